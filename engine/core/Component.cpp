@@ -1,0 +1,38 @@
+#include "engine/core/Component.h"
+
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+
+bool Component::isActiveAndEnabled() const { return enabled && !destroyed_ && object_->activeInHierarchy(); }
+
+void Component::invoke(std::string_view message, float delaySeconds) {
+  const MessageTable* table = messages();
+  if (!table || !table->find(message))
+    throw std::invalid_argument(std::string(typeName()) + " has no message \"" + std::string(message) +
+                                "\" to call later; add it to " + std::string(typeName()) + "::kMessages");
+  world().addDelayed(*this, message, delaySeconds);
+}
+
+void Component::cancelInvoke(std::string_view message) { world().cancelDelayed(*this, message, false); }
+void Component::cancelInvoke() { world().cancelDelayed(*this, {}, true); }
+bool Component::isInvoking(std::string_view message) const { return world().hasDelayed(*this, message); }
+
+uint64_t Component::startRoutine(Routine routine) { return world().addRoutine(*this, std::move(routine)); }
+void Component::stopRoutine(uint64_t id) { world().stopRoutine(*this, id, false); }
+void Component::stopRoutines() { world().stopRoutine(*this, 0, true); }
+
+bool Component::sendMessage(std::string_view message, const MessageArg& arg) {
+  const MessageTable* table = messages();
+  if (!table || !table->accepts(message, arg.kind)) return false;
+  table->find(message)->call(*this, arg);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Messages.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Routine;
+struct IKGoals;  // filled by onIK; defined by the animation runtime
+
+// Declares a component class's name, used by named lookups and error messages.
+#define ENGINE_COMPONENT(ClassName)                                   \
+ public:                                                              \
+  static constexpr std::string_view kTypeName = #ClassName;           \
+  std::string_view typeName() const override { return kTypeName; }
+
+// A behaviour on a scene object. Public fields of a derived class are the scene's values; the
+// lifecycle hooks below are called by the world on its one thread:
+//   onCreate      once, when the object is first shown (after the scene builder has set fields)
+//   onStart       once, before the first frame or physics step in which the component is
+//                 shown and enabled
+//   onPhysicsStep each fixed physics step (the frame time reads the physics step time)
+//   onFrame       each frame
+//   onIK          when the object's animator asks for IK goals, after the animation step
+//   onDestroy     when the object is destroyed or its scene ends, if it was created
+// A hidden object's components get no calls except delayed calls already requested; a
+// disabled component gets none of onStart, onPhysicsStep, onFrame or onIK.
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  virtual std::string_view typeName() const = 0;
+  // The messages this class accepts (delayed calls, animation events, UI bindings).
+  virtual const MessageTable* messages() const { return nullptr; }
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool enabled = true;
+  bool isCreated() const { return created_; }
+  bool isStarted() const { return started_; }
+  // Shown in the hierarchy and enabled.
+  bool isActiveAndEnabled() const;
+
+  // Calls the named message of this component once, delay game seconds from now (scaled
+  // clock). Requesting a name again while one is pending adds another call. The call still
+  // comes after the object is hidden; it ends with the object or its scene.
+  // Throws std::invalid_argument naming the class and the message when the class's table has
+  // no such message.
+  void invoke(std::string_view message, float delaySeconds);
+  // Removes every pending delayed call of that name on this component.
+  void cancelInvoke(std::string_view message);
+  // Removes every pending delayed call on this component.
+  void cancelInvoke();
+  bool isInvoking(std::string_view message) const;
+
+  // Starts a per-frame routine owned by this component: it runs up to its first wait at once,
+  // then resumes once per frame (after the delayed calls). It ends when it returns, when
+  // stopRoutines is called, or when the object is hidden or destroyed. Returns an id.
+  uint64_t startRoutine(Routine routine);
+  void stopRoutine(uint64_t id);
+  void stopRoutines();
+
+  // Calls the named message now, if this class accepts it with that argument. Returns false
+  // when it does not.
+  bool sendMessage(std::string_view message, const MessageArg& arg = {});
+
+ protected:
+  virtual void onCreate() {}
+  virtual void onStart() {}
+  virtual void onFrame() {}
+  virtual void onPhysicsStep() {}
+  virtual void onIK(IKGoals&) {}
+  virtual void onDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class ComponentAccess;
+  GameObject* object_ = nullptr;
+  uint64_t serial_ = 0;  // creation order across the world
+  bool created_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+// Lets engine systems outside core (the animator) call a component's IK hook.
+class ComponentAccess {
+ public:
+  static void callIK(Component& c, IKGoals& goals) { c.onIK(goals); }
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name, uint64_t id)
+    : world_(&world), name_(std::move(name)), id_(id), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject().activeSelf_) return false;
+  return true;
+}
+
+void GameObject::setActive(bool shown) {
+  if (activeSelf_ == shown || destroyed_) return;
+  bool was = activeInHierarchy();
+  activeSelf_ = shown;
+  bool now = activeInHierarchy();
+  if (was != now) onShownChanged(now);
+}
+
+void GameObject::hierarchyChanged(bool wasShown) {
+  bool now = activeInHierarchy();
+  if (wasShown != now) onShownChanged(now);
+}
+
+void GameObject::onShownChanged(bool shownNow) {
+  if (shownNow) {
+    if (!world_->building()) world_->createPending(*this);
+  } else {
+    world_->objectHidden(*this);
+  }
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+  c->object_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  world_->registerComponent(ref);
+  if (activeInHierarchy() && !world_->building()) world_->createComponent(ref);
+}
+
+Component* GameObject::getComponentByName(std::string_view typeName) const {
+  for (auto& c : components_)
+    if (!c->destroyed_ && c->typeName() == typeName) return c.get();
+  if (Transform* first = transform_.child(0))
+    for (auto& c : first->gameObject().components_)
+      if (!c->destroyed_ && c->typeName() == typeName) return c.get();
+  return nullptr;
+}
+
+int GameObject::sendMessage(std::string_view message, const MessageArg& arg) {
+  int n = 0;
+  // Index loop: a receiver may add components.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (!c->destroyed_ && c->sendMessage(message, arg)) ++n;
+  }
+  return n;
+}
+
+bool GameObject::acceptsMessage(std::string_view message, ArgKind kind) const {
+  for (auto& c : components_)
+    if (const MessageTable* t = c->messages(); t && t->accepts(message, kind)) return true;
+  return false;
+}
+
+}  // namespace engine

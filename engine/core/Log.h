@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+std::string_view logLevelName(LogLevel level);
+
+// The game's log. Every line goes to each listener and, when enabled, to stderr and to a log
+// file. Lines are written as given: the game's own lines (a bare number, a warning text) come
+// out exactly as the game wrote them, with no prefix, on stderr; the file gets a level prefix.
+class Log {
+ public:
+  using Listener = std::function<void(LogLevel, std::string_view)>;
+
+  Log();
+  ~Log();
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+
+  void debug(std::string_view line) { write(LogLevel::Debug, line); }
+  void info(std::string_view line) { write(LogLevel::Info, line); }
+  void warning(std::string_view line) { write(LogLevel::Warning, line); }
+  void error(std::string_view line) { write(LogLevel::Error, line); }
+  void write(LogLevel level, std::string_view line);
+
+  // Lines below this level are dropped (default Info).
+  void setMinLevel(LogLevel level) { minLevel_ = level; }
+  // Whether lines go to stderr (default true).
+  void setStderr(bool on) { toStderr_ = on; }
+  // Appends to this file from now on, creating its folder; returns false (and says why on
+  // stderr once) when it cannot be opened, in which case the log goes on without a file.
+  bool openFile(const std::string& path);
+  const std::string& filePath() const { return filePath_; }
+
+  // Returns an id for removeListener. Listeners are called in the order they were added.
+  int addListener(Listener listener);
+  void removeListener(int id);
+
+ private:
+  LogLevel minLevel_ = LogLevel::Info;
+  bool toStderr_ = true;
+  std::FILE* file_ = nullptr;
+  std::string filePath_;
+  int nextId_ = 1;
+  std::vector<std::pair<int, Listener>> listeners_;
+};
+
+}  // namespace engine

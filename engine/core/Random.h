@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+// The world's one random number generator (xoshiro128** seeded through splitmix64): the same
+// seed gives the same sequence on every machine and compiler, since no standard library
+// distribution is involved.
+class Random {
+ public:
+  explicit Random(uint64_t seed = 1) { reseed(seed); }
+  void reseed(uint64_t seed);
+  uint64_t seed() const { return seed_; }
+
+  // Uniform integer in [a, b), upper bound excluded; a when b <= a.
+  int rangeInt(int a, int b);
+  // a + (b - a) * u with u uniform in [0, 1], both ends included, so swapped bounds still give
+  // a value between them.
+  float rangeReal(float a, float b);
+  // Uniform in [0, 1], both ends included.
+  float value01();
+  // Uniform point in the unit disc (length at most 1).
+  glm::vec2 insideUnitCircle();
+  uint32_t nextU32();
+
+ private:
+  uint64_t seed_ = 1;
+  uint32_t s_[4] = {};
+};
+
+}  // namespace engine

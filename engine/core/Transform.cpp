@@ -1,0 +1,111 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
+
+namespace engine {
+
+glm::vec3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->transformPoint(localPosition_);
+}
+
+glm::quat Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  return glm::normalize(parent_->rotation() * localRotation_);
+}
+
+glm::vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  return parent_->lossyScale() * localScale_;
+}
+
+void Transform::setPosition(const glm::vec3& p) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+}
+
+void Transform::setRotation(const glm::quat& r) {
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : glm::normalize(r);
+}
+
+glm::vec3 Transform::forward() const { return rotation() * kForward; }
+glm::vec3 Transform::right() const { return rotation() * kRight; }
+glm::vec3 Transform::up() const { return rotation() * kWorldUp; }
+
+glm::mat4 Transform::localMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
+}
+
+glm::mat4 Transform::localToWorld() const {
+  return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+}
+
+glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
+  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+void Transform::lookAt(const glm::vec3& worldPoint) { setRotation(lookRotation(worldPoint - position())); }
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+std::size_t Transform::siblingIndex() const {
+  if (!parent_) return 0;
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<std::size_t>(it - parent_->children_.begin());
+}
+
+Transform* Transform::find(std::string_view name) const {
+  for (Transform* c : children_) {
+    if (c->gameObject().name() == name) return c;
+    if (Transform* t = c->find(name)) return t;
+  }
+  return nullptr;
+}
+
+void Transform::removeChild(Transform* c) { std::erase(children_, c); }
+
+bool Transform::setParent(Transform* newParent, bool keepWorldPose) {
+  if (newParent == parent_) return true;
+  if (newParent && newParent->isChildOf(*this)) return false;
+  glm::vec3 wp = position();
+  glm::quat wr = rotation();
+  glm::vec3 ws = lossyScale();
+  bool wasShown = owner_->activeInHierarchy();
+  if (parent_) parent_->removeChild(this);
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorldPose) {
+    setPosition(wp);
+    setRotation(wr);
+    glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
+    localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+  }
+  owner_->hierarchyChanged(wasShown);
+  return true;
+}
+
+}  // namespace engine

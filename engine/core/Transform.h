@@ -1,0 +1,86 @@
+#pragma once
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation and scale of a scene object, relative to its parent, with the parent and
+// the ordered children. World values are computed through the parent chain on demand.
+// A Transform belongs to its GameObject and lives exactly as long as it.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  // Local values (relative to the parent; world values for a root).
+  const glm::vec3& localPosition() const { return localPosition_; }
+  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
+  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+
+  // World values.
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  // Product of the scales down the chain (exact without rotated non-uniform parents).
+  glm::vec3 lossyScale() const;
+  void setPosition(const glm::vec3& worldPosition);
+  void setRotation(const glm::quat& worldRotation);
+
+  // The object's axes in world space.
+  glm::vec3 forward() const;  // +Z
+  glm::vec3 right() const;    // +X
+  glm::vec3 up() const;       // +Y
+
+  glm::mat4 localMatrix() const;
+  glm::mat4 localToWorld() const;
+  glm::mat4 worldToLocal() const;
+  glm::vec3 transformPoint(const glm::vec3& local) const;
+  glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 transformDirection(const glm::vec3& local) const;
+
+  // Turns the object so its forward axis points at worldPoint, with world up.
+  void lookAt(const glm::vec3& worldPoint);
+  void translate(const glm::vec3& worldOffset) { setPosition(position() + worldOffset); }
+
+  // Hierarchy. setParent(nullptr) makes the object a root. With keepWorldPose the world
+  // position, rotation and (as far as possible) scale stay the same; otherwise the local
+  // values stay. Parenting an object under itself or its own descendant is refused (returns
+  // false and changes nothing).
+  Transform* parent() const { return parent_; }
+  bool setParent(Transform* newParent, bool keepWorldPose = true);
+  void detach(bool keepWorldPose = true) { setParent(nullptr, keepWorldPose); }
+  std::size_t childCount() const { return children_.size(); }
+  // nullptr when index is out of range.
+  Transform* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  const std::vector<Transform*>& children() const { return children_; }
+  Transform* root();
+  bool isChildOf(const Transform& ancestor) const;
+  std::size_t siblingIndex() const;
+  // Depth-first search of the descendants by object name; nullptr when none.
+  Transform* find(std::string_view name) const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void removeChild(Transform* c);
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

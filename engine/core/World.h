@@ -1,0 +1,196 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PrefStore.h"
+
+namespace engine {
+
+class Camera;
+class World;
+
+// The points of the frame at which engine systems outside core (platform events, UI events,
+// animation, presentation) do their work.
+enum class FramePhase {
+  Input,       // before the input state is folded in: devices push their events
+  UiEvents,    // after the physics steps, before the frame step
+  Animation,   // after delayed calls and routines
+  EndOfFrame,  // after destroyed objects are gone and the store is saved: the scene is read
+};
+
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void onPhase(World& world, FramePhase phase) = 0;
+  // An object is about to be destroyed (its scene ended or it was destroyed): drop pointers.
+  virtual void onObjectDestroyed(World&, GameObject&) {}
+};
+
+// The game world: scene objects, the frame loop, clocks, delayed calls, per-frame routines,
+// scenes, the random generator, input, the preference store and the log. One thread; one world
+// per game (tests make as many as they like).
+//
+// tick() runs one frame in this order:
+//   1 input   2 pending scene load   3 start steps   4 physics steps   5 UI events
+//   6 frame steps   7 due delayed calls, then routines   8 animation
+//   9 destroyed objects go, the store saves if changed, presentation reads the scene
+// Every phase works on a snapshot: objects shown or created during a phase take part from the
+// next phase on (start steps excepted: a component shown during the start phase starts in it).
+class World {
+ public:
+  explicit World(uint64_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- Objects ---
+  // A new shown root object in the current scene.
+  GameObject& create(std::string name);
+  // A new object under parent (local pose identity).
+  GameObject& create(std::string name, GameObject& parent);
+  // Destroys the object and its descendants at the end of this frame.
+  void destroy(GameObject& object);
+  // Keeps a root object (and its descendants) through scene loads.
+  void keepAcrossScenes(GameObject& object);
+  // The first shown object with this tag, in creation order; nullptr when none.
+  GameObject* findWithTag(std::string_view tag) const;
+  // The first object (shown or not, when includeHidden) with this name.
+  GameObject* findByName(std::string_view name, bool includeHidden = false) const;
+  // The first component of type T on a shown object, in creation order; nullptr when none.
+  template <class T>
+  T* findObjectOfType(bool includeHidden = false) const {
+    for (auto& o : objects_) {
+      if (o->destroyed_ || (!includeHidden && !o->activeInHierarchy())) continue;
+      if (T* c = o->getComponent<T>()) return c;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeHidden = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+      if (o->destroyed_ || (!includeHidden && !o->activeInHierarchy())) continue;
+      for (auto& c : o->components())
+        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    }
+    return out;
+  }
+  // Every live object, in creation order.
+  std::vector<GameObject*> objects() const;
+  std::size_t objectCount() const { return objects_.size(); }
+  // The shown, enabled Camera on an object tagged "MainCamera" (else the first shown camera).
+  Camera* mainCamera() const;
+
+  // --- The frame ---
+  // Runs one frame that took realSeconds of wall time (capped at time().maxFrameTime).
+  void tick(float realSeconds);
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+
+  // --- Services ---
+  SceneManager& scenes() { return scenes_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  PrefStore& prefs() { return prefs_; }
+  Log& log() { return log_; }
+
+  // Systems are called at their phases in the order added; the world owns them.
+  template <class T>
+  T& addSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class T>
+  T* system() const {
+    for (auto& s : systems_)
+      if (auto* p = dynamic_cast<T*>(s.get())) return p;
+    return nullptr;
+  }
+
+  // --- Delayed calls and routines (used through Component) ---
+  std::size_t pendingDelayedCalls() const { return delayed_.size(); }
+  std::size_t runningRoutines() const { return routines_.size(); }
+
+  // True while a scene builder runs: components of shown objects are created when it returns.
+  bool building() const { return buildDepth_ > 0; }
+
+  // Components in creation order (including not yet created ones of hidden objects).
+  const std::vector<Component*>& allComponents() const { return components_; }
+
+ private:
+  friend class Component;
+  friend class GameObject;
+
+  struct DelayKey {
+    double due;
+    uint64_t seq;
+    bool operator<(const DelayKey& o) const { return due < o.due || (due == o.due && seq < o.seq); }
+  };
+  struct DelayedCall {
+    Component* target;
+    std::string message;
+  };
+  struct RoutineEntry {
+    uint64_t id;
+    Component* owner;
+    Routine routine;
+    double resumeAt;  // scaled time; 0 = next frame
+  };
+
+  void registerComponent(Component& c);
+  void createPending(GameObject& root);
+  void createComponent(Component& c);
+  void runStartSteps();
+  void runPhysicsSteps();
+  void runFrameSteps();
+  void runDelayedCalls();
+  void runRoutines();
+  void runSystems(FramePhase phase);
+  void completeSceneLoad();
+  void destroyNow(GameObject& o);
+  void flushDestroyed();
+  void objectHidden(GameObject& o);
+  void addDelayed(Component& c, std::string_view message, float delay);
+  void cancelDelayed(Component& c, std::string_view message, bool all);
+  bool hasDelayed(const Component& c, std::string_view message) const;
+  uint64_t addRoutine(Component& c, Routine r);
+  void stopRoutine(Component& c, uint64_t id, bool all);
+  void advanceRoutine(RoutineEntry& e);
+  bool eligible(const Component& c) const;
+
+  Time time_;
+  SceneManager scenes_;
+  Random random_;
+  Input input_;
+  PrefStore prefs_;
+  Log log_;
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<GameObject*> destroyQueue_;
+  std::map<DelayKey, DelayedCall> delayed_;
+  std::vector<RoutineEntry> routines_;
+  double physicsAccumulator_ = 0.0;
+  uint64_t nextObjectId_ = 1;
+  uint64_t nextSerial_ = 1;
+  uint64_t nextDelaySeq_ = 1;
+  uint64_t nextRoutineId_ = 1;
+  int buildDepth_ = 0;
+  bool inStartPhase_ = false;
+};
+
+}  // namespace engine

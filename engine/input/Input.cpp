@@ -1,0 +1,191 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+float towards(float current, float target, float maxDelta) {
+  if (std::fabs(target - current) <= maxDelta) return target;
+  return current + (target > current ? maxDelta : -maxDelta);
+}
+}  // namespace
+
+Input::Input() { setBindings(InputBindings::defaults()); }
+
+void Input::setBindings(InputBindings bindings) {
+  bindings_ = std::move(bindings);
+  axisValue_.clear();
+  for (auto& [name, a] : bindings_.axes) axisValue_[name] = 0.0f;
+}
+
+void Input::keyDown(std::string_view key) { queue_.push_back({Queued::Kind::KeyDown, std::string(key)}); }
+void Input::keyUp(std::string_view key) { queue_.push_back({Queued::Kind::KeyUp, std::string(key)}); }
+void Input::setAnalog(std::string_view source, float value) {
+  queue_.push_back({Queued::Kind::Analog, std::string(source), std::clamp(value, -1.0f, 1.0f)});
+}
+void Input::pointer(const PointerEvent& e) {
+  Queued q{Queued::Kind::Pointer, {}};
+  q.pointer = e;
+  queue_.push_back(q);
+}
+void Input::releaseAll() { queue_.push_back({Queued::Kind::ReleaseAll, {}}); }
+
+void Input::beginFrame(float dt) {
+  keysDownFrame_.clear();
+  keysUpFrame_.clear();
+  framePointer_.clear();
+
+  // Touches that ended last frame are gone; the others are stationary until they move.
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
+  for (auto& t : touches_) {
+    t.phase = Touch::Phase::Stationary;
+    t.deltaPosition = {0.0f, 0.0f};
+  }
+
+  while (!queue_.empty()) {
+    Queued q = std::move(queue_.front());
+    queue_.pop_front();
+    switch (q.kind) {
+      case Queued::Kind::KeyDown:
+        if (held_.insert(q.name).second) {
+          keysDownFrame_.insert(q.name);
+          keysDownPhysics_.insert(q.name);
+        }
+        break;
+      case Queued::Kind::KeyUp:
+        if (held_.erase(q.name)) keysUpFrame_.insert(q.name);
+        break;
+      case Queued::Kind::Analog:
+        analog_[q.name] = q.value;
+        break;
+      case Queued::Kind::ReleaseAll:
+        for (auto& k : held_) keysUpFrame_.insert(k);
+        held_.clear();
+        for (auto& [k, v] : analog_) v = 0.0f;
+        break;
+      case Queued::Kind::Pointer: {
+        framePointer_.push_back(q.pointer);
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == q.pointer.id; });
+        if (q.pointer.type == PointerEvent::Type::Down) {
+          if (it == touches_.end()) {
+            touches_.push_back({q.pointer.id, q.pointer.position, {0, 0}, Touch::Phase::Began});
+          } else {
+            it->position = q.pointer.position;
+          }
+        } else if (it != touches_.end()) {
+          it->deltaPosition += q.pointer.position - it->position;
+          it->position = q.pointer.position;
+          if (q.pointer.type == PointerEvent::Type::Up)
+            it->phase = Touch::Phase::Ended;
+          else if (it->phase != Touch::Phase::Began)
+            it->phase = Touch::Phase::Moved;
+        }
+        break;
+      }
+    }
+  }
+
+  // Smoothed axes follow the held keys at their sensitivity and fall back at their gravity;
+  // an analog source past its dead zone is taken as it is.
+  for (auto& [name, a] : bindings_.axes) {
+    float& v = axisValue_[name];
+    float keyTarget = (anyHeld(a.positive) ? 1.0f : 0.0f) - (anyHeld(a.negative) ? 1.0f : 0.0f);
+    if (keyTarget != 0.0f) {
+      if (a.snap && v * keyTarget < 0.0f) v = 0.0f;
+      v = towards(v, keyTarget, a.sensitivity * dt);
+    } else {
+      v = towards(v, 0.0f, a.gravity * dt);
+    }
+  }
+}
+
+void Input::beginPhysics() { inPhysics_ = true; }
+
+void Input::endPhysics(int stepsRun) {
+  inPhysics_ = false;
+  if (stepsRun > 0) keysDownPhysics_.clear();
+}
+
+bool Input::anyHeld(const std::vector<std::string>& keys) const {
+  for (auto& k : keys)
+    if (held_.count(k)) return true;
+  return false;
+}
+
+bool Input::anyDownThisFrame(const std::vector<std::string>& keys) const {
+  for (auto& k : keys)
+    if (keysDownFrame_.count(k)) return true;
+  return false;
+}
+
+bool Input::anyDownForPhysics(const std::vector<std::string>& keys) const {
+  for (auto& k : keys)
+    if (keysDownPhysics_.count(k)) return true;
+  return false;
+}
+
+const std::vector<std::string>& Input::buttonKeys(std::string_view name) const {
+  auto it = bindings_.buttons.find(name);
+  if (it == bindings_.buttons.end())
+    throw std::invalid_argument("input button \"" + std::string(name) + "\" is not bound; add it to the bindings table");
+  return it->second;
+}
+
+const AxisBinding& Input::axisBinding(std::string_view name) const {
+  auto it = bindings_.axes.find(name);
+  if (it == bindings_.axes.end())
+    throw std::invalid_argument("input axis \"" + std::string(name) + "\" is not bound; add it to the bindings table");
+  return it->second;
+}
+
+float Input::rawFor(const AxisBinding& a) const {
+  float best = 0.0f;
+  for (auto& src : a.analog) {
+    auto it = analog_.find(src);
+    if (it == analog_.end()) continue;
+    float v = a.invertAnalog ? -it->second : it->second;
+    if (std::fabs(v) < a.deadZone) v = 0.0f;
+    if (std::fabs(v) > std::fabs(best)) best = v;
+  }
+  return best;
+}
+
+float Input::getAxis(std::string_view name) const {
+  const AxisBinding& a = axisBinding(name);
+  float keys = axisValue_.at(std::string(name));
+  float analog = rawFor(a);
+  return std::fabs(analog) > std::fabs(keys) ? analog : keys;
+}
+
+float Input::getAxisRaw(std::string_view name) const {
+  const AxisBinding& a = axisBinding(name);
+  float keys = (anyHeld(a.positive) ? 1.0f : 0.0f) - (anyHeld(a.negative) ? 1.0f : 0.0f);
+  if (keys != 0.0f) return keys;
+  return rawFor(a);
+}
+
+bool Input::getButton(std::string_view name) const { return anyHeld(buttonKeys(name)); }
+
+bool Input::getButtonDown(std::string_view name) const {
+  const auto& keys = buttonKeys(name);
+  return inPhysics_ ? anyDownForPhysics(keys) : anyDownThisFrame(keys);
+}
+
+bool Input::getButtonUp(std::string_view name) const {
+  for (auto& k : buttonKeys(name))
+    if (keysUpFrame_.count(k)) return true;
+  return false;
+}
+
+bool Input::getKey(std::string_view key) const { return held_.count(key) != 0; }
+
+bool Input::getKeyDown(std::string_view key) const {
+  return inPhysics_ ? keysDownPhysics_.count(key) != 0 : keysDownFrame_.count(key) != 0;
+}
+
+bool Input::backPressed() const { return anyDownThisFrame(bindings_.back); }
+
+}  // namespace engine

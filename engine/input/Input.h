@@ -1,0 +1,115 @@
+#pragma once
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/input/InputBindings.h"
+
+namespace engine {
+
+// A pointer event in screen pixels (origin top left, y down). Touches carry their finger id;
+// the mouse acting as a touch uses kMousePointerId.
+struct PointerEvent {
+  enum class Type { Down, Move, Up };
+  Type type = Type::Down;
+  int id = 0;
+  glm::vec2 position{0.0f};
+};
+
+inline constexpr int kMousePointerId = -1;
+
+// A finger (or the mouse as a touch) that is down, or went up this frame.
+struct Touch {
+  enum class Phase { Began, Moved, Stationary, Ended };
+  int id = 0;
+  glm::vec2 position{0.0f};
+  glm::vec2 deltaPosition{0.0f};
+  Phase phase = Phase::Began;
+};
+
+// The game's input state for one frame, fed by devices (the platform layer, the injection
+// device) between frames and folded in at the start of each frame by the world.
+//
+// Buttons: held; went down this frame. Inside a physics step "went down" means: went down
+// since the last frame that ran a physics step, so that a press in a frame without a physics
+// step reaches the next physics step, and every physics step of that frame sees it, and no
+// later one does.
+class Input {
+ public:
+  Input();
+
+  void setBindings(InputBindings bindings);
+  const InputBindings& bindings() const { return bindings_; }
+
+  // --- Device side: queued until the next frame begins. ---
+  void keyDown(std::string_view key);
+  void keyUp(std::string_view key);
+  // An analog source such as "Pad.LeftX", in [-1, 1].
+  void setAnalog(std::string_view source, float value);
+  void pointer(const PointerEvent& e);
+  // Releases every held key and button and zeroes analog sources (focus lost, device gone).
+  void releaseAll();
+
+  // --- Game side. Unknown axis or button names throw std::invalid_argument naming them. ---
+  // Smoothed value in [-1, 1].
+  float getAxis(std::string_view name) const;
+  // Unsmoothed value: -1, 0 or 1 from keys, or the analog value.
+  float getAxisRaw(std::string_view name) const;
+  bool getButton(std::string_view name) const;
+  bool getButtonDown(std::string_view name) const;
+  bool getButtonUp(std::string_view name) const;
+  bool getKey(std::string_view key) const;
+  bool getKeyDown(std::string_view key) const;
+  // The Escape/back key went down this frame.
+  bool backPressed() const;
+  bool hasAxis(std::string_view name) const { return bindings_.axes.count(name) != 0; }
+  bool hasButton(std::string_view name) const { return bindings_.buttons.count(name) != 0; }
+
+  // Pointer events of this frame in arrival order, and the touches now down (plus those that
+  // ended this frame).
+  const std::vector<PointerEvent>& pointerEvents() const { return framePointer_; }
+  const std::vector<Touch>& touches() const { return touches_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  // Keys that went down this frame (for remapping screens and navigation).
+  const std::set<std::string, std::less<>>& keysDownThisFrame() const { return keysDownFrame_; }
+
+  // --- World side. ---
+  // Folds the queued device events into this frame's state and moves the smoothed axes.
+  void beginFrame(float realDeltaSeconds);
+  // Before and after the frame's physics steps; stepsRun is how many ran.
+  void beginPhysics();
+  void endPhysics(int stepsRun);
+
+ private:
+  struct Queued {
+    enum class Kind { KeyDown, KeyUp, Analog, Pointer, ReleaseAll } kind;
+    std::string name;
+    float value = 0.0f;
+    PointerEvent pointer;
+  };
+  bool anyHeld(const std::vector<std::string>& keys) const;
+  bool anyDownThisFrame(const std::vector<std::string>& keys) const;
+  bool anyDownForPhysics(const std::vector<std::string>& keys) const;
+  const std::vector<std::string>& buttonKeys(std::string_view name) const;
+  const AxisBinding& axisBinding(std::string_view name) const;
+  float rawFor(const AxisBinding& a) const;
+
+  InputBindings bindings_;
+  std::deque<Queued> queue_;
+  std::set<std::string, std::less<>> held_;
+  std::set<std::string, std::less<>> keysDownFrame_;
+  std::set<std::string, std::less<>> keysUpFrame_;
+  std::set<std::string, std::less<>> keysDownPhysics_;
+  std::map<std::string, float, std::less<>> analog_;
+  std::map<std::string, float, std::less<>> axisValue_;
+  std::vector<PointerEvent> framePointer_;
+  std::vector<Touch> touches_;
+  bool inPhysics_ = false;
+};
+
+}  // namespace engine

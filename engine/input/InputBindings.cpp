@@ -1,0 +1,96 @@
+#include "engine/input/InputBindings.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+InputBindings InputBindings::defaults() {
+  InputBindings b;
+  AxisBinding h;
+  h.negative = {"Left", "A"};
+  h.positive = {"Right", "D"};
+  h.analog = {"Pad.LeftX"};
+  AxisBinding v;
+  v.negative = {"Down", "S"};
+  v.positive = {"Up", "W"};
+  v.analog = {"Pad.LeftY"};
+  v.invertAnalog = true;
+  b.axes.emplace("Horizontal", h);
+  b.axes.emplace("Vertical", v);
+  b.buttons.emplace("Punch", std::vector<std::string>{"J", "Pad.A"});
+  b.buttons.emplace("Kick", std::vector<std::string>{"K", "Pad.B"});
+  b.buttons.emplace("Block", std::vector<std::string>{"L", "Pad.X", "Pad.RightShoulder"});
+  b.buttons.emplace("Dodge", std::vector<std::string>{"Space", "Pad.Y", "Pad.LeftShoulder"});
+  b.back = {"Escape", "Pad.Back"};
+  return b;
+}
+
+namespace {
+std::vector<std::string> stringList(const nlohmann::json& j, const std::string& where) {
+  if (!j.is_array()) throw std::runtime_error(where + ": expected a list of control names");
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_string() || j[i].get<std::string>().empty())
+      throw std::runtime_error(where + "[" + std::to_string(i) + "]: expected a control name");
+    out.push_back(j[i].get<std::string>());
+  }
+  return out;
+}
+
+float number(const nlohmann::json& obj, const char* key, float def, float lo, float hi, const std::string& where) {
+  if (!obj.contains(key)) return def;
+  const auto& v = obj[key];
+  if (!v.is_number()) throw std::runtime_error(where + "." + key + ": expected a number");
+  float f = v.get<float>();
+  if (!(f >= lo && f <= hi))
+    throw std::runtime_error(where + "." + key + ": " + std::to_string(f) + " is outside [" + std::to_string(lo) + ", " +
+                             std::to_string(hi) + "]");
+  return f;
+}
+}  // namespace
+
+InputBindings InputBindings::fromJson(std::string_view text, std::string_view fileName) {
+  const std::string file(fileName);
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw std::runtime_error(file + ": not valid JSON: " + e.what());
+  }
+  if (!j.is_object()) throw std::runtime_error(file + ": expected an object with \"buttons\", \"axes\" and \"back\"");
+  InputBindings b;
+  if (j.contains("buttons")) {
+    if (!j["buttons"].is_object()) throw std::runtime_error(file + ": buttons: expected an object");
+    for (auto& [name, keys] : j["buttons"].items())
+      b.buttons.emplace(name, stringList(keys, file + ": buttons." + name));
+  }
+  if (j.contains("axes")) {
+    if (!j["axes"].is_object()) throw std::runtime_error(file + ": axes: expected an object");
+    for (auto& [name, a] : j["axes"].items()) {
+      std::string where = file + ": axes." + name;
+      if (!a.is_object()) throw std::runtime_error(where + ": expected an object");
+      AxisBinding ax;
+      if (a.contains("negative")) ax.negative = stringList(a["negative"], where + ".negative");
+      if (a.contains("positive")) ax.positive = stringList(a["positive"], where + ".positive");
+      if (a.contains("analog")) ax.analog = stringList(a["analog"], where + ".analog");
+      if (a.contains("invertAnalog")) {
+        if (!a["invertAnalog"].is_boolean()) throw std::runtime_error(where + ".invertAnalog: expected true or false");
+        ax.invertAnalog = a["invertAnalog"].get<bool>();
+      }
+      if (a.contains("snap")) {
+        if (!a["snap"].is_boolean()) throw std::runtime_error(where + ".snap: expected true or false");
+        ax.snap = a["snap"].get<bool>();
+      }
+      ax.sensitivity = number(a, "sensitivity", ax.sensitivity, 0.001f, 1000.0f, where);
+      ax.gravity = number(a, "gravity", ax.gravity, 0.0f, 1000.0f, where);
+      ax.deadZone = number(a, "deadZone", ax.deadZone, 0.0f, 0.99f, where);
+      b.axes.emplace(name, std::move(ax));
+    }
+  }
+  if (j.contains("back")) b.back = stringList(j["back"], file + ": back");
+  return b;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// How physical controls map to the game's named axes and buttons. Keys and controller controls
+// are named by strings ("Left", "A", "Space", "Escape", "Pad.A", "Pad.LeftX"); see
+// assets/input/bindings.json for the full set and the default table.
+struct AxisBinding {
+  std::vector<std::string> negative;  // keys or pad buttons that push toward -1
+  std::vector<std::string> positive;  // keys or pad buttons that push toward +1
+  std::vector<std::string> analog;    // analog sources ("Pad.LeftX"), each in [-1, 1]
+  bool invertAnalog = false;          // negates the analog sources (a pad's Y axis points down)
+  float sensitivity = 3.0f;           // units per second toward a held key's value
+  float gravity = 3.0f;               // units per second back to 0 when no key is held
+  float deadZone = 0.2f;              // analog values of smaller magnitude read as 0
+  bool snap = true;                   // jump to 0 when the opposite key is pressed
+};
+
+struct InputBindings {
+  std::map<std::string, std::vector<std::string>, std::less<>> buttons;  // name -> keys / pad buttons
+  std::map<std::string, AxisBinding, std::less<>> axes;
+  std::vector<std::string> back;  // the Escape/back key(s)
+
+  // The built-in table: arrows and WASD move; J punch, K kick, L block, Space dodge (and the
+  // pad's face buttons); Escape (or the pad's Back) is back.
+  static InputBindings defaults();
+  // Parses the JSON form (see assets/input/bindings.json). Throws std::runtime_error naming
+  // the place and the reason on a malformed table.
+  static InputBindings fromJson(std::string_view text, std::string_view fileName = "bindings");
+};
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/prefs/PrefStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kFileName = "prefs.json";
+constexpr int kFormatVersion = 1;
+
+// Writes all of data to fd; false on any failure.
+bool writeAll(int fd, const std::string& data) {
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+}  // namespace
+
+PrefStore::PrefStore() = default;
+
+PrefStore::PrefStore(std::string folder, Report report) : report_(std::move(report)) { open(std::move(folder)); }
+
+void PrefStore::open(std::string folder) {
+  folder_ = std::move(folder);
+  path_ = (fs::path(folder_) / kFileName).string();
+  values_.clear();
+  dirty_ = false;
+  writeFailureReported_ = false;
+  load();
+}
+
+void PrefStore::reportOnce(const std::string& what) {
+  if (report_) report_(what);
+}
+
+void PrefStore::load() {
+  std::error_code ec;
+  if (!fs::exists(path_, ec)) return;  // a missing file is an empty store
+
+  std::string reason;
+  std::map<std::string, Value, std::less<>> loaded;
+  {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+      reason = std::string("cannot be opened: ") + std::strerror(errno);
+    } else {
+      std::stringstream ss;
+      ss << in.rdbuf();
+      try {
+        auto j = nlohmann::json::parse(ss.str());
+        if (!j.is_object() || !j.contains("version") || !j["version"].is_number_integer())
+          throw std::runtime_error("it is not a Ringside preference file (no version)");
+        if (j["version"].get<int>() != kFormatVersion)
+          throw std::runtime_error("unknown version " + j["version"].dump());
+        for (const char* section : {"ints", "reals"}) {
+          if (!j.contains(section)) continue;
+          if (!j[section].is_object()) throw std::runtime_error(std::string("\"") + section + "\" is not an object");
+          bool isInt = std::strcmp(section, "ints") == 0;
+          for (auto& [key, v] : j[section].items()) {
+            if (isInt) {
+              if (!v.is_number_integer()) throw std::runtime_error("int \"" + key + "\" is not an integer");
+              auto n = v.get<long long>();
+              if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("int \"" + key + "\" is out of range");
+              loaded[key] = {Type::Int, static_cast<int32_t>(n), 0.0f};
+            } else {
+              if (!v.is_number()) throw std::runtime_error("real \"" + key + "\" is not a number");
+              loaded[key] = {Type::Real, 0, v.get<float>()};
+            }
+          }
+        }
+      } catch (const std::exception& e) {
+        reason = e.what();
+      }
+    }
+  }
+  if (reason.empty()) {
+    values_ = std::move(loaded);
+    return;
+  }
+
+  // Keep the bad file for the player (or us) to look at, under a name not yet taken.
+  std::string aside;
+  for (int n = 1; n < 10000; ++n) {
+    std::string candidate = path_ + ".corrupt-" + std::to_string(n);
+    if (!fs::exists(candidate, ec)) {
+      aside = candidate;
+      break;
+    }
+  }
+  fs::rename(path_, aside, ec);
+  if (ec)
+    reportOnce("saved progress at " + path_ + " could not be read (" + reason + ") and could not be moved aside (" +
+               ec.message() + "); starting with empty progress");
+  else
+    reportOnce("saved progress at " + path_ + " could not be read (" + reason + "); it was kept as " + aside +
+               " and the game starts with empty progress");
+}
+
+bool PrefStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::optional<PrefStore::Type> PrefStore::typeOf(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second.type;
+}
+
+int32_t PrefStore::getInt(std::string_view key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->second.type == Type::Int ? it->second.i : 0;
+}
+
+float PrefStore::getReal(std::string_view key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->second.type == Type::Real ? it->second.r : 0.0f;
+}
+
+void PrefStore::setInt(std::string_view key, int32_t value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second.type == Type::Int && it->second.i == value) return;
+  values_[std::string(key)] = {Type::Int, value, 0.0f};
+  dirty_ = true;
+}
+
+void PrefStore::setReal(std::string_view key, float value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second.type == Type::Real &&
+      (it->second.r == value || (std::isnan(value) && std::isnan(it->second.r))))
+    return;
+  values_[std::string(key)] = {Type::Real, 0, value};
+  dirty_ = true;
+}
+
+void PrefStore::deleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  dirty_ = true;
+}
+
+void PrefStore::clear() {
+  if (values_.empty()) return;
+  values_.clear();
+  dirty_ = true;
+}
+
+bool PrefStore::save() {
+  if (path_.empty()) {
+    dirty_ = false;
+    return true;
+  }
+  nlohmann::json j;
+  j["version"] = kFormatVersion;
+  j["ints"] = nlohmann::json::object();
+  j["reals"] = nlohmann::json::object();
+  for (auto& [k, v] : values_) {
+    if (v.type == Type::Int) {
+      j["ints"][k] = v.i;
+    } else if (std::isfinite(v.r)) {
+      j["reals"][k] = static_cast<double>(v.r);
+    } else {
+      j["reals"][k] = 0.0;  // JSON has no NaN or infinity
+    }
+  }
+  const std::string text = j.dump(2) + "\n";
+
+  auto fail = [&](const std::string& what) {
+    if (!writeFailureReported_) {
+      writeFailureReported_ = true;
+      reportOnce("progress cannot be saved to " + path_ + " (" + what +
+                 "); it is kept in memory and saving will be tried again");
+    }
+    return false;
+  };
+
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  const std::string tmp = path_ + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(std::strerror(errno));
+  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  int err = errno;
+  ::close(fd);
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return fail(std::strerror(err));
+  }
+  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+    err = errno;
+    ::unlink(tmp.c_str());
+    return fail(std::strerror(err));
+  }
+  int dfd = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  dirty_ = false;
+  writeFailureReported_ = false;
+  return true;
+}
+
+}  // namespace engine
