@@ -1,0 +1,71 @@
+#pragma once
+// Public surface of the animator (the implementation is being written; see AnimationSystem).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/anim/IKGoals.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AnimController;  // loaded controller graph (AnimAssets.h)
+class Skeleton;        // loaded skeleton
+
+// A snapshot of layer 0, tested by state name.
+struct AnimatorStateInfo {
+  std::string name;             // the current state's name ("" with no controller)
+  float normalizedTime = 0.0f;  // playback time / clip length; counts past 1 for loops (1.5 = midway through the second loop)
+  float length = 0.0f;          // seconds of the state's clip (of its heaviest blend-tree child)
+  bool inTransition = false;    // a cross-fade to another state is running
+  std::string nextName;         // the state being faded to, while inTransition
+  bool isName(std::string_view n) const { return name == n; }
+};
+
+// Plays an animation controller on its object. Each frame, after the frame steps, the
+// animation system advances it: transitions, clip time by frame time x speed, animation events
+// as messages to this object's components, curves into parameters, root motion onto the
+// object's transform, then the pose and the IK request (onIK of this object's components).
+class Animator : public Component {
+  ENGINE_COMPONENT(Animator)
+ public:
+  Animator();
+  ~Animator() override;
+
+  // The content to play; both must outlive the animator (the asset library owns them).
+  void setController(const AnimController* controller, const Skeleton* skeleton);
+  const AnimController* controller() const;
+  const Skeleton* skeleton() const;
+
+  // Parameters by name. Unknown names, or a name of another kind, throw std::invalid_argument
+  // naming the parameter and the controller.
+  void setFloat(std::string_view name, float value);
+  float getFloat(std::string_view name) const;
+  void setInt(std::string_view name, int value);
+  int getInt(std::string_view name) const;
+  void setBool(std::string_view name, bool value);
+  bool getBool(std::string_view name) const;
+  void setTrigger(std::string_view name);
+  void resetTrigger(std::string_view name);
+  bool hasParameter(std::string_view name) const;
+
+  // Playback speed: 1 = normal; scales the clip time (0.65 plays a clip 1/0.65 times as long).
+  float speed = 1.0f;
+  // Moves the object by the clips' root motion (default on).
+  bool applyRootMotion = true;
+
+  AnimatorStateInfo currentState() const;
+
+  // Model-space bone matrices of the last evaluated pose, IK applied, in the skeleton's bone
+  // order (what the renderer skins with). Empty until the first animation step.
+  const std::vector<glm::mat4>& modelPose() const;
+  // The world-space position of a bone of the last pose; the object's position for unknown names.
+  glm::vec3 boneWorldPosition(std::string_view bone) const;
+  // The goals gathered at the last IK request.
+  const IKGoals& lastIKGoals() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A sound held in memory as 32-bit float PCM in [-1, 1], mono or interleaved stereo.
+struct SoundClip {
+  std::string name;
+  int sampleRate = 44100;
+  int channels = 1;  // 1 or 2
+  std::vector<float> samples;
+
+  // Frames (samples per channel).
+  std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+  float lengthSeconds() const { return sampleRate > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate) : 0.0f; }
+};
+
+}  // namespace engine
