@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Window;
+
+// Turns SDL's events into the world's input, at FramePhase::Input of every frame:
+//   keys           -> Input::keyDown/keyUp with the names of KeyNames.h (repeats dropped);
+//                     F11 and Alt+Enter toggle the window's desktop full screen instead
+//   game controllers (SDL's controller API, plugged in before or during the game)
+//                  -> "Pad.*" buttons and analog sources; a pad that goes away releases
+//                     what it held
+//   left mouse button -> pointer Down/Move/Up with id kMousePointerId; mouse motion with the
+//                     button up arrives as Move events (for hover), never as a touch
+//   touch fingers  -> pointer events with the finger's id (0, 1, ... in order of arrival)
+//   positions      -> screen pixels of the drawable (origin top left, y down)
+//   focus lost     -> Input::releaseAll, and hasFocus() reads false until it comes back
+//   quit request   -> quitRequested() reads true
+// Owns the SDL events, game controller and joystick subsystems while it lives. The window may
+// be null (tests that only need devices); it must outlive the pump.
+class EventPump : public WorldSystem {
+ public:
+  explicit EventPump(Window* window);
+  ~EventPump() override;
+  EventPump(const EventPump&) = delete;
+  EventPump& operator=(const EventPump&) = delete;
+
+  void onPhase(World& world, FramePhase phase) override;
+  // Reads every pending SDL event into input now (onPhase calls this at FramePhase::Input).
+  void pump(Input& input);
+
+  bool quitRequested() const { return quitRequested_; }
+  void requestQuit() { quitRequested_ = true; }
+  // False from a focus loss until the window is focused again: the game pauses on it.
+  bool hasFocus() const { return focused_; }
+  // Game controllers open now.
+  int controllerCount() const { return static_cast<int>(controllers_.size()); }
+
+ private:
+  void handleKey(Input& input, int scancode, bool down, bool repeat, uint16_t mods);
+  void openController(Input& input, int deviceIndex);
+  void closeController(Input& input, int32_t instanceId);
+  int fingerSlot(int64_t fingerId, bool allocate);
+  float pixelScaleX() const;
+  float pixelScaleY() const;
+
+  struct Pad {
+    void* controller;  // SDL_GameController*
+    std::set<std::string> held;
+    std::set<std::string> analogs;
+  };
+
+  Window* window_;
+  std::map<int32_t, Pad> controllers_;
+  std::map<int64_t, int> fingers_;
+  bool mouseDown_ = false;
+  bool quitRequested_ = false;
+  bool focused_ = true;
+};
+
+}  // namespace engine
