@@ -14,10 +14,15 @@ bool Component::isActiveAndEnabled() const { return enabled && !destroyed_ && ob
 
 void Component::invoke(std::string_view message, float delaySeconds) {
   const MessageTable* table = messages();
-  if (!table || !table->find(message))
+  const MessageEntry* entry = table ? table->find(message) : nullptr;
+  if (!entry)
     throw std::invalid_argument(std::string(typeName()) + " has no message \"" + std::string(message) +
                                 "\" to call later; add it to " + std::string(typeName()) + "::kMessages");
-  world().addDelayed(*this, message, delaySeconds);
+  if (entry->kind != ArgKind::None)
+    throw std::invalid_argument(std::string(typeName()) + "::" + std::string(message) + " takes an argument (" +
+                                std::string(argKindName(entry->kind)) +
+                                ") and a delayed call passes none; call a method without parameters");
+  world().addDelayed(*this, *entry, delaySeconds);
 }
 
 void Component::cancelInvoke(std::string_view message) { world().cancelDelayed(*this, message, false); }

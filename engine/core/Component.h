@@ -51,11 +51,14 @@ class Component {
   // Shown in the hierarchy and enabled.
   bool isActiveAndEnabled() const;
 
-  // Calls the named message of this component once, delay game seconds from now (scaled
-  // clock). Requesting a name again while one is pending adds another call. The call still
-  // comes after the object is hidden; it ends with the object or its scene.
-  // Throws std::invalid_argument naming the class and the message when the class's table has
-  // no such message.
+  // Calls the named message of this component once, delaySeconds game seconds from now
+  // (scaled clock: time scale 0 holds it). It runs in the delayed-call phase of the first frame
+  // whose game time has reached its due time (to within a microsecond), due calls in due order
+  // and equal ones in request order; a call requested in that phase for now runs next frame.
+  // A negative or NaN delay means now. Requesting a name again while one is pending adds
+  // another call. The call still comes while the object is hidden or the component disabled;
+  // it ends with the object or its scene. Throws std::invalid_argument naming the class and
+  // the message when the class's table has no such message or the method takes an argument.
   void invoke(std::string_view message, float delaySeconds);
   // Removes every pending delayed call of that name on this component.
   void cancelInvoke(std::string_view message);
@@ -64,8 +67,11 @@ class Component {
   bool isInvoking(std::string_view message) const;
 
   // Starts a per-frame routine owned by this component: it runs up to its first wait at once,
-  // then resumes once per frame (after the delayed calls). It ends when it returns, when
-  // stopRoutines is called, or when the object is hidden or destroyed. Returns an id.
+  // then resumes at most once per frame, in the routine phase (after the delayed calls) of
+  // each later frame, in the order the routines were started. It ends when it returns, when it
+  // is stopped (a routine that stops itself ends at its next wait), or when the object is
+  // hidden, destroyed or its scene ends. An exception it throws leaves tick() and ends it.
+  // Returns an id, or 0 (with a warning in the log) when the object is hidden.
   uint64_t startRoutine(Routine routine);
   void stopRoutine(uint64_t id);
   void stopRoutines();
@@ -88,6 +94,7 @@ class Component {
   friend class ComponentAccess;
   GameObject* object_ = nullptr;
   uint64_t serial_ = 0;  // creation order across the world
+  uint32_t pendingCalls_ = 0;  // delayed calls requested and not yet run or cancelled
   bool created_ = false;
   bool started_ = false;
   bool destroyed_ = false;

@@ -1,7 +1,12 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+
+#include "engine/core/UserPaths.h"
 
 namespace engine {
 
@@ -17,9 +22,7 @@ std::string_view logLevelName(LogLevel level) {
 
 Log::Log() = default;
 
-Log::~Log() {
-  if (file_) std::fclose(file_);
-}
+Log::~Log() { closeFile(); }
 
 void Log::write(LogLevel level, std::string_view line) {
   if (level < minLevel_) return;
@@ -27,31 +30,65 @@ void Log::write(LogLevel level, std::string_view line) {
     std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
     std::cerr << '\n';
   }
-  if (file_) {
-    std::fprintf(file_, "[%s] %.*s\n", logLevelName(level).data(), static_cast<int>(line.size()), line.data());
-    std::fflush(file_);
-  }
+  if (file_) writeFileLine(level, line);
   // A listener may remove itself; iterate a copy.
   auto snapshot = listeners_;
   for (auto& [id, fn] : snapshot) fn(level, line);
 }
 
-bool Log::openFile(const std::string& path) {
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
+void Log::writeFileLine(LogLevel level, std::string_view line) {
+  const std::string_view name = logLevelName(level);
+  const std::uintmax_t bytes = line.size() + name.size() + 4;  // "[", "] ", "\n"
+  if (fileBytes_ + bytes > maxFileBytes_ && fileBytes_ > 0) {
+    // One session that logs without end must not fill the disk; the newest lines matter most.
+    std::FILE* reopened = std::freopen(filePath_.c_str(), "w", file_);
+    if (!reopened) {
+      file_ = nullptr;
+      filePath_.clear();
+      std::cerr << "ringside: the log file could not be emptied (" << std::strerror(errno)
+                << "); logging to stderr only\n";
+      return;
+    }
+    file_ = reopened;
+    fileBytes_ = static_cast<std::uintmax_t>(
+        std::fprintf(file_, "[info] the log passed %ju bytes and was started afresh\n", maxFileBytes_));
   }
+  std::fprintf(file_, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(), static_cast<int>(line.size()),
+               line.data());
+  std::fflush(file_);
+  fileBytes_ += bytes;
+}
+
+bool Log::openFile(const std::string& path) {
+  closeFile();
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  file_ = std::fopen(path.c_str(), "a");
+  const fs::path p(path);
+  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+  std::uintmax_t size = fs::file_size(p, ec);
+  if (ec) size = 0;
+  const bool fresh = size >= maxFileBytes_;
+  file_ = std::fopen(path.c_str(), fresh ? "w" : "a");
   if (!file_) {
-    std::cerr << "ringside: cannot write the log file " << path << "; logging to stderr only\n";
-    filePath_.clear();
+    std::cerr << "ringside: cannot write the log file " << path << " (" << std::strerror(errno)
+              << "); logging to stderr only\n";
     return false;
   }
   filePath_ = path;
+  fileBytes_ = fresh ? 0 : size;
   return true;
 }
+
+bool Log::openDefaultFile() { return openFile(userStateDir() + "/ringside.log"); }
+
+void Log::closeFile() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  filePath_.clear();
+  fileBytes_ = 0;
+}
+
+void Log::setMaxFileBytes(std::uintmax_t bytes) { maxFileBytes_ = std::max<std::uintmax_t>(bytes, 1024); }
 
 int Log::addListener(Listener listener) {
   int id = nextId_++;

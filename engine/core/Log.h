@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -11,9 +12,11 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 std::string_view logLevelName(LogLevel level);
 
-// The game's log. Every line goes to each listener and, when enabled, to stderr and to a log
-// file. Lines are written as given: the game's own lines (a bare number, a warning text) come
-// out exactly as the game wrote them, with no prefix, on stderr; the file gets a level prefix.
+// The game's log. Every line at or above the minimum level goes to each listener and, when
+// enabled, to stderr and to the log file. Lines are written as given: the game's own lines (a
+// bare number, a warning text) come out exactly as the game wrote them, with no prefix, on
+// stderr and to listeners; the file puts the level in brackets before each line
+// ("[warning] Stick GameObject Does not have Event Trigger Attached to it").
 class Log {
  public:
   using Listener = std::function<void(LogLevel, std::string_view)>;
@@ -33,10 +36,19 @@ class Log {
   void setMinLevel(LogLevel level) { minLevel_ = level; }
   // Whether lines go to stderr (default true).
   void setStderr(bool on) { toStderr_ = on; }
-  // Appends to this file from now on, creating its folder; returns false (and says why on
-  // stderr once) when it cannot be opened, in which case the log goes on without a file.
+  // Appends to this file from now on, creating its folder; a file already past the size limit
+  // is started afresh. Returns false (and says why on stderr) when it cannot be opened, in
+  // which case the log goes on without a file.
   bool openFile(const std::string& path);
+  // openFile(userStateDir() + "/ringside.log").
+  bool openDefaultFile();
+  void closeFile();
+  // The open file's path; "" when there is none.
   const std::string& filePath() const { return filePath_; }
+  // Bytes the file may reach (default kDefaultMaxFileBytes); once a line takes it past this,
+  // the file is emptied and goes on with a line saying so. At least 1024.
+  void setMaxFileBytes(std::uintmax_t bytes);
+  static constexpr std::uintmax_t kDefaultMaxFileBytes = 4u << 20;
 
   // Returns an id for removeListener. Listeners are called in the order they were added.
   int addListener(Listener listener);
@@ -45,8 +57,12 @@ class Log {
  private:
   LogLevel minLevel_ = LogLevel::Info;
   bool toStderr_ = true;
+  void writeFileLine(LogLevel level, std::string_view line);
+
   std::FILE* file_ = nullptr;
   std::string filePath_;
+  std::uintmax_t maxFileBytes_ = kDefaultMaxFileBytes;
+  std::uintmax_t fileBytes_ = 0;
   int nextId_ = 1;
   std::vector<std::pair<int, Listener>> listeners_;
 };

@@ -1,5 +1,6 @@
 #include "engine/core/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -26,7 +27,9 @@ std::string formatReal(float value) {
     if (c != '.') digits += c;
 
   std::string out;
-  if (exponent >= 15 || exponent < -5) {
+  // Nine digits always tell floats apart, so fixed notation reaches up to nine integer digits.
+  constexpr int kFixedIntegerDigits = 9;
+  if (exponent + 1 > std::max<int>(kFixedIntegerDigits, static_cast<int>(digits.size())) || exponent < -4) {
     out = digits.substr(0, 1);
     if (digits.size() > 1) out += "." + digits.substr(1);
     out += exponent < 0 ? "E-" : "E+";

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 uint64_t splitmix64(uint64_t& x) {
@@ -51,7 +53,12 @@ float Random::value01() {
   return static_cast<float>(nextU32() >> 8) / 16777215.0f;
 }
 
-float Random::rangeReal(float a, float b) { return a + (b - a) * value01(); }
+float Random::rangeReal(float a, float b) {
+  const float v = a + (b - a) * value01();
+  // Rounding can carry a + (b - a) * 1 an ulp past b; the result stays between the bounds.
+  const float lo = std::min(a, b), hi = std::max(a, b);
+  return v < lo ? lo : (v > hi ? hi : v);
+}
 
 glm::vec2 Random::insideUnitCircle() {
   for (;;) {

@@ -2,23 +2,40 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
 
 #include "engine/core/Camera.h"
 
 namespace engine {
 
-World::World(uint64_t seed) : random_(seed) {}
+namespace {
+// Frame times are floats added up in a double: a delay of 0.3 s reached by three frames of
+// 0.1 s can fall short by a few ulps. Anything this close counts as reached.
+constexpr double kTimeTolerance = 1e-6;
+// Start steps that show more components are followed through this many rounds in one frame.
+constexpr int kMaxStartRounds = 16;
+// onDestroy hooks that destroy further objects are followed this many rounds in one frame.
+constexpr int kMaxDestroyRounds = 16;
+}  // namespace
+
+World::World(uint64_t seed) : random_(seed) {
+  prefs_.setReport([this](const std::string& what) { log_.warning(what); });
+}
 
 World::~World() {
-  // Routines and delayed calls refer to components: end them first.
+  // Routines and delayed calls refer to components: end them first, and again after the
+  // onDestroy hooks, which may request more.
   routines_.clear();
   delayed_.clear();
-  for (auto& o : objects_)
-    if (!o->destroyed_ && !o->transform().parent()) destroyNow(*o);
-  objects_.clear();
+  // Index loops here and below: an onDestroy hook may create objects.
+  for (std::size_t i = 0; i < objects_.size(); ++i)
+    if (!objects_[i]->destroyed_ && !objects_[i]->transform().parent()) destroyNow(*objects_[i]);
+  routines_.clear();
+  delayed_.clear();
   components_.clear();
+  objects_.clear();
 }
+
+bool World::reached(double due) const { return due <= time_.scaledTime + kTimeTolerance; }
 
 // ---------------------------------------------------------------- objects
 
@@ -102,21 +119,19 @@ bool World::eligible(const Component& c) const {
 }
 
 void World::runStartSteps() {
-  inStartPhase_ = true;
   // A component shown by another's start step (a setup that shows the fighters) starts in
   // this same phase, so everything is linked before the first physics and frame steps.
-  for (int pass = 0; pass < 16; ++pass) {
-    std::vector<Component*> due;
+  for (int round = 0; round < kMaxStartRounds; ++round) {
+    batch_.clear();
     for (Component* c : components_)
-      if (!c->started_ && eligible(*c)) due.push_back(c);
-    if (due.empty()) break;
-    for (Component* c : due) {
+      if (!c->started_ && eligible(*c)) batch_.push_back(c);
+    if (batch_.empty()) return;
+    for (Component* c : batch_) {
       if (c->started_ || !eligible(*c)) continue;
       c->started_ = true;
       c->onStart();
     }
   }
-  inStartPhase_ = false;
 }
 
 void World::runPhysicsSteps() {
@@ -127,12 +142,11 @@ void World::runPhysicsSteps() {
   input_.beginPhysics();
   time_.inPhysicsStep = true;
   time_.deltaTime = static_cast<float>(fixed);
-  std::vector<Component*> batch;
-  while (physicsAccumulator_ + 1e-9 >= fixed && steps < time_.maxPhysicsStepsPerFrame) {
-    batch.clear();
+  while (physicsAccumulator_ + kTimeTolerance >= fixed && steps < time_.maxPhysicsStepsPerFrame) {
+    batch_.clear();
     for (Component* c : components_)
-      if (c->started_ && eligible(*c)) batch.push_back(c);
-    for (Component* c : batch)
+      if (c->started_ && eligible(*c)) batch_.push_back(c);
+    for (Component* c : batch_)
       if (eligible(*c)) c->onPhysicsStep();
     physicsAccumulator_ -= fixed;
     ++steps;
@@ -147,11 +161,10 @@ void World::runPhysicsSteps() {
 }
 
 void World::runFrameSteps() {
-  std::vector<Component*> batch;
-  batch.reserve(components_.size());
+  batch_.clear();
   for (Component* c : components_)
-    if (c->started_ && eligible(*c)) batch.push_back(c);
-  for (Component* c : batch)
+    if (c->started_ && eligible(*c)) batch_.push_back(c);
+  for (Component* c : batch_)
     if (eligible(*c)) c->onFrame();
 }
 
@@ -161,43 +174,57 @@ void World::runSystems(FramePhase phase) {
 
 // ---------------------------------------------------------------- delayed calls
 
-void World::addDelayed(Component& c, std::string_view message, float delay) {
-  double due = time_.scaledTime + std::max(0.0f, std::isfinite(delay) ? delay : 0.0f);
-  delayed_.emplace(DelayKey{due, nextDelaySeq_++}, DelayedCall{&c, std::string(message)});
+void World::addDelayed(Component& c, const MessageEntry& entry, float delay) {
+  if (c.destroyed_) return;
+  const double wait = delay > 0.0f ? delay : 0.0;  // NaN and negative delays mean now
+  delayed_.emplace(DelayKey{time_.scaledTime + wait, nextDelaySeq_++}, DelayedCall{&c, &entry});
+  ++c.pendingCalls_;
 }
 
 void World::cancelDelayed(Component& c, std::string_view message, bool all) {
+  if (c.pendingCalls_ == 0) return;
   for (auto it = delayed_.begin(); it != delayed_.end();) {
-    if (it->second.target == &c && (all || it->second.message == message))
+    if (it->second.target == &c && (all || it->second.entry->name == message)) {
       it = delayed_.erase(it);
-    else
+      --c.pendingCalls_;
+    } else {
       ++it;
+    }
   }
 }
 
 bool World::hasDelayed(const Component& c, std::string_view message) const {
+  if (c.pendingCalls_ == 0) return false;
   for (auto& [k, call] : delayed_)
-    if (call.target == &c && call.message == message) return true;
+    if (call.target == &c && call.entry->name == message) return true;
   return false;
 }
 
 void World::runDelayedCalls() {
-  const double now = time_.scaledTime;
-  std::vector<DelayKey> due;
+  // Only calls due when the phase begins run in it; one requested now for now runs next frame.
+  dueCalls_.clear();
   for (auto& [k, call] : delayed_) {
-    if (k.due > now) break;
-    due.push_back(k);
+    if (!reached(k.due)) break;
+    dueCalls_.push_back(k);
   }
-  for (const DelayKey& k : due) {
+  for (const DelayKey& k : dueCalls_) {
     auto it = delayed_.find(k);
     if (it == delayed_.end()) continue;  // cancelled by an earlier call
-    DelayedCall call = std::move(it->second);
+    DelayedCall call = it->second;
     delayed_.erase(it);
-    if (!call.target->destroyed_) call.target->sendMessage(call.message);
+    --call.target->pendingCalls_;
+    if (!call.target->destroyed_) call.entry->call(*call.target, MessageArg{});
   }
 }
 
 // ---------------------------------------------------------------- routines
+
+std::size_t World::runningRoutines() const {
+  std::size_t n = 0;
+  for (auto& e : routines_)
+    if (!e->stopped && !e->owner->destroyed_) ++n;
+  return n;
+}
 
 uint64_t World::addRoutine(Component& c, Routine r) {
   if (!r.valid() || r.done()) return 0;
@@ -206,50 +233,74 @@ uint64_t World::addRoutine(Component& c, Routine r) {
                  "\" cannot start a routine while its object is hidden; show the object first");
     return 0;
   }
-  uint64_t id = nextRoutineId_++;
-  routines_.push_back({id, &c, std::move(r), 0.0});
-  // Run it up to its first wait now. The entry is found again by id: the routine may start
-  // others, which can move the list's storage.
-  RoutineEntry entry = std::move(routines_.back());
-  routines_.pop_back();
-  advanceRoutine(entry);
-  if (!entry.routine.done() && c.object_->activeInHierarchy()) routines_.push_back(std::move(entry));
-  return id;
+  auto owned = std::make_unique<RoutineEntry>();
+  RoutineEntry& e = *owned;
+  e.id = nextRoutineId_++;
+  e.owner = &c;
+  e.routine = std::move(r);
+  routines_.push_back(std::move(owned));
+  advanceRoutine(e);  // up to its first wait, now
+  return e.id;
 }
 
 void World::advanceRoutine(RoutineEntry& e) {
-  e.routine.resume();
-  if (e.routine.done()) return;
+  e.lastFrame = time_.frameCount;
+  struct Depth {
+    int& d;
+    explicit Depth(int& v) : d(v) { ++d; }
+    ~Depth() { --d; }
+  } depth(routineDepth_);
+  try {
+    e.routine.resume();
+  } catch (...) {
+    e.stopped = true;
+    throw;
+  }
+  if (e.routine.done() || !e.owner->object_->activeInHierarchy()) {
+    e.stopped = true;
+    return;
+  }
   auto& p = e.routine.promise();
-  e.resumeAt = p.waitForTime ? time_.scaledTime + std::max(0.0f, p.pendingWait) : 0.0;
+  e.waitForTime = p.waitForTime;
+  e.resumeAt = time_.scaledTime + std::max(0.0f, p.pendingWait);
 }
 
 void World::stopRoutine(Component& c, uint64_t id, bool all) {
   for (auto& e : routines_)
-    if (e.owner == &c && (all || e.id == id)) e.owner = nullptr;
-  std::erase_if(routines_, [](const RoutineEntry& e) { return e.owner == nullptr; });
+    if (e->owner == &c && (all || e->id == id)) e->stopped = true;
+}
+
+void World::compactRoutines() {
+  // A coroutine frame must not be freed while it runs, and freeing one runs the destructors of
+  // its locals: take the dead entries out first, free them once the list is consistent.
+  if (routineDepth_ > 0) return;
+  std::vector<std::unique_ptr<RoutineEntry>> dead;
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    if (routines_[i]->stopped || routines_[i]->owner->destroyed_)
+      dead.push_back(std::move(routines_[i]));
+    else
+      routines_[keep++] = std::move(routines_[i]);
+  }
+  routines_.resize(keep);
 }
 
 void World::runRoutines() {
-  const double now = time_.scaledTime;
-  std::vector<uint64_t> ids;
-  for (auto& e : routines_)
-    if (e.resumeAt <= now) ids.push_back(e.id);
-  for (uint64_t id : ids) {
-    auto it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& e) { return e.id == id; });
-    if (it == routines_.end() || !it->owner) continue;
-    RoutineEntry entry = std::move(*it);
-    routines_.erase(it);
-    advanceRoutine(entry);
-    if (!entry.routine.done() && entry.owner && !entry.owner->destroyed_ && entry.owner->object_->activeInHierarchy())
-      routines_.push_back(std::move(entry));
+  // Routines started during this phase have run this frame already and wait for the next.
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (e.stopped || e.owner->destroyed_ || e.lastFrame == time_.frameCount) continue;
+    if (e.waitForTime && !reached(e.resumeAt)) continue;
+    advanceRoutine(e);
   }
+  compactRoutines();
 }
 
-void World::objectHidden(GameObject& o) {
+void World::objectHidden(GameObject&) {
   // Routines of components on the hidden subtree end; delayed calls stay.
-  std::erase_if(routines_, [](const RoutineEntry& e) { return !e.owner->object_->activeInHierarchy(); });
-  (void)o;
+  for (auto& e : routines_)
+    if (!e->stopped && !e->owner->object_->activeInHierarchy()) e->stopped = true;
 }
 
 // ---------------------------------------------------------------- destruction and scenes
@@ -259,12 +310,11 @@ void World::destroyNow(GameObject& o) {
   std::vector<Transform*> kids = o.transform().children();
   for (Transform* k : kids) destroyNow(k->gameObject());
   for (auto& s : systems_) s->onObjectDestroyed(*this, o);
-  for (auto& c : o.components_) {
-    if (c->destroyed_) continue;
-    cancelDelayed(*c, {}, true);
-    std::erase_if(routines_, [&](const RoutineEntry& e) { return e.owner == c.get(); });
-    c->destroyed_ = true;
-    if (c->created_) c->onDestroy();
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.destroyed_) continue;
+    c.destroyed_ = true;
+    if (c.created_) c.onDestroy();
   }
   o.destroyed_ = true;
   if (Transform* p = o.transform().parent()) {
@@ -273,37 +323,52 @@ void World::destroyNow(GameObject& o) {
   }
 }
 
-void World::flushDestroyed() {
-  if (destroyQueue_.empty()) return;
-  auto queue = std::move(destroyQueue_);
-  destroyQueue_.clear();
-  for (GameObject* o : queue) destroyNow(*o);
+void World::sweepEnded() {
+  // One pass over each list instead of one per destroyed component: a scene end would
+  // otherwise cost objects x pending calls.
+  compactRoutines();
+  std::erase_if(delayed_, [](const auto& kv) { return kv.second.target->destroyed_; });
+  std::erase_if(destroyQueue_, [](GameObject* o) { return o->destroyed_; });
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+void World::flushDestroyed() {
+  if (destroyQueue_.empty()) return;
+  for (int round = 0; round < kMaxDestroyRounds && !destroyQueue_.empty(); ++round) {
+    std::vector<GameObject*> queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* o : queue) destroyNow(*o);
+  }
+  sweepEnded();
 }
 
 void World::completeSceneLoad() {
   const SceneManager::Entry* e = scenes_.takeDue();
   if (!e) return;
-  for (auto& o : objects_)
-    if (!o->destroyed_ && !o->transform().parent() && !o->survivesSceneChange_) destroyNow(*o);
-  destroyQueue_.clear();
-  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
-
-  const std::size_t firstNew = objects_.size();
-  ++buildDepth_;
-  try {
-    e->builder(*this);
-  } catch (...) {
-    --buildDepth_;
-    throw;
-  }
-  --buildDepth_;
-  scenes_.activated(*e);
-  for (std::size_t i = firstNew; i < objects_.size(); ++i) {
+  const std::size_t oldCount = objects_.size();
+  for (std::size_t i = 0; i < oldCount; ++i) {
     GameObject& o = *objects_[i];
-    if (!o.destroyed_ && !o.transform().parent()) createPending(o);
+    if (!o.destroyed_ && !o.transform().parent() && !o.survivesSceneChange_) destroyNow(o);
+  }
+  sweepEnded();
+
+  const std::size_t firstNew = components_.size();
+  struct Building {
+    int& d;
+    explicit Building(int& v) : d(v) { ++d; }
+    ~Building() { --d; }
+  };
+  {
+    Building building(buildDepth_);
+    e->builder(*this);
+  }
+  scenes_.activated(*e);
+  // Components added by the builder are created now that every field is set, in the order
+  // they were added, wherever they sit (a builder may also add to a survivor).
+  for (std::size_t i = firstNew; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (!c.created_ && !c.destroyed_ && c.object_->activeInHierarchy()) createComponent(c);
   }
 }
 

@@ -46,8 +46,10 @@ class WorldSystem {
 //   1 input   2 pending scene load   3 start steps   4 physics steps   5 UI events
 //   6 frame steps   7 due delayed calls, then routines   8 animation
 //   9 destroyed objects go, the store saves if changed, presentation reads the scene
-// Every phase works on a snapshot: objects shown or created during a phase take part from the
-// next phase on (start steps excepted: a component shown during the start phase starts in it).
+// Every phase works on a snapshot: components created or shown during a phase take part from
+// the next phase on (start steps excepted: a component shown during the start phase starts in
+// it), and a component hidden or disabled during a phase gets no further call in it.
+// Each physics step of a frame takes a fresh snapshot.
 class World {
  public:
   explicit World(uint64_t seed = 1);
@@ -60,7 +62,8 @@ class World {
   GameObject& create(std::string name);
   // A new object under parent (local pose identity).
   GameObject& create(std::string name, GameObject& parent);
-  // Destroys the object and its descendants at the end of this frame.
+  // Destroys the object and its descendants at the end of this frame (they take part in the
+  // rest of it); their delayed calls and routines end with them.
   void destroy(GameObject& object);
   // Keeps a root object (and its descendants) through scene loads.
   void keepAcrossScenes(GameObject& object);
@@ -122,7 +125,8 @@ class World {
 
   // --- Delayed calls and routines (used through Component) ---
   std::size_t pendingDelayedCalls() const { return delayed_.size(); }
-  std::size_t runningRoutines() const { return routines_.size(); }
+  // Routines that have not ended.
+  std::size_t runningRoutines() const;
 
   // True while a scene builder runs: components of shown objects are created when it returns.
   bool building() const { return buildDepth_ > 0; }
@@ -135,19 +139,22 @@ class World {
   friend class GameObject;
 
   struct DelayKey {
-    double due;
-    uint64_t seq;
+    double due;     // scaled time
+    uint64_t seq;   // request order among equal due times
     bool operator<(const DelayKey& o) const { return due < o.due || (due == o.due && seq < o.seq); }
   };
   struct DelayedCall {
     Component* target;
-    std::string message;
+    const MessageEntry* entry;  // in the target class's static table
   };
   struct RoutineEntry {
-    uint64_t id;
-    Component* owner;
+    uint64_t id = 0;
+    Component* owner = nullptr;
     Routine routine;
-    double resumeAt;  // scaled time; 0 = next frame
+    bool waitForTime = false;
+    double resumeAt = 0.0;    // scaled time, when waitForTime
+    uint64_t lastFrame = 0;   // the frame it last ran in; it runs at most once a frame
+    bool stopped = false;     // ended; its frame is freed at the next compaction
   };
 
   void registerComponent(Component& c);
@@ -162,14 +169,17 @@ class World {
   void completeSceneLoad();
   void destroyNow(GameObject& o);
   void flushDestroyed();
+  void sweepEnded();
+  void compactRoutines();
   void objectHidden(GameObject& o);
-  void addDelayed(Component& c, std::string_view message, float delay);
+  void addDelayed(Component& c, const MessageEntry& entry, float delay);
   void cancelDelayed(Component& c, std::string_view message, bool all);
   bool hasDelayed(const Component& c, std::string_view message) const;
   uint64_t addRoutine(Component& c, Routine r);
   void stopRoutine(Component& c, uint64_t id, bool all);
   void advanceRoutine(RoutineEntry& e);
   bool eligible(const Component& c) const;
+  bool reached(double due) const;
 
   Time time_;
   SceneManager scenes_;
@@ -183,14 +193,18 @@ class World {
   std::vector<Component*> components_;
   std::vector<GameObject*> destroyQueue_;
   std::map<DelayKey, DelayedCall> delayed_;
-  std::vector<RoutineEntry> routines_;
+  // Heap entries: a routine may start others while it runs, and its own entry must stay put.
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  // Per-phase snapshots, kept to avoid an allocation per phase.
+  std::vector<Component*> batch_;
+  std::vector<DelayKey> dueCalls_;
   double physicsAccumulator_ = 0.0;
   uint64_t nextObjectId_ = 1;
   uint64_t nextSerial_ = 1;
   uint64_t nextDelaySeq_ = 1;
   uint64_t nextRoutineId_ = 1;
   int buildDepth_ = 0;
-  bool inStartPhase_ = false;
+  int routineDepth_ = 0;  // routines running right now (a routine may start another)
 };
 
 }  // namespace engine

@@ -19,8 +19,9 @@ class InjectionDevice {
   // std::invalid_argument for an unbound button.
   void press(std::string_view button);
   void release(std::string_view button);
-  // Pushes a named axis to value in [-1, 1] through its first positive or negative control
-  // (a key, so the axis moves with its smoothing); 0 releases both.
+  // Holds a named axis's first positive control (direction > 0) or first negative control
+  // (direction < 0), releasing the other; 0 releases both. These are keys, so getAxis moves
+  // with the axis's smoothing. Throws std::invalid_argument for an unbound axis.
   void holdAxis(std::string_view axis, float direction);
   void key(std::string_view key, bool down) { down ? input_->keyDown(key) : input_->keyUp(key); }
   void back();  // one press and release of the Escape/back key

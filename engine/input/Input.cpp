@@ -72,10 +72,13 @@ void Input::beginFrame(float dt) {
         if (q.pointer.type == PointerEvent::Type::Down) {
           if (it == touches_.end()) {
             touches_.push_back({q.pointer.id, q.pointer.position, {0, 0}, Touch::Phase::Began});
+          } else if (it->phase == Touch::Phase::Ended) {
+            // The finger lifted and came down again within one frame: a new touch.
+            *it = {q.pointer.id, q.pointer.position, {0, 0}, Touch::Phase::Began};
           } else {
             it->position = q.pointer.position;
           }
-        } else if (it != touches_.end()) {
+        } else if (it != touches_.end() && it->phase != Touch::Phase::Ended) {
           it->deltaPosition += q.pointer.position - it->position;
           it->position = q.pointer.position;
           if (q.pointer.type == PointerEvent::Type::Up)
@@ -155,7 +158,7 @@ float Input::rawFor(const AxisBinding& a) const {
 
 float Input::getAxis(std::string_view name) const {
   const AxisBinding& a = axisBinding(name);
-  float keys = axisValue_.at(std::string(name));
+  float keys = axisValue_.find(name)->second;
   float analog = rawFor(a);
   return std::fabs(analog) > std::fabs(keys) ? analog : keys;
 }

@@ -1,5 +1,6 @@
 #include "engine/input/InputBindings.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,19 @@ std::vector<std::string> stringList(const nlohmann::json& j, const std::string& 
   return out;
 }
 
+// A misspelt field would otherwise be ignored and its default used without a word.
+void onlyKnownKeys(const nlohmann::json& obj, std::initializer_list<const char*> known, const std::string& where) {
+  for (auto& [key, value] : obj.items()) {
+    bool found = false;
+    for (const char* k : known) found = found || key == k;
+    if (!found) {
+      std::string list;
+      for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + "\"" + k + "\"";
+      throw std::runtime_error(where + ": unknown field \"" + key + "\" (expected " + list + ")");
+    }
+  }
+}
+
 float number(const nlohmann::json& obj, const char* key, float def, float lo, float hi, const std::string& where) {
   if (!obj.contains(key)) return def;
   const auto& v = obj[key];
@@ -60,6 +74,7 @@ InputBindings InputBindings::fromJson(std::string_view text, std::string_view fi
     throw std::runtime_error(file + ": not valid JSON: " + e.what());
   }
   if (!j.is_object()) throw std::runtime_error(file + ": expected an object with \"buttons\", \"axes\" and \"back\"");
+  onlyKnownKeys(j, {"buttons", "axes", "back"}, file);
   InputBindings b;
   if (j.contains("buttons")) {
     if (!j["buttons"].is_object()) throw std::runtime_error(file + ": buttons: expected an object");
@@ -71,6 +86,8 @@ InputBindings InputBindings::fromJson(std::string_view text, std::string_view fi
     for (auto& [name, a] : j["axes"].items()) {
       std::string where = file + ": axes." + name;
       if (!a.is_object()) throw std::runtime_error(where + ": expected an object");
+      onlyKnownKeys(a, {"negative", "positive", "analog", "invertAnalog", "sensitivity", "gravity", "deadZone", "snap"},
+                    where);
       AxisBinding ax;
       if (a.contains("negative")) ax.negative = stringList(a["negative"], where + ".negative");
       if (a.contains("positive")) ax.positive = stringList(a["positive"], where + ".positive");

@@ -28,8 +28,15 @@ struct InputBindings {
   // The built-in table: arrows and WASD move; J punch, K kick, L block, Space dodge (and the
   // pad's face buttons); Escape (or the pad's Back) is back.
   static InputBindings defaults();
-  // Parses the JSON form (see assets/input/bindings.json). Throws std::runtime_error naming
-  // the place and the reason on a malformed table.
+  // Parses the JSON form:
+  //   {"buttons": {"Punch": ["J", "Pad.A"]},
+  //    "axes": {"Horizontal": {"negative": ["Left"], "positive": ["Right"], "analog": ["Pad.LeftX"],
+  //                            "invertAnalog": false, "sensitivity": 3, "gravity": 3,
+  //                            "deadZone": 0.2, "snap": true}},
+  //    "back": ["Escape", "Pad.Back"]}
+  // Every field is optional; an axis field left out takes the AxisBinding default. Throws
+  // std::runtime_error naming the file, the place and the reason on a malformed table (not
+  // JSON, a wrong kind of value, a number out of range, an unknown field).
   static InputBindings fromJson(std::string_view text, std::string_view fileName = "bindings");
 };
 

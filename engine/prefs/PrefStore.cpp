@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +36,22 @@ bool writeAll(int fd, const std::string& data) {
   }
   return true;
 }
+nlohmann::json realToJson(float r) {
+  if (std::isnan(r)) return "NaN";
+  if (std::isinf(r)) return r > 0 ? "Infinity" : "-Infinity";
+  return static_cast<double>(r);
+}
+
+float realFromJson(const nlohmann::json& v, const std::string& key) {
+  if (v.is_number()) return v.get<float>();
+  if (v.is_string()) {
+    const auto& t = v.get_ref<const std::string&>();
+    if (t == "NaN") return std::numeric_limits<float>::quiet_NaN();
+    if (t == "Infinity") return std::numeric_limits<float>::infinity();
+    if (t == "-Infinity") return -std::numeric_limits<float>::infinity();
+  }
+  throw std::runtime_error("real \"" + key + "\" is not a number");
+}
 }  // namespace
 
 PrefStore::PrefStore() = default;
@@ -47,6 +64,7 @@ void PrefStore::open(std::string folder) {
   values_.clear();
   dirty_ = false;
   writeFailureReported_ = false;
+  memoryOnly_ = false;
   load();
 }
 
@@ -84,8 +102,8 @@ void PrefStore::load() {
               if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("int \"" + key + "\" is out of range");
               loaded[key] = {Type::Int, static_cast<int32_t>(n), 0.0f};
             } else {
-              if (!v.is_number()) throw std::runtime_error("real \"" + key + "\" is not a number");
-              loaded[key] = {Type::Real, 0, v.get<float>()};
+              if (loaded.count(key)) throw std::runtime_error("\"" + key + "\" is both an int and a real");
+              loaded[key] = {Type::Real, 0, realFromJson(v, key)};
             }
           }
         }
@@ -108,11 +126,15 @@ void PrefStore::load() {
       break;
     }
   }
-  fs::rename(path_, aside, ec);
-  if (ec)
-    reportOnce("saved progress at " + path_ + " could not be read (" + reason + ") and could not be moved aside (" +
-               ec.message() + "); starting with empty progress");
+  if (aside.empty())
+    ec = std::make_error_code(std::errc::file_exists);
   else
+    fs::rename(path_, aside, ec);
+  if (ec) {
+    memoryOnly_ = true;
+    reportOnce("saved progress at " + path_ + " could not be read (" + reason + ") and could not be moved aside (" +
+               ec.message() + "); the game starts with empty progress and keeps it in memory only, leaving the file as it is");
+  } else
     reportOnce("saved progress at " + path_ + " could not be read (" + reason + "); it was kept as " + aside +
                " and the game starts with empty progress");
 }
@@ -169,18 +191,16 @@ bool PrefStore::save() {
     dirty_ = false;
     return true;
   }
+  if (memoryOnly_) return false;
   nlohmann::json j;
   j["version"] = kFormatVersion;
   j["ints"] = nlohmann::json::object();
   j["reals"] = nlohmann::json::object();
   for (auto& [k, v] : values_) {
-    if (v.type == Type::Int) {
+    if (v.type == Type::Int)
       j["ints"][k] = v.i;
-    } else if (std::isfinite(v.r)) {
-      j["reals"][k] = static_cast<double>(v.r);
-    } else {
-      j["reals"][k] = 0.0;  // JSON has no NaN or infinity
-    }
+    else
+      j["reals"][k] = realToJson(v.r);
   }
   const std::string text = j.dump(2) + "\n";
 
@@ -216,7 +236,10 @@ bool PrefStore::save() {
     ::close(dfd);
   }
   dirty_ = false;
-  writeFailureReported_ = false;
+  if (writeFailureReported_) {
+    writeFailureReported_ = false;
+    reportOnce("progress is saved to " + path_ + " again");
+  }
   return true;
 }
 

@@ -14,10 +14,18 @@ namespace engine {
 // renamed over the old one and the folder is synced, so a crash leaves the old or the new
 // values, never a broken file.
 //
-// Bad files lose nothing silently: a file that cannot be read or parsed is moved aside to
-// "<file>.corrupt-<n>", reported once through the report callback with its path and the
-// reason, and the store starts empty. A folder that cannot be written is reported once; the
-// values stay in memory and every later save tries again.
+// The file is folder/prefs.json:
+//   {"version": 1, "ints": {"Coins": 1100}, "reals": {"Specifacations1": 20.0}}
+// Reals that are not finite are written as the strings "NaN", "Infinity" and "-Infinity".
+//
+// Bad files lose nothing silently: a file that cannot be read or parsed (truncated, not JSON,
+// another version, a value of the wrong kind, a key in both sections) is moved aside to
+// "<file>.corrupt-<n>" (the first n not taken), reported once through the report callback
+// with its path and the reason, and the store starts empty; the next save writes a good file.
+// If it cannot be moved aside, that is reported too and the store keeps to memory for the
+// rest of the session rather than write over it. A folder that cannot be written is reported
+// once; the values stay in memory and every later save tries again (a success after a failure
+// is reported too).
 class PrefStore {
  public:
   using Report = std::function<void(const std::string&)>;
@@ -28,7 +36,8 @@ class PrefStore {
   // A store kept in folder/prefs.json; loads it now.
   explicit PrefStore(std::string folder, Report report = {});
 
-  // Opens folder/prefs.json, replacing the values in memory with the file's.
+  // Opens folder/prefs.json, replacing the values in memory with the file's (none when it is
+  // missing or bad; see above). The folder is created at the first save.
   void open(std::string folder);
   void setReport(Report report) { report_ = std::move(report); }
   // The file's path ("" for an in-memory store).
@@ -49,8 +58,10 @@ class PrefStore {
 
   // Changed since the last successful save.
   bool dirty() const { return dirty_; }
-  // Saves if changed; returns false when the save failed (reported once).
+  // Writes the file now; returns false when that failed (reported once until a save works).
   bool save();
+  // False after a failed save, until one works.
+  bool lastSaveOk() const { return !writeFailureReported_; }
   // Saves when changed (the end of every frame).
   void saveIfDirty() {
     if (dirty_) save();
@@ -71,6 +82,7 @@ class PrefStore {
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
   bool writeFailureReported_ = false;
+  bool memoryOnly_ = false;  // a bad file could not be moved aside: never write over it
 };
 
 }  // namespace engine
