@@ -1,0 +1,162 @@
+#include "game/ai/AIControlInput.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <glm/gtx/norm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/fighter/User_Stats.h"
+
+namespace game {
+
+namespace {
+constexpr float kTurnRate = 5.0f;             // nlerp weight per game second
+constexpr float kCoolDownOtherBound = 0.55f;  // seconds
+constexpr float kFitRatio = 0.3f;
+constexpr double kTiredRatio = 0.1;
+constexpr float kLowHealth = 15.0f;
+}  // namespace
+
+void AIControlInput::onStart() {
+  AS_Scripts = gameObject().getComponent<User_Stats>();
+  Anim = gameObject().getComponent<engine::Animator>();
+  if (!AS_Scripts || !Anim)
+    throw std::logic_error("AIControlInput on \"" + gameObject().name() + "\" needs a User_Stats and an Animator on " +
+                           "the same object; add them to the opponent fighter");
+}
+
+void AIControlInput::onFrame() {
+  Target = AS_Scripts->Target;
+  if (!(AS_Scripts->Health > 0.0f)) return;
+  if (Target && Anim->getFloat("Busy") == 0.0f) MoveToTarget();
+  const float health = AS_Scripts->Health;
+  const float stamina = AS_Scripts->Stamina;
+  Stamina = health >= stamina ? stamina / health : health / stamina;
+}
+
+void AIControlInput::turnTowardTarget() {
+  glm::quat q = engine::lookRotation(Target->position() - transform().position());
+  // Only the turn about the vertical is kept; nlerp renormalises.
+  q.x = 0.0f;
+  q.z = 0.0f;
+  transform().setRotation(engine::nlerp(transform().rotation(), q, world().time().deltaTime * kTurnRate));
+}
+
+void AIControlInput::MoveToTarget() {
+  turnTowardTarget();
+  User_Stats& me = *AS_Scripts;
+  const float s = glm::distance2(transform().position(), Target->position());
+
+  if (s > DistanceToKeep * DistanceToKeep) {
+    // Stamina 0 gives +infinity here, which counts as fit.
+    if (me.Health / me.Stamina > kFitRatio) {
+      me.Speed = 0.0f;
+      me.Dir = 1.0f;
+    }
+    me.Punch = me.Dodge = me.Kick = me.Block = false;
+    return;
+  }
+  if (s < DistanceToMoveBack * DistanceToMoveBack) {
+    me.Speed = 0.0f;
+    me.Dir = -1.0f;
+    me.Punch = me.Kick = me.Block = false;
+    me.Dodge = s >= DistanceToDodge * DistanceToDodge;
+    return;
+  }
+
+  if (!(Stamina > kFitRatio)) {
+    me.Dir = -1.0f;
+    me.Dodge = true;
+    me.Punch = me.Kick = me.Block = false;
+    return;
+  }
+  const User_Stats* opponent = Target->gameObject().getComponent<User_Stats>();
+  if (opponent && (opponent->Punch || opponent->Kick)) {
+    if (opponent->Punch) {
+      me.Speed = -1.0f;
+      me.Dir = 0.0f;
+      me.Dodge = false;
+    }
+    if (opponent->Kick) {
+      me.Speed = 0.0f;
+      me.Dir = -1.0f;
+      me.Dodge = true;
+    }
+    return;
+  }
+  Attack();
+  me.Dodge = false;
+  me.Speed = static_cast<float>(DirDecision);
+  me.Dir = static_cast<float>(DirDecision);
+}
+
+void AIControlInput::Attack() {
+  User_Stats& me = *AS_Scripts;
+  if (punched)
+    invoke("RegainAttack", world().random().rangeReal(kCoolDownOtherBound, PunchDelayTime));
+  else
+    cancelInvoke("RegainAttack");
+
+  const User_Stats* opponent = Target->gameObject().getComponent<User_Stats>();
+  const engine::Animator* opponentAnim = Target->gameObject().getComponent<engine::Animator>();
+  const bool opponentAttacking = opponentAnim && opponentAnim->getFloat("Attacking") != 0.0f;
+
+  if (!(me.Health > kLowHealth)) {
+    if (!punched) {
+      me.Kick = true;
+      me.Punch = false;
+      punched = true;
+    } else {
+      me.Kick = me.Punch = false;
+    }
+    return;
+  }
+
+  if (opponent && (opponent->Block || opponent->Dodge)) {
+    if (opponentAttacking) {
+      me.Kick = me.Punch = me.Block = false;
+      Anim->setTrigger("Reset");
+    } else if (!punched) {
+      me.Kick = true;
+      me.Punch = me.Block = false;
+      punched = true;
+    } else {
+      me.Kick = me.Punch = me.Block = false;
+    }
+    return;
+  }
+
+  if (!opponentAttacking) {
+    me.Kick = me.Block = false;
+    if (!punched) {
+      me.Punch = true;
+      punched = true;
+    } else {
+      me.Punch = false;
+    }
+    if (!blockDecided) {
+      blockDecision = world().random().rangeInt(0, 5);
+      blockDecided = true;
+    }
+    return;
+  }
+
+  me.Kick = me.Punch = false;
+  blockDecided = false;
+  stateInfo = Anim->currentState();
+  if (stateInfo.isName("Locomotion") && Anim->getFloat("Attacking") == 0.0f && static_cast<double>(Stamina) > kTiredRatio)
+    me.Block = Stamina > kFitRatio ? blockDecision >= 2 : blockDecision >= 3;
+  else
+    me.Block = false;
+}
+
+void AIControlInput::RegainAttack() {
+  punched = false;
+  DirDecision = world().random().rangeInt(-1, 1);
+}
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class User_Stats;
+
+// The computer opponent: each frame while enabled it turns its fighter toward Target and writes
+// the record's intents (Speed, Dir, Punch, Kick, Block, Dodge) from the squared distance (all
+// three axes) to the opponent, compared against the squared tuning distances:
+//   farther than DistanceToKeep       close in (when Health / Stamina > 0.3), no actions
+//   nearer than DistanceToMoveBack    back off, with a dodge unless nearer than DistanceToDodge
+//   in between (edges included)       sidestep punches, back off kicks, attack on a random
+//                                     cool-down between PunchDelayTime and 0.55 s (game time),
+//                                     block by a draw whose odds follow the balance ratio
+// It does nothing while its fighter's Health is 0 or less, or while its animator's "Busy"
+// is non-zero (except refreshing the ratio). The director switches it with the round through
+// `enabled`.
+//
+// Required: a User_Stats and an Animator on the same object (std::logic_error at start
+// otherwise); the record's Target must lead to an object with a User_Stats and an Animator.
+// The animators need the parameters "Busy", "Attacking" (float) and "Reset" (trigger).
+class AIControlInput : public engine::Component {
+  ENGINE_COMPONENT(AIControlInput)
+
+ private:
+  engine::Transform* Target = nullptr;
+
+ public:
+  // Outer edge of the fighting band, world units.
+  float DistanceToKeep = 2.5f;
+  // Tuning value kept for the scene; no behaviour reads it.
+  float DistanceToRun = 10.0f;
+  // Inner edge of the fighting band: closer than this the AI backs off.
+  float DistanceToMoveBack = 2.0f;
+  // Inside the back-off band, closer than this the AI backs off without a dodge.
+  float DistanceToDodge = 0.5f;
+  // One bound of the attack cool-down in game seconds; the other bound is 0.55.
+  float PunchDelayTime = 0.3f;
+
+ private:
+  bool punched = false;
+  bool blockDecided = false;
+  int32_t blockDecision = 0;
+  int32_t DirDecision = 0;
+  float Stamina = 0.0f;  // balance ratio of the own fighter, as of the previous frame
+  engine::AnimatorStateInfo stateInfo;
+  User_Stats* AS_Scripts = nullptr;
+  engine::Animator* Anim = nullptr;
+
+ protected:
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  void MoveToTarget();
+  void Attack();
+  void RegainAttack();
+  void turnTowardTarget();
+
+ public:
+  // Declared after the methods it names: a static member's initializer only sees what
+  // precedes it in the class.
+  static inline const engine::Messages<AIControlInput> kMessages{
+      {"RegainAttack", &AIControlInput::RegainAttack},
+  };
+  const engine::MessageTable* messages() const override { return &kMessages; }
+};
+
+}  // namespace game

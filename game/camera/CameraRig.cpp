@@ -1,0 +1,64 @@
+#include "game/camera/CameraRig.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/fighter/User_Stats.h"
+#include "game/match/FKManage.h"
+
+namespace game {
+
+void CameraRig::ShakeCamera(float ShakePwr, float ShakeDur) {
+  ShakeTimer = ShakeDur;
+  ShakeAmount = ShakePwr;
+}
+
+void CameraRig::onStart() {
+  if (engine::GameObject* settings = world().findWithTag("GameSettings")) GameSets = settings->getComponent<FKManage>();
+}
+
+void CameraRig::onFrame() {
+  if (!GameSets || !GameSets->enabled) return;
+  if (Player && Enemy)
+    follow();
+  else
+    bind();
+  shakeOrSettle();
+}
+
+void CameraRig::follow() {
+  const glm::vec3 player = Player->position();
+  const glm::vec3 enemy = Enemy->position();
+  const glm::vec3 midpoint = (player - enemy) * 0.5f + enemy;
+  transform().setPosition(engine::lerp(transform().position(), midpoint, MoveSpeed));
+
+  const User_Stats* stats = Player->gameObject().getComponent<User_Stats>();
+  if (!stats || !stats->CameraTracker)
+    throw std::logic_error("CameraRig on \"" + gameObject().name() + "\" follows \"" + Player->gameObject().name() +
+                           "\", which needs a User_Stats with its CameraTracker set");
+  transform().setRotation(stats->CameraTracker->rotation());
+}
+
+void CameraRig::bind() {
+  if (!Player && GameSets->LocalPlayer) Player = &GameSets->LocalPlayer->transform();
+  if (!Enemy && GameSets->Enemy) Enemy = &GameSets->Enemy->transform();
+}
+
+void CameraRig::shakeOrSettle() {
+  if (!MainCamHolder)
+    throw std::logic_error("CameraRig on \"" + gameObject().name() +
+                           "\" needs MainCamHolder (the transform that shakes); set it in the scene builder");
+  if (ShakeTimer >= 0.0f) {
+    const glm::vec2 offset = world().random().insideUnitCircle() * ShakeAmount;
+    MainCamHolder->setPosition(MainCamHolder->position() + glm::vec3(offset.x, offset.y, 0.0f));
+    ShakeTimer -= world().time().deltaTime;
+  } else {
+    MainCamHolder->setLocalPosition(engine::lerp(MainCamHolder->localPosition(), glm::vec3(0.0f), MoveSpeed));
+  }
+}
+
+}  // namespace game

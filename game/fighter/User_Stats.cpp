@@ -1,0 +1,175 @@
+#include "game/fighter/User_Stats.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <glm/gtx/norm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/fighter/HitReaction.h"
+
+namespace game {
+
+namespace {
+constexpr float kFacingSnapDistance = 2.0f;
+constexpr float kRetargetRate = 1.5f;      // fraction of the remaining turn per game second
+constexpr float kKeyboardMinStamina = 10.0f;
+constexpr float kBackOffSpeed = 1.0f;      // units per game second
+}  // namespace
+
+void User_Stats::onCreate() {
+  anim = gameObject().getComponent<engine::Animator>();
+  HIT_React = gameObject().getComponent<HitReaction>();
+}
+
+void User_Stats::onStart() {
+  // Components may have been added after this one; take them now if creation missed them.
+  if (!anim) anim = gameObject().getComponent<engine::Animator>();
+  if (!HIT_React) HIT_React = gameObject().getComponent<HitReaction>();
+  if (!anim)
+    throw std::logic_error("User_Stats on \"" + gameObject().name() +
+                           "\" needs an Animator on the same object; add one before showing the fighter");
+}
+
+void User_Stats::onFrame() {
+  AssignStats();
+  ActionDetail();
+  faceDistantTarget();
+}
+
+void User_Stats::onPhysicsStep() {
+  if (SetInput) {
+    InputStats();
+    MoveBack();
+    MoveForward();
+  } else {
+    stateInfo = anim->currentState();
+    if (stateInfo.isName("Locomotion")) PlayerRetargetting();
+  }
+  if (SetStamina) StaminaSystem();
+}
+
+void User_Stats::AssignStats() {
+  stateInfo = anim->currentState();
+  const float sign = InvertedControl ? -1.0f : 1.0f;
+  anim->setFloat("X", sign * Speed);
+  anim->setFloat("Y", sign * Dir);
+  anim->setBool("Dodge", stateInfo.isName("Locomotion") ? Dodge : false);
+  anim->setBool("Block", Block);
+  anim->setBool("Punch", Punch);
+  anim->setBool("Kick", Kick);
+  anim->setFloat("Style", static_cast<float>(styleID));
+}
+
+void User_Stats::ActionDetail() {
+  if (anim->getBool("Punch")) actionID = 0;
+  if (anim->getBool("Kick")) actionID = 1;
+  if (anim->getBool("Dodge")) {
+    actionID = 2;
+    staminaReductionValue = 10.0f;
+  } else if (actionID == 0) {
+    const float damage = HIT_React ? HIT_React->Damage : 5.0f;
+    staminaReductionValue = damage > 3.0f ? 35.0f : damage > 2.0f ? 20.0f : 5.0f;
+  } else if (actionID == 1) {
+    staminaReductionValue = 35.0f;
+  } else if (actionID == 2) {
+    staminaReductionValue = 10.0f;
+  }
+
+  float playback;
+  if (Stamina < 10.0f)
+    playback = 0.65f;
+  else if (Stamina < 20.0f)
+    playback = 0.7f;
+  else if (Stamina < 40.0f)
+    playback = 0.9f;
+  else if (Stamina < 60.0f)
+    playback = 1.0f;
+  else
+    playback = 1.2f;
+  anim->speed = playback;
+}
+
+void User_Stats::faceDistantTarget() {
+  if (!Target) return;
+  if (squaredDistanceToTarget() > kFacingSnapDistance * kFacingSnapDistance)
+    transform().setRotation(engine::lookRotation(Target->position() - transform().position()));
+}
+
+void User_Stats::PlayerRetargetting() {
+  if (!Target) return;
+  const glm::vec3 own = transform().position();
+  const glm::vec3 target = Target->position();
+  const glm::vec3 lookPoint(target.x, own.y, target.z);
+  const glm::quat desired = engine::lookRotation(lookPoint - own);
+  const float t = world().time().deltaTime * kRetargetRate;
+  transform().setRotation(engine::slerp(transform().rotation(), desired, t));
+}
+
+void User_Stats::StaminaSystem() {
+  const float attacking = anim->getFloat("Attacking");
+  const float dt = world().time().deltaTime;
+  // No clamp on purpose: the bounds stop the change, so the value may end one step beyond.
+  if (attacking != 0.0f) {
+    if (Stamina >= 0.0f) Stamina -= dt * staminaReductionValue;
+  } else if (Stamina <= Health) {
+    Stamina += dt * staminaReductionValue;
+  }
+}
+
+void User_Stats::InputStats() {
+  engine::Input& input = world().input();
+  Speed = -input.getAxis("Vertical");
+  Dir = input.getAxis("Horizontal");
+
+  stateInfo = anim->currentState();
+  if (stateInfo.isName("Locomotion")) {
+    PlayerRetargetting();
+    Dodge = input.getButtonDown("Dodge");
+    Block = Stamina > kKeyboardMinStamina && input.getButton("Block");
+  } else {
+    Dodge = false;
+    Block = false;
+  }
+
+  if (anim->getFloat("Attacking") == 1.0f || Stamina <= kKeyboardMinStamina) {
+    Punch = false;
+    Kick = false;
+    return;
+  }
+  if (input.getButtonDown("Punch") && !Block) {
+    Punch = true;
+    styleID = world().random().rangeInt(0, 5);
+  } else {
+    Punch = false;
+  }
+  if (input.getButtonDown("Kick")) {
+    Kick = true;
+    styleID = world().random().rangeInt(0, 5);
+  } else {
+    Kick = false;
+  }
+}
+
+void User_Stats::MoveBack() {
+  if (!Target) return;
+  if (squaredDistanceToTarget() < DistanceToStay * DistanceToStay)
+    transform().translate(transform().transformDirection({0.0f, 0.0f, -kBackOffSpeed * world().time().deltaTime}));
+}
+
+void User_Stats::MoveForward() {
+  if (!Target) return;
+  if (squaredDistanceToTarget() > DistanceToStay * DistanceToStay && anim->getFloat("Attacking") != 0.0f) {
+    const float factor = Stamina < 40.0f ? 0.2f : Stamina < 80.0f ? 0.4f : 0.6f;
+    transform().translate(transform().transformDirection({0.0f, 0.0f, factor * world().time().deltaTime}));
+  }
+}
+
+float User_Stats::squaredDistanceToTarget() const {
+  return glm::distance2(transform().position(), Target->position());
+}
+
+}  // namespace game
