@@ -1,0 +1,70 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/UIElement.h"
+
+namespace engine {
+
+// How a selectable control looks right now, in this order of precedence.
+enum class SelectionState {
+  Disabled,     // not interactable
+  Pressed,      // a pointer that went down on it is held and over it
+  Highlighted,  // the mouse is over it
+  Selected,     // it has the UI focus
+  Normal,
+};
+
+// The tint for each state, multiplied into the part of the control that shows its state.
+struct SelectableColors {
+  glm::vec4 normal{1.0f, 1.0f, 1.0f, 1.0f};
+  glm::vec4 highlighted{0.96f, 0.96f, 0.96f, 1.0f};
+  glm::vec4 pressed{0.78f, 0.78f, 0.78f, 1.0f};
+  glm::vec4 selected{0.96f, 0.96f, 0.96f, 1.0f};
+  glm::vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
+
+  glm::vec4 forState(SelectionState state) const;
+};
+
+// A control that pointers press and that the UI focus can rest on (Button, Slider). The
+// EventSystem keeps its pressed, hovered and selected flags and calls its hooks; a control that
+// is not interactable still catches pointers (nothing under it gets them) but reacts to
+// nothing, and navigation skips it.
+class Selectable : public UIElement {
+  ENGINE_COMPONENT(Selectable)
+ public:
+  bool interactable = true;
+  // Whether keyboard and pad navigation can move the focus here.
+  bool navigable = true;
+  SelectableColors colors;
+
+  SelectionState state() const;
+  glm::vec4 stateTint() const { return colors.forState(state()); }
+  bool isPressed() const { return pressed_; }
+  bool isHovered() const { return hovered_; }
+  bool hasFocus() const { return selected_; }
+  // Shown and interactable: it would react to a press now.
+  bool isInteractableNow() const { return interactable && isShown(); }
+
+ protected:
+  friend class EventSystem;
+  // Called by the EventSystem only while isInteractableNow(). Positions in screen pixels.
+  virtual void pointerDown(const PointerEventData&) {}
+  virtual void drag(const PointerEventData&) {}
+  virtual void pointerUp(const PointerEventData&) {}
+  // Up over the same control the pointer went down on.
+  virtual void pointerClick(const PointerEventData&) {}
+  // The submit key while this control has the focus.
+  virtual void submit() {}
+  // A navigation direction (unit screen vector, y down) while this control has the focus;
+  // returns true when the control used it, so the focus stays.
+  virtual bool moveWithin(glm::vec2) { return false; }
+
+ private:
+  bool pressed_ = false;
+  bool hovered_ = false;
+  bool selected_ = false;
+};
+
+}  // namespace engine
