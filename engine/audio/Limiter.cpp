@@ -1,0 +1,64 @@
+#include "engine/audio/Limiter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Limiter::Limiter(int sampleRate, float ceilingDb, float lookaheadSeconds, float releaseSeconds) {
+  const float rate = static_cast<float>(std::max(sampleRate, 1));
+  ceiling_ = std::pow(10.0f, std::min(ceilingDb, 0.0f) / 20.0f);
+  lookahead_ = std::max(0, static_cast<int>(std::lround(std::max(lookaheadSeconds, 0.0f) * rate)));
+  const float releaseFrames = std::max(releaseSeconds, 1e-4f) * rate;
+  releaseStep_ = 1.0f - std::exp(-1.0f / releaseFrames);
+  const std::size_t slots = static_cast<std::size_t>(lookahead_) + 1;
+  delayed_.assign(slots * 2, 0.0f);
+  wanted_.assign(slots, 1.0f);
+}
+
+void Limiter::reset() {
+  std::fill(delayed_.begin(), delayed_.end(), 0.0f);
+  std::fill(wanted_.begin(), wanted_.end(), 1.0f);
+  gain_ = 1.0f;
+  write_ = 0;
+}
+
+void Limiter::process(float* io, int frames) {
+  const int slots = lookahead_ + 1;
+  for (int i = 0; i < frames; ++i) {
+    float l = io[2 * i];
+    float r = io[2 * i + 1];
+    if (!std::isfinite(l)) l = 0.0f;
+    if (!std::isfinite(r)) r = 0.0f;
+
+    // The new frame enters the slot the oldest one leaves from; read that one first.
+    const int slot = write_;
+    const float outL = delayed_[2 * slot];
+    const float outR = delayed_[2 * slot + 1];
+    const float ask = wanted_[slot];
+    delayed_[2 * slot] = l;
+    delayed_[2 * slot + 1] = r;
+    wanted_[slot] = 1.0f;
+    write_ = (write_ + 1) % slots;
+
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    if (peak > ceiling_) {
+      // Ramp down linearly over the frames still waiting ahead of this peak, reaching the
+      // needed gain exactly when the peak leaves, so there is no step in the gain.
+      const float need = ceiling_ / peak;
+      for (int k = 0; k <= lookahead_; ++k) {
+        const int s = (slot + slots - k) % slots;  // k frames older than the peak
+        const float reach = lookahead_ > 0 ? static_cast<float>(k) / static_cast<float>(lookahead_ + 1) : 0.0f;
+        const float g = need + (1.0f - need) * reach;
+        if (g < wanted_[s]) wanted_[s] = g;
+      }
+    }
+
+    gain_ += (1.0f - gain_) * releaseStep_;
+    if (ask < gain_) gain_ = ask;
+    io[2 * i] = outL * gain_;
+    io[2 * i + 1] = outR * gain_;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <vector>
+
+namespace engine {
+
+// A look-ahead peak limiter for interleaved stereo: no output sample exceeds the ceiling.
+// A peak is met by a gain ramp that starts lookahead seconds before it (the output is delayed
+// by that much), and the gain recovers with an exponential release. Quiet input passes
+// unchanged apart from the delay. NaN and infinite input samples come out as 0.
+class Limiter {
+ public:
+  static constexpr float kDefaultCeilingDb = -1.0f;       // sample peak, dBFS
+  static constexpr float kDefaultLookaheadSeconds = 0.001f;
+  static constexpr float kDefaultReleaseSeconds = 0.1f;   // time constant of the recovery
+
+  // sampleRate in frames per second (values below 1 count as 1); ceilingDb at most 0.
+  explicit Limiter(int sampleRate, float ceilingDb = kDefaultCeilingDb,
+                   float lookaheadSeconds = kDefaultLookaheadSeconds, float releaseSeconds = kDefaultReleaseSeconds);
+
+  // Limits frames frames of interleaved stereo in place. Does not allocate.
+  void process(float* interleavedStereo, int frames);
+  // Forgets the delayed samples and any gain reduction.
+  void reset();
+
+  float ceiling() const { return ceiling_; }  // linear
+  // Frames by which the output lags the input.
+  int latencyFrames() const { return lookahead_ + 1; }
+  // The gain applied to the last output frame, (0, 1].
+  float gain() const { return gain_; }
+
+ private:
+  float ceiling_;
+  int lookahead_;
+  float releaseStep_;
+  float gain_ = 1.0f;
+  int write_ = 0;  // slot of the oldest delayed frame, which leaves next
+  // Ring of lookahead + 1 delayed frames: left, right, and the lowest gain any later peak asks
+  // of that frame.
+  std::vector<float> delayed_;
+  std::vector<float> wanted_;
+};
+
+}  // namespace engine

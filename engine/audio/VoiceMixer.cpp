@@ -1,0 +1,198 @@
+#include "engine/audio/VoiceMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/SoundClip.h"
+
+namespace engine {
+
+namespace {
+
+// Room for the mixer's voice cap plus voices still fading out, so render does not allocate.
+constexpr std::size_t kReservedVoices = 256;
+
+float slew(float current, float target, float maxStep) {
+  if (current < target) return std::min(current + maxStep, target);
+  return std::max(current - maxStep, target);
+}
+
+}  // namespace
+
+VoiceMixer::VoiceMixer(int sampleRate) : rate_(std::max(sampleRate, 1)), limiter_(rate_) {
+  voices_.reserve(kReservedVoices);
+  queue_.reserve(kReservedVoices);
+  taking_.reserve(kReservedVoices);
+  ended_.reserve(kReservedVoices);
+  endedNow_.reserve(kReservedVoices);
+}
+
+void VoiceMixer::push(const Command& c) {
+  std::lock_guard lock(queueMutex_);
+  queue_.push_back(c);
+}
+
+void VoiceMixer::start(const Start& voice) { push({Op::Start, voice}); }
+
+void VoiceMixer::stop(uint64_t id) {
+  Start s;
+  s.id = id;
+  push({Op::Stop, s});
+}
+
+void VoiceMixer::setPaused(uint64_t id, bool paused) {
+  Start s;
+  s.id = id;
+  push({paused ? Op::Pause : Op::Resume, s});
+}
+
+void VoiceMixer::setGains(uint64_t id, float left, float right, float pitch) {
+  Start s;
+  s.id = id;
+  s.left = left;
+  s.right = right;
+  s.pitch = pitch;
+  push({Op::Gains, s});
+}
+
+void VoiceMixer::releaseClip(const SoundClip& clip) {
+  std::lock_guard render(renderMutex_);
+  std::lock_guard queue(queueMutex_);
+  std::erase_if(queue_, [&](const Command& c) { return c.op == Op::Start && c.voice.clip == &clip; });
+  for (const Voice& v : voices_)
+    if (v.params.clip == &clip) ended_.push_back(v.params.id);
+  std::erase_if(voices_, [&](const Voice& v) { return v.params.clip == &clip; });
+}
+
+void VoiceMixer::stopAll() {
+  std::lock_guard render(renderMutex_);
+  std::lock_guard queue(queueMutex_);
+  std::erase_if(queue_, [](const Command& c) { return c.op == Op::Start; });
+  for (const Voice& v : voices_) ended_.push_back(v.params.id);
+  voices_.clear();
+}
+
+void VoiceMixer::setSampleRate(int sampleRate) {
+  std::lock_guard render(renderMutex_);
+  rate_ = std::max(sampleRate, 1);
+  limiter_ = Limiter(rate_);
+}
+
+int VoiceMixer::sampleRate() const {
+  std::lock_guard render(renderMutex_);
+  return rate_;
+}
+
+void VoiceMixer::takeEnded(std::vector<uint64_t>& out) {
+  std::lock_guard queue(queueMutex_);
+  out.insert(out.end(), ended_.begin(), ended_.end());
+  ended_.clear();
+}
+
+VoiceMixer::Levels VoiceMixer::levels() const {
+  std::lock_guard queue(queueMutex_);
+  return levels_;
+}
+
+void VoiceMixer::apply(const Command& c) {
+  if (c.op == Op::Start) {
+    Voice v;
+    v.params = c.voice;
+    v.gainL = c.voice.left;
+    v.gainR = c.voice.right;
+    voices_.push_back(v);
+    return;
+  }
+  auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.params.id == c.voice.id; });
+  if (it == voices_.end()) return;
+  switch (c.op) {
+    case Op::Stop: it->stopping = true; break;
+    case Op::Pause: it->paused = true; break;
+    case Op::Resume: it->paused = false; break;
+    case Op::Gains:
+      it->params.left = c.voice.left;
+      it->params.right = c.voice.right;
+      it->params.pitch = c.voice.pitch;
+      break;
+    case Op::Start: break;
+  }
+}
+
+bool VoiceMixer::mixVoice(Voice& v, float* out, int frames) {
+  const SoundClip& clip = *v.params.clip;
+  const float* s = clip.samples.data();
+  const std::size_t n = clip.frames();
+  const bool stereo = clip.channels == 2;
+  const bool silent = v.stopping || v.paused;
+  const float targetL = silent ? 0.0f : v.params.left;
+  const float targetR = silent ? 0.0f : v.params.right;
+  const float maxStep = 1.0f / std::max(1.0f, kRampSeconds * static_cast<float>(rate_));
+  const double step = static_cast<double>(clip.sampleRate) * v.params.pitch / rate_;
+  const double length = static_cast<double>(n);
+
+  for (int i = 0; i < frames; ++i) {
+    v.gainL = slew(v.gainL, targetL, maxStep);
+    v.gainR = slew(v.gainR, targetR, maxStep);
+    if (silent && v.gainL == 0.0f && v.gainR == 0.0f) return v.stopping;  // a paused voice holds
+    if (v.cursor >= length) {
+      if (!v.params.loop) return true;
+      v.cursor = std::fmod(v.cursor, length);
+    }
+    const std::size_t i0 = static_cast<std::size_t>(v.cursor);
+    const std::size_t i1 = i0 + 1 < n ? i0 + 1 : (v.params.loop ? 0 : n);
+    const float frac = static_cast<float>(v.cursor - static_cast<double>(i0));
+    float l;
+    float r;
+    if (stereo) {
+      const float aL = s[2 * i0], aR = s[2 * i0 + 1];
+      const float bL = i1 < n ? s[2 * i1] : 0.0f, bR = i1 < n ? s[2 * i1 + 1] : 0.0f;
+      l = aL + (bL - aL) * frac;
+      r = aR + (bR - aR) * frac;
+    } else {
+      const float a = s[i0];
+      const float b = i1 < n ? s[i1] : 0.0f;
+      l = r = a + (b - a) * frac;
+    }
+    out[2 * i] += l * v.gainL;
+    out[2 * i + 1] += r * v.gainR;
+    v.cursor += step;
+  }
+  return v.stopping && v.gainL == 0.0f && v.gainR == 0.0f;
+}
+
+void VoiceMixer::render(float* out, int frames) {
+  if (frames <= 0) return;
+  std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
+  std::lock_guard render(renderMutex_);
+  {
+    std::lock_guard queue(queueMutex_);
+    taking_.swap(queue_);
+  }
+  for (const Command& c : taking_) apply(c);
+  taking_.clear();
+
+  endedNow_.clear();
+  for (Voice& v : voices_)
+    if (mixVoice(v, out, frames)) endedNow_.push_back(v.params.id);
+  if (!endedNow_.empty())
+    std::erase_if(voices_, [&](const Voice& v) {
+      return std::find(endedNow_.begin(), endedNow_.end(), v.params.id) != endedNow_.end();
+    });
+
+  limiter_.process(out, frames);
+  float peak = 0.0f;
+  double sum = 0.0;
+  const std::size_t count = 2 * static_cast<std::size_t>(frames);
+  for (std::size_t i = 0; i < count; ++i) {
+    const float x = std::clamp(out[i], -1.0f, 1.0f);
+    out[i] = x;
+    peak = std::max(peak, std::fabs(x));
+    sum += static_cast<double>(x) * x;
+  }
+
+  std::lock_guard queue(queueMutex_);
+  ended_.insert(ended_.end(), endedNow_.begin(), endedNow_.end());
+  levels_ = {peak, static_cast<float>(std::sqrt(sum / static_cast<double>(count))), frames};
+}
+
+}  // namespace engine

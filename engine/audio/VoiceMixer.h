@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "engine/audio/Limiter.h"
+
+namespace engine {
+
+struct SoundClip;
+
+// The output side of the mixer: the playing voices, summed into interleaved stereo at the
+// output rate, resampled linearly from each clip's own rate, through the limiter.
+//
+// Threads: render() runs on the output's thread; everything else on the game thread. The game
+// thread's changes are queued and take effect at the start of the next render, so it waits at
+// most for a queue swap; only releaseClip, stopAll and setSampleRate wait for a render in
+// progress to end. Gains change over a few milliseconds instead of at once (no clicks), except
+// at a voice's start, which keeps its attack.
+class VoiceMixer {
+ public:
+  static constexpr float kRampSeconds = 0.005f;
+
+  struct Start {
+    uint64_t id = 0;                // the caller's id, not 0, unique among live voices
+    const SoundClip* clip = nullptr;  // valid and playable (SoundClip::problem() empty)
+    float left = 1.0f;              // channel gains, >= 0
+    float right = 1.0f;
+    float pitch = 1.0f;             // playback rate factor, > 0
+    bool loop = false;
+  };
+
+  // The peak and RMS of the last rendered block, over both channels, after the limiter.
+  struct Levels {
+    float peak = 0.0f;
+    float rms = 0.0f;
+    int frames = 0;
+  };
+
+  // sampleRate of the output, frames per second, > 0.
+  explicit VoiceMixer(int sampleRate);
+
+  // --- Game thread ---
+  void start(const Start& voice);
+  // Fades the voice out and ends it; unknown ids are ignored.
+  void stop(uint64_t id);
+  void setPaused(uint64_t id, bool paused);
+  void setGains(uint64_t id, float left, float right, float pitch);
+  // Ends every voice of clip at once, queued starts included, waiting for a render in progress
+  // to end: afterwards nothing refers to clip.
+  void releaseClip(const SoundClip& clip);
+  // Ends every voice at once (waits like releaseClip).
+  void stopAll();
+  // Changes the output rate (waits like releaseClip); the limiter starts afresh.
+  void setSampleRate(int sampleRate);
+  int sampleRate() const;
+  // Appends the ids of voices that ended by themselves or after stop() since the last call.
+  void takeEnded(std::vector<uint64_t>& out);
+  Levels levels() const;
+
+  // --- Output thread ---
+  // Fills frames frames of interleaved stereo, each sample in [-1, 1].
+  void render(float* interleavedStereo, int frames);
+
+ private:
+  enum class Op { Start, Stop, Pause, Resume, Gains };
+  struct Command {
+    Op op;
+    Start voice;  // id and fields as each op needs
+  };
+  struct Voice {
+    Start params;
+    double cursor = 0.0;  // clip frames
+    float gainL = 0.0f;
+    float gainR = 0.0f;
+    bool paused = false;
+    bool stopping = false;
+  };
+
+  void push(const Command& c);
+  void apply(const Command& c);
+  // Mixes one voice into out; returns true when the voice has ended.
+  bool mixVoice(Voice& v, float* out, int frames);
+
+  mutable std::mutex renderMutex_;  // held for a whole render; guards voices_, limiter_, rate_
+  mutable std::mutex queueMutex_;   // guards queue_, ended_, levels_
+  std::vector<Command> queue_;
+  std::vector<Command> taking_;     // render's side of the queue swap
+  std::vector<Voice> voices_;
+  std::vector<uint64_t> ended_;
+  std::vector<uint64_t> endedNow_;
+  Levels levels_;
+  int rate_;
+  Limiter limiter_;
+};
+
+}  // namespace engine
