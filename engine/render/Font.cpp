@@ -1,0 +1,106 @@
+#include "engine/render/Font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+namespace engine {
+
+namespace {
+
+std::string missingHint(const std::string& path) {
+  if (path == Font::kRegularPath || path == Font::kBoldPath)
+    return std::string("; it comes with the Debian package ") + Font::kPackage +
+           " (apt-get install " + Font::kPackage + ", or run scripts/setup.sh)";
+  return "";
+}
+
+}  // namespace
+
+Font::Font(const std::string& path, float bakePixels) : path_(path), bake_(std::clamp(bakePixels, 16.0f, 128.0f)) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("font file " + path + " is missing or cannot be read" + missingHint(path));
+  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  stbtt_fontinfo info;
+  if (ttf.size() < 12 || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+    throw std::runtime_error("font file " + path + " is not a TrueType font" + missingHint(path));
+
+  atlasSize_ = bake_ > 64.0f ? 2048 : 1024;
+  atlas_.assign(std::size_t(atlasSize_) * std::size_t(atlasSize_), 0);
+  stbtt_pack_context pc;
+  if (!stbtt_PackBegin(&pc, atlas_.data(), atlasSize_, atlasSize_, 0, 2, nullptr))
+    throw std::runtime_error("font " + path + ": could not start baking the atlas");
+  std::vector<stbtt_packedchar> a(95), l(96);
+  stbtt_pack_range ranges[2] = {};
+  ranges[0].font_size = bake_;
+  ranges[0].first_unicode_codepoint_in_range = 32;
+  ranges[0].num_chars = 95;
+  ranges[0].chardata_for_range = a.data();
+  ranges[1].font_size = bake_;
+  ranges[1].first_unicode_codepoint_in_range = 160;
+  ranges[1].num_chars = 96;
+  ranges[1].chardata_for_range = l.data();
+  int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, 2);
+  stbtt_PackEnd(&pc);
+  if (!ok) throw std::runtime_error("font " + path + ": the glyphs do not fit the atlas");
+  auto copy = [](const std::vector<stbtt_packedchar>& src, std::vector<Baked>& dst) {
+    for (const auto& c : src)
+      dst.push_back({float(c.x0), float(c.y0), float(c.x1), float(c.y1), c.xoff, c.yoff, c.xoff2, c.yoff2, c.xadvance});
+  };
+  copy(a, ascii_);
+  copy(l, latin_);
+
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+  const float s = stbtt_ScaleForPixelHeight(&info, 1.0f);
+  ascent_ = float(asc) * s;
+  lineHeight_ = float(asc - desc + gap) * s;
+}
+
+char32_t Font::nextCodePoint(std::string_view s, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(s[i++]);
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t cp = c & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  }
+  return cp;
+}
+
+const Font::Baked* Font::find(char32_t cp) const {
+  if (cp >= 32 && cp <= 126) return &ascii_[cp - 32];
+  if (cp >= 160 && cp <= 255) return &latin_[cp - 160];
+  return &ascii_['?' - 32];
+}
+
+float Font::advance(char32_t cp, float size) const { return find(cp)->xadvance * size / bake_; }
+
+float Font::width(std::string_view utf8, float size) const {
+  float w = 0.0f;
+  for (std::size_t i = 0; i < utf8.size();) w += advance(nextCodePoint(utf8, i), size);
+  return w;
+}
+
+bool Font::glyph(char32_t cp, float size, glm::vec2& pen, Quad& out) const {
+  const Baked* b = find(cp);
+  const float k = size / bake_;
+  const bool blank = b->x1 <= b->x0 || b->y1 <= b->y0;
+  if (!blank) {
+    out.min = {pen.x + b->xoff * k, pen.y + b->yoff * k};
+    out.max = {pen.x + b->xoff2 * k, pen.y + b->yoff2 * k};
+    const float inv = 1.0f / float(atlasSize_);
+    out.uvMin = {b->x0 * inv, b->y0 * inv};
+    out.uvMax = {b->x1 * inv, b->y1 * inv};
+  }
+  pen.x += b->xadvance * k;
+  return !blank;
+}
+
+}  // namespace engine

@@ -1,0 +1,378 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/FigureRenderer.h"
+#include "engine/render/InstancedRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
+#include "engine/render/RenderEnvironment.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Shaders.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint64_t kStaleFrames = 600;  // GPU copies unused this long are released
+
+RenderInstance instanceFor(const glm::mat4& model, const Material& m) {
+  RenderInstance r;
+  r.model = model;
+  r.colour = m.colour;
+  r.material = {m.roughness, m.emissive, m.rim, 0.0f};
+  return r;
+}
+
+}  // namespace
+
+glm::mat4 Renderer::viewMatrix(const glm::mat4& cameraToWorld) {
+  // The camera's own frame has +Z forward, +X right, +Y up; GL's eye space looks down -Z
+  // with +X right. Negating Z maps one onto the other, and the mirror this implies is the
+  // reason front faces are clockwise on screen (glFrontFace(GL_CW) below).
+  const glm::mat4 flipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+  return flipZ * glm::inverse(cameraToWorld);
+}
+
+Renderer::Renderer() {
+  lit_ = std::make_unique<ShaderProgram>("lit", shaders::kLitVertex, shaders::kLitFragment);
+  depth_ = std::make_unique<ShaderProgram>("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
+  capsule_ = shapes::shared(shapes::capsule(14, 4));
+  ellipsoid_ = shapes::shared(shapes::sphere(16, 10));
+  box_ = shapes::shared(shapes::box(glm::vec3(1.0f)));
+  glGenBuffers(1, &instanceBuffer_);
+}
+
+Renderer::~Renderer() {
+  for (auto& [id, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  glDeleteBuffers(1, &instanceBuffer_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+}
+
+void Renderer::setShadowMapSize(int texels) { shadowSize_ = std::clamp(texels, 128, 8192); }
+
+Renderer::GpuMesh& Renderer::upload(const Mesh& mesh) {
+  GpuMesh& g = meshes_[mesh.id()];
+  g.lastUsed = frame_;
+  if (g.vao && g.version == mesh.version()) return g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, colour)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, cap)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+               GL_STATIC_DRAW);
+  for (GLuint a = 4; a <= 11; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  g.indexCount = int(mesh.indices.size());
+  g.version = mesh.version();
+  return g;
+}
+
+void Renderer::addBatch(const Mesh& mesh, bool castsShadow, std::vector<RenderInstance>&& instances) {
+  if (instances.empty() || mesh.indices.empty()) return;
+  for (Batch& b : batches_)
+    if (b.mesh == &mesh && b.castsShadow == castsShadow) {
+      b.instances.insert(b.instances.end(), instances.begin(), instances.end());
+      return;
+    }
+  batches_.push_back({&mesh, castsShadow, std::move(instances)});
+}
+
+void Renderer::collect(const World& world) {
+  batches_.clear();
+  for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
+    if (!r->enabled || !r->mesh) continue;
+    addBatch(*r->mesh, r->castsShadow, {instanceFor(r->transform().localToWorld(), r->material)});
+  }
+  for (InstancedRenderer* r : world.findObjectsOfType<InstancedRenderer>()) {
+    if (!r->enabled || !r->mesh || r->instances.empty()) continue;
+    const glm::mat4 toWorld = r->transform().localToWorld();
+    std::vector<RenderInstance> list;
+    list.reserve(r->instances.size());
+    for (const auto& i : r->instances) {
+      RenderInstance ri = instanceFor(toWorld * i.transform, r->material);
+      ri.colour *= i.colour;
+      ri.motion = {i.bounce, i.sway, i.speed, i.phase};
+      list.push_back(ri);
+    }
+    addBatch(*r->mesh, r->castsShadow, std::move(list));
+  }
+  for (FigureRenderer* f : world.findObjectsOfType<FigureRenderer>()) {
+    if (!f->enabled) continue;
+    scratchCapsules_.clear();
+    scratchEllipsoids_.clear();
+    scratchBoxes_.clear();
+    f->appendInstances(scratchCapsules_, scratchEllipsoids_, scratchBoxes_);
+    addBatch(*capsule_, f->castsShadow, std::vector<RenderInstance>(scratchCapsules_));
+    addBatch(*ellipsoid_, f->castsShadow, std::vector<RenderInstance>(scratchEllipsoids_));
+    addBatch(*box_, f->castsShadow, std::vector<RenderInstance>(scratchBoxes_));
+  }
+}
+
+void Renderer::drawBatches(bool shadowPass) {
+  // All instances of the pass go into one buffer; each batch points its instance attributes
+  // at its own slice (GL 3.3 has no base instance).
+  std::size_t total = 0;
+  for (const Batch& b : batches_)
+    if (!shadowPass || b.castsShadow) total += b.instances.size();
+  if (total == 0) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const std::size_t bytes = total * sizeof(RenderInstance);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
+  }
+  std::size_t offset = 0;
+  for (const Batch& b : batches_) {
+    if (shadowPass && !b.castsShadow) continue;
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(b.instances.size() * sizeof(RenderInstance)),
+                    b.instances.data());
+    offset += b.instances.size() * sizeof(RenderInstance);
+  }
+  offset = 0;
+  for (const Batch& b : batches_) {
+    if (shadowPass && !b.castsShadow) continue;
+    GpuMesh& g = upload(*b.mesh);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const GLsizei stride = sizeof(RenderInstance);
+    for (int c = 0; c < 4; ++c)
+      glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offset + offsetof(RenderInstance, model) + sizeof(glm::vec4) * c));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(RenderInstance, colour)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(RenderInstance, shape)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset + offsetof(RenderInstance, material)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(RenderInstance, motion)));
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+    offset += b.instances.size() * sizeof(RenderInstance);
+    ++stats_.drawCalls;
+    if (!shadowPass) {
+      stats_.instances += int(b.instances.size());
+      stats_.triangles += std::size_t(g.indexCount / 3) * b.instances.size();
+    }
+  }
+  glBindVertexArray(0);
+}
+
+void Renderer::ensureShadowMap() {
+  if (shadowTex_ && shadowBuilt_ == shadowSize_) return;
+  if (!shadowTex_) {
+    glGenTextures(1, &shadowTex_);
+    glGenFramebuffers(1, &shadowFbo_);
+  }
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowBuilt_ = shadowSize_;
+}
+
+void Renderer::releaseStale() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (frame_ - it->second.lastUsed > kStaleFrames) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ebo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
+  ++frame_;
+  stats_ = {};
+  pixels = glm::max(pixels, glm::ivec2(1));
+  GLint screenFbo = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screenFbo);
+
+  RenderEnvironment defaults;
+  const RenderEnvironment* env = world.findObjectOfType<RenderEnvironment>();
+  if (!env) env = &defaults;
+
+  Camera* camera = world.mainCamera();
+  glViewport(0, 0, pixels.x, pixels.y);
+  glClearColor(std::pow(env->background.x, 1 / 2.2f), std::pow(env->background.y, 1 / 2.2f),
+               std::pow(env->background.z, 1 / 2.2f), 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (camera) {
+    stats_.hadCamera = true;
+    collect(world);
+
+    // Lights: the first directional one (with shadows), then local lights nearest first.
+    const glm::vec3 camPos = camera->transform().position();
+    Light* sun = nullptr;
+    std::vector<Light*> locals;
+    for (Light* l : world.findObjectsOfType<Light>()) {
+      if (!l->enabled) continue;
+      if (l->type == Light::Type::Directional) {
+        if (!sun) sun = l;
+      } else {
+        locals.push_back(l);
+      }
+    }
+    std::sort(locals.begin(), locals.end(), [&](Light* a, Light* b) {
+      return glm::length(a->transform().position() - camPos) < glm::length(b->transform().position() - camPos);
+    });
+    if (locals.size() > std::size_t(Light::kMaxLocalLights)) locals.resize(Light::kMaxLocalLights);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    glm::mat4 shadowViewProj(1.0f);
+    glm::vec3 sunDir{0.0f, -1.0f, 0.0f};
+    if (sun) {
+      sunDir = glm::normalize(sun->transform().forward());
+      ensureShadowMap();
+      const float e = std::max(sun->shadowHalfExtent, 0.5f);
+      const glm::vec3 focus = sun->shadowFocus;
+      glm::vec3 up = std::abs(sunDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+      glm::mat4 lightView = glm::lookAt(focus - sunDir * (e * 3.0f), focus, up);
+      glm::mat4 lightProj = glm::ortho(-e, e, -e, e, 0.1f, e * 6.0f);
+      shadowViewProj = lightProj * lightView;
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+      glViewport(0, 0, shadowSize_, shadowSize_);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      // Shadow casters are closed solids; drawing their back faces keeps acne off lit faces.
+      // The light's eye space is not mirrored, so its front faces are counter-clockwise.
+      glFrontFace(GL_CCW);
+      glCullFace(GL_FRONT);
+      depth_->use();
+      glUniformMatrix4fv(depth_->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
+      glUniform1f(depth_->uniform("uTime"), float(seconds));
+      drawBatches(true);
+      glCullFace(GL_BACK);
+      glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFbo));
+      glViewport(0, 0, pixels.x, pixels.y);
+      stats_.shadows = true;
+    }
+
+    const float aspect = float(pixels.x) / float(pixels.y);
+    const float fov = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
+    const float nearClip = std::max(camera->nearClip, 1e-3f);
+    const float farClip = std::max(camera->farClip, nearClip * 2.0f);
+    const glm::mat4 proj = glm::perspective(fov, aspect, nearClip, farClip);
+    const glm::mat4 viewProj = proj * viewMatrix(camera->transform().localToWorld());
+    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    const glm::mat4 shadowMatrix = bias * shadowViewProj;
+
+    glFrontFace(GL_CW);
+    lit_->use();
+    glUniformMatrix4fv(lit_->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(lit_->uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1f(lit_->uniform("uTime"), float(seconds));
+    glUniform3fv(lit_->uniform("uCameraPosition"), 1, glm::value_ptr(camPos));
+    glUniform3fv(lit_->uniform("uSunDirection"), 1, glm::value_ptr(sunDir));
+    glm::vec3 sunColour = sun ? sun->colour * sun->intensity : glm::vec3(0.0f);
+    glUniform3fv(lit_->uniform("uSunColour"), 1, glm::value_ptr(sunColour));
+    glUniform1i(lit_->uniform("uShadows"), sun ? 1 : 0);
+    glUniform1f(lit_->uniform("uShadowTexel"), 0.75f / float(shadowSize_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glUniform1i(lit_->uniform("uShadowMap"), 0);
+    glUniform3fv(lit_->uniform("uSkyAmbient"), 1, glm::value_ptr(env->skyAmbient));
+    glUniform3fv(lit_->uniform("uGroundAmbient"), 1, glm::value_ptr(env->groundAmbient));
+    glUniform3fv(lit_->uniform("uFogColour"), 1, glm::value_ptr(env->fogColour));
+    glUniform1f(lit_->uniform("uFogDensity"), std::max(env->fogDensity, 0.0f));
+    glUniform2f(lit_->uniform("uViewport"), float(pixels.x), float(pixels.y));
+    glUniform1f(lit_->uniform("uVignette"), std::clamp(env->vignette, 0.0f, 1.0f));
+    glUniform1f(lit_->uniform("uExposure"), std::max(env->exposure, 0.0f));
+
+    glm::vec4 pos[Light::kMaxLocalLights], col[Light::kMaxLocalLights], dir[Light::kMaxLocalLights];
+    float inner[Light::kMaxLocalLights] = {};
+    for (std::size_t i = 0; i < locals.size(); ++i) {
+      const Light& l = *locals[i];
+      pos[i] = glm::vec4(l.transform().position(), std::max(l.range, 0.01f));
+      const bool spot = l.type == Light::Type::Spot;
+      col[i] = glm::vec4(l.colour * std::max(l.intensity, 0.0f), spot ? 1.0f : 0.0f);
+      const float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
+      const float soft = std::clamp(l.spotSoftness, 0.0f, 1.0f);
+      dir[i] = glm::vec4(glm::normalize(l.transform().forward()), std::cos(half));
+      inner[i] = std::cos(half * (1.0f - soft)) + 1e-4f;
+    }
+    const GLsizei n = GLsizei(locals.size());
+    stats_.lights = int(n);
+    glUniform1i(lit_->uniform("uLightCount"), n);
+    if (n > 0) {
+      glUniform4fv(lit_->uniform("uLightPosition"), n, glm::value_ptr(pos[0]));
+      glUniform4fv(lit_->uniform("uLightColour"), n, glm::value_ptr(col[0]));
+      glUniform4fv(lit_->uniform("uLightDirection"), n, glm::value_ptr(dir[0]));
+      glUniform1fv(lit_->uniform("uLightInner"), n, inner);
+    }
+    drawBatches(false);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+  }
+  if (frame_ % 120 == 0) releaseStale();
+}
+
+std::vector<uint8_t> Renderer::readPixels(glm::ivec2 pixels) const {
+  pixels = glm::max(pixels, glm::ivec2(1));
+  std::vector<uint8_t> out(std::size_t(pixels.x) * std::size_t(pixels.y) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, pixels.x, pixels.y, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  // GL's rows start at the bottom.
+  const std::size_t row = std::size_t(pixels.x) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < pixels.y / 2; ++y) {
+    uint8_t* a = out.data() + std::size_t(y) * row;
+    uint8_t* b = out.data() + std::size_t(pixels.y - 1 - y) * row;
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/RenderInstance.h"
+
+namespace engine {
+
+class World;
+class Mesh;
+class ShaderProgram;
+
+// What the last frame cost, for benchmarks and tests.
+struct RenderStats {
+  int drawCalls = 0;
+  int instances = 0;
+  std::size_t triangles = 0;
+  int lights = 0;         // point and spot lights used
+  bool shadows = false;   // a directional light cast shadows
+  bool hadCamera = false; // the world had a main camera (else only the background was drawn)
+};
+
+// A small forward renderer for OpenGL 3.3 core: draws the shown MeshRenderer,
+// InstancedRenderer and FigureRenderer components of a world from its main camera, lit by the
+// first directional Light (with a shadow map) and up to Light::kMaxLocalLights point and spot
+// lights, with the first RenderEnvironment's ambient light, fog and vignette. The UI goes on
+// top afterwards (UiPainter).
+// Needs a current GL 3.3 context (Window) for its whole life, on that context's thread.
+// Meshes are uploaded the first time they are drawn and again when their version changes;
+// GPU copies of meshes not drawn for a while are released.
+class Renderer {
+ public:
+  // Throws std::runtime_error naming the shader when one does not compile.
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws the world into the bound framebuffer of `pixels` size (width, height > 0). The
+  // camera's aspect is width / height. Times motion (crowd) by `seconds` of real time.
+  void render(const World& world, glm::ivec2 pixels, double seconds);
+  // The last frame's pixels, RGBA, rows from the top, width * height * 4 bytes.
+  std::vector<uint8_t> readPixels(glm::ivec2 pixels) const;
+
+  const RenderStats& stats() const { return stats_; }
+
+  // Square shadow map side in texels (default 1024); takes effect on the next frame.
+  void setShadowMapSize(int texels);
+
+  // The view matrix for a camera pose: the world's +X appears to the right of a camera that
+  // looks along its forward (+Z) axis with +Y up; the result is a right-handed GL eye space.
+  static glm::mat4 viewMatrix(const glm::mat4& cameraToWorld);
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int indexCount = 0;
+    uint32_t version = 0;
+    uint64_t lastUsed = 0;
+  };
+  struct Batch {
+    const Mesh* mesh = nullptr;
+    bool castsShadow = false;
+    std::vector<RenderInstance> instances;
+  };
+
+  GpuMesh& upload(const Mesh& mesh);
+  void collect(const World& world);
+  void addBatch(const Mesh& mesh, bool castsShadow, std::vector<RenderInstance>&& instances);
+  void drawBatches(bool shadowPass);
+  void ensureShadowMap();
+  void releaseStale();
+
+  std::unique_ptr<ShaderProgram> lit_;
+  std::unique_ptr<ShaderProgram> depth_;
+  std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::vector<Batch> batches_;
+  std::shared_ptr<const Mesh> capsule_, ellipsoid_, box_;
+  std::vector<RenderInstance> scratchCapsules_, scratchEllipsoids_, scratchBoxes_;
+  unsigned instanceBuffer_ = 0;
+  std::size_t instanceCapacity_ = 0;
+  unsigned shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 1024, shadowBuilt_ = 0;
+  uint64_t frame_ = 0;
+  RenderStats stats_;
+};
+
+}  // namespace engine

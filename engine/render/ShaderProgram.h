@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+// A linked GL program made from GLSL bodies written in the subset shared by desktop GLSL 3.30
+// and GLSL ES 3.00: the constructor puts the version line (and, for ES, default precisions)
+// in front. Needs a current GL context for its whole life. Throws std::runtime_error with the
+// name, the stage and the driver's log when a stage does not compile or the program does not
+// link.
+class ShaderProgram {
+ public:
+  ShaderProgram(std::string name, std::string_view vertexBody, std::string_view fragmentBody);
+  ~ShaderProgram();
+  ShaderProgram(const ShaderProgram&) = delete;
+  ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+  void use() const;
+  // The uniform's location, -1 when the program has none of that name (set calls then do
+  // nothing, as GL does).
+  int uniform(const char* name) const;
+  unsigned id() const { return program_; }
+
+  // The version line and precision preamble for the desktop (false) or ES (true) dialect.
+  static std::string preamble(bool es);
+
+ private:
+  std::string name_;
+  unsigned program_ = 0;
+  mutable std::unordered_map<std::string, int> uniforms_;
+};
+
+}  // namespace engine

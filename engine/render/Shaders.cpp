@@ -1,0 +1,201 @@
+#include "engine/render/Shaders.h"
+
+namespace engine::shaders {
+
+namespace {
+// Where a vertex lands: capsule halves stretched and tapered, then the instance's sway and
+// bounce (shared by the lit and the depth pass so shadows match).
+#define RINGSIDE_PLACE_VERTEX                                                   \
+  "layout(location = 0) in vec3 aPosition;\n"                                   \
+  "layout(location = 1) in vec3 aNormal;\n"                                     \
+  "layout(location = 2) in vec4 aColour;\n"                                     \
+  "layout(location = 3) in float aCap;\n"                                       \
+  "layout(location = 4) in vec4 iModel0;\n"                                     \
+  "layout(location = 5) in vec4 iModel1;\n"                                     \
+  "layout(location = 6) in vec4 iModel2;\n"                                     \
+  "layout(location = 7) in vec4 iModel3;\n"                                     \
+  "layout(location = 8) in vec4 iColour;\n"                                     \
+  "layout(location = 9) in vec4 iShape;\n"                                      \
+  "layout(location = 10) in vec4 iMaterial;\n"                                  \
+  "layout(location = 11) in vec4 iMotion;\n"                                    \
+  "uniform float uTime;\n"                                                      \
+  "mat4 instanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }\n" \
+  "vec3 placeLocal(out vec3 normal) {\n"                                        \
+  "  float r = mix(iShape.x, iShape.y, aCap);\n"                                \
+  "  vec3 p = aPosition * r;\n"                                                 \
+  "  p.y += aCap * iShape.z;\n"                                                 \
+  "  float wave = sin(uTime * iMotion.z + iMotion.w);\n"                        \
+  "  float a = iMotion.y * wave;\n"                                             \
+  "  float c = cos(a), s = sin(a);\n"                                           \
+  "  p = vec3(c * p.x - s * p.y, s * p.x + c * p.y, p.z);\n"                    \
+  "  normal = vec3(c * aNormal.x - s * aNormal.y, s * aNormal.x + c * aNormal.y, aNormal.z);\n" \
+  "  return p;\n"                                                               \
+  "}\n"                                                                         \
+  "vec4 placeWorld(vec3 local) {\n"                                             \
+  "  vec4 w = instanceModel() * vec4(local, 1.0);\n"                            \
+  "  w.y += iMotion.x * abs(sin(uTime * iMotion.z + iMotion.w));\n"             \
+  "  return w;\n"                                                               \
+  "}\n"
+}  // namespace
+
+const char* const kLitVertex = RINGSIDE_PLACE_VERTEX
+    R"(
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vColour;
+out vec3 vMaterial;
+out vec4 vShadow;
+void main() {
+  vec3 n;
+  vec3 local = placeLocal(n);
+  vec4 world = placeWorld(local);
+  mat3 m = mat3(instanceModel());
+  vNormal = normalize(transpose(inverse(m)) * n);
+  vWorld = world.xyz;
+  vColour = aColour.rgb * iColour.rgb;
+  vMaterial = iMaterial.xyz;
+  vShadow = uShadowMatrix * world;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vColour;
+in vec3 vMaterial;
+in vec4 vShadow;
+layout(location = 0) out vec4 outColour;
+
+const int kMaxLights = 8;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;   // the way the light travels
+uniform vec3 uSunColour;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPosition[kMaxLights];  // xyz, range
+uniform vec4 uLightColour[kMaxLights];    // rgb times intensity, 1 for a spot
+uniform vec4 uLightDirection[kMaxLights]; // xyz, cos of the outer half angle
+uniform float uLightInner[kMaxLights];    // cos of the inner half angle
+uniform vec3 uFogColour;
+uniform float uFogDensity;
+uniform vec2 uViewport;
+uniform float uVignette;
+uniform float uExposure;
+
+float sunShadow(vec3 n) {
+  if (uShadows == 0) return 1.0;
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = 0.0015 + 0.002 * (1.0 - abs(dot(n, uSunDirection)));
+  float z = p.z - bias;
+  float t = uShadowTexel;
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(t, -t), z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(-t, t), z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(t, t), z));
+  return s * 0.25;
+}
+
+vec3 shade(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 albedo, float shininess, float specular) {
+  float ndl = max(dot(n, l), 0.0);
+  vec3 h = normalize(l + v);
+  float spec = pow(max(dot(n, h), 0.0), shininess) * specular * ndl;
+  return radiance * (albedo * ndl + vec3(spec));
+}
+
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 toCamera = uCameraPosition - vWorld;
+  float distance = length(toCamera);
+  vec3 v = toCamera / max(distance, 1e-4);
+  float roughness = clamp(vMaterial.x, 0.0, 1.0);
+  float shininess = mix(96.0, 4.0, roughness);
+  float specular = (1.0 - roughness) * 0.6;
+  vec3 albedo = vColour;
+
+  vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * albedo;
+  light += shade(n, v, -uSunDirection, uSunColour * sunShadow(n), albedo, shininess, specular);
+  for (int i = 0; i < kMaxLights; ++i) {
+    if (i >= uLightCount) break;
+    vec3 d = uLightPosition[i].xyz - vWorld;
+    float dist = length(d);
+    vec3 l = d / max(dist, 1e-4);
+    float fade = clamp(1.0 - dist / uLightPosition[i].w, 0.0, 1.0);
+    fade *= fade;
+    if (uLightColour[i].w > 0.5) {
+      float c = dot(-l, uLightDirection[i].xyz);
+      fade *= smoothstep(uLightDirection[i].w, uLightInner[i], c);
+    }
+    light += shade(n, v, l, uLightColour[i].rgb * fade, albedo, shininess, specular);
+  }
+  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * vMaterial.z;
+  light += rim * (uSkyAmbient * 2.0 + uSunColour * 0.25) * albedo;
+  light += albedo * vMaterial.y;
+
+  light *= uExposure;
+  vec3 c = light / (1.0 + light * 0.55);       // soft shoulder keeps hot spots from clipping
+  c = pow(c * 1.25, vec3(1.0 / 2.2));
+  float fog = 1.0 - exp(-uFogDensity * distance);
+  c = mix(c, pow(uFogColour, vec3(1.0 / 2.2)), fog);
+  vec2 q = gl_FragCoord.xy / uViewport - 0.5;
+  c *= 1.0 - uVignette * dot(q, q) * 1.6;
+  outColour = vec4(c, 1.0);
+}
+)";
+
+const char* const kDepthVertex = RINGSIDE_PLACE_VERTEX
+    R"(
+uniform mat4 uViewProj;
+void main() {
+  vec3 n;
+  gl_Position = uViewProj * placeWorld(placeLocal(n));
+}
+)";
+
+const char* const kDepthFragment = R"(
+layout(location = 0) out vec4 outColour;
+void main() { outColour = vec4(1.0); }
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;  // canvas pixels, y down
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+  vUv = aUv;
+  vColour = aColour;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+uniform int uMode;  // 0 flat colour, 1 font coverage in red, 2 colour image
+layout(location = 0) out vec4 outColour;
+void main() {
+  if (uMode == 1) {
+    outColour = vec4(vColour.rgb, vColour.a * texture(uTexture, vUv).r);
+  } else if (uMode == 2) {
+    outColour = vColour * texture(uTexture, vUv);
+  } else {
+    outColour = vColour;
+  }
+}
+)";
+
+#undef RINGSIDE_PLACE_VERTEX
+
+}  // namespace engine::shaders
