@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Camera.h"
+#include "engine/core/World.h"
+#include "tests/engine/core/Probe.h"
+
+using enginetest::countOf;
+using enginetest::Probe;
+using Calls = Probe::Calls;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;  // one physics step per frame at the default step
+
+struct Lifecycle : testing::Test {
+  Calls calls;  // outlives the world, whose end calls onDestroy
+  engine::World world;
+  Probe& probe(engine::GameObject& o, const std::string& label) { return o.addComponent<Probe>(calls, label); }
+  engine::GameObject& object(const std::string& name) { return world.create(name); }
+  void frame() { world.tick(kFrame); }
+};
+
+TEST_F(Lifecycle, CreatedWhenFirstShownStartedOnceBeforeItsFirstSteps) {
+  auto& o = object("a");
+  o.setActive(false);
+  probe(o, "a");
+  frame();
+  EXPECT_TRUE(calls.empty()) << "a hidden object's component is not created";
+
+  o.setActive(true);
+  EXPECT_EQ(calls, Calls({"a.create"})) << "showing creates at once";
+  frame();
+  EXPECT_EQ(calls, Calls({"a.create", "a.start", "a.physics", "a.frame"}));
+
+  calls.clear();
+  o.setActive(false);
+  o.setActive(true);
+  frame();
+  EXPECT_EQ(calls, Calls({"a.physics", "a.frame"})) << "neither created nor started a second time";
+}
+
+TEST_F(Lifecycle, AddingToAShownObjectCreatesAtOnceAndStartsNextFrame) {
+  auto& o = object("a");
+  probe(o, "a");
+  EXPECT_EQ(calls, Calls({"a.create"}));
+}
+
+TEST_F(Lifecycle, HiddenObjectGetsOnlyItsDelayedCalls) {
+  auto& parent = object("parent");
+  auto& child = world.create("child", parent);
+  auto& p = probe(parent, "p");
+  auto& c = probe(child, "c");
+  frame();
+  calls.clear();
+
+  p.invoke("Ping", 0.05f);
+  c.invoke("Ping", 0.05f);
+  parent.setActive(false);  // hides the child as well
+  for (int i = 0; i < 6; ++i) frame();
+  EXPECT_EQ(calls, Calls({"p.Ping", "c.Ping"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentGetsNoStepsButStartsWhenEnabled) {
+  auto& o = object("a");
+  auto& a = probe(o, "a");
+  a.enabled = false;
+  a.invoke("Ping", 0.0f);
+  frame();
+  EXPECT_EQ(calls, Calls({"a.create", "a.Ping"}));
+  a.enabled = true;
+  frame();
+  EXPECT_EQ(calls, Calls({"a.create", "a.Ping", "a.start", "a.physics", "a.frame"}));
+}
+
+// Changes made by one component's hook to another component later in the same phase.
+TEST_F(Lifecycle, HiddenMidPhaseGetsNoFurtherCallsThatPhase) {
+  struct Case {
+    const char* phase;
+    std::function<void()> Probe::*hook;
+    const char* skipped;
+  };
+  const Case cases[] = {
+      {"frame", &Probe::atFrame, "b.frame"},
+      {"physics", &Probe::atPhysics, "b.physics"},
+      {"start", &Probe::atStart, "b.start"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.phase);
+    Calls log;
+    engine::World w;
+    auto& a = w.create("a").addComponent<Probe>(log, "a");
+    auto& bObject = w.create("b");
+    bObject.addComponent<Probe>(log, "b");
+    a.*k.hook = [&] { bObject.setActive(false); };
+    w.tick(2 * kFrame);  // two physics steps: neither reaches b
+    EXPECT_EQ(countOf(log, k.skipped), 0);
+  }
+}
+
+TEST_F(Lifecycle, CreatedOrShownMidPhaseTakesPartFromTheNextPhase) {
+  auto& a = probe(object("a"), "a");
+  auto& shownLater = object("shown");
+  probe(shownLater, "shown");
+  frame();  // both start
+  shownLater.setActive(false);
+  calls.clear();
+
+  a.atFrame = [&] {
+    probe(object("new"), "new");
+    shownLater.setActive(true);
+    a.atFrame = nullptr;
+  };
+  frame();
+  EXPECT_EQ(calls, Calls({"a.physics", "a.frame", "new.create"}));
+  calls.clear();
+  frame();
+  EXPECT_EQ(calls, Calls({"new.start", "a.physics", "shown.physics", "new.physics", "a.frame", "shown.frame",
+                          "new.frame"}));
+}
+
+TEST_F(Lifecycle, ShownDuringAStartStepStartsInTheSameStartPhase) {
+  auto& setup = probe(object("setup"), "setup");
+  auto& fighter = object("fighter");
+  fighter.setActive(false);
+  probe(fighter, "fighter");
+  setup.atStart = [&] { fighter.setActive(true); };
+  frame();
+  EXPECT_EQ(calls, Calls({"setup.create", "setup.start", "fighter.create", "fighter.start", "setup.physics",
+                          "fighter.physics", "setup.frame", "fighter.frame"}));
+}
+
+TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameWithDescendants) {
+  auto& a = probe(object("a"), "a");
+  auto& rig = object("rig");
+  auto& body = world.create("body", rig);
+  probe(rig, "rig");
+  probe(body, "body");
+  frame();
+  calls.clear();
+  a.atPhysics = [&] { world.destroy(rig); };
+  frame();
+  EXPECT_EQ(calls, Calls({"a.physics", "rig.physics", "body.physics", "a.frame", "rig.frame", "body.frame",
+                          "body.destroy", "rig.destroy"}));
+  EXPECT_EQ(world.objectCount(), 1u);
+  EXPECT_EQ(world.findByName("body", true), nullptr);
+}
+
+TEST_F(Lifecycle, FindsShownObjectsAndNamedComponents) {
+  auto& hidden = object("hidden");
+  hidden.setTag("GameSettings");
+  hidden.setActive(false);
+  probe(hidden, "hidden");
+  auto& shown = object("shown");
+  shown.setTag("GameSettings");
+  auto& rig = object("rig");
+  auto& first = world.create("first", rig);
+  world.create("second", rig).addComponent<engine::Camera>();
+  auto& inFirst = probe(first, "first");
+
+  EXPECT_EQ(world.findWithTag("GameSettings"), &shown);
+  EXPECT_EQ(world.findWithTag("Nothing"), nullptr);
+  EXPECT_EQ(world.findObjectOfType<Probe>(), &inFirst) << "hidden objects are skipped";
+  EXPECT_EQ(world.findObjectOfType<Probe>(true), hidden.getComponent<Probe>());
+  EXPECT_EQ(rig.getComponentByName("Probe"), &inFirst) << "the first child is searched";
+  EXPECT_EQ(rig.getComponentByName("Camera"), nullptr) << "only the first child";
+  EXPECT_EQ(first.getComponentByName("Probe"), &inFirst);
+}
+
+}  // namespace
