@@ -1,5 +1,4 @@
 #pragma once
-// Public surface of the animator (the implementation is being written; see AnimationSystem).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,14 +11,14 @@
 
 namespace engine {
 
-class AnimController;  // loaded controller graph (AnimAssets.h)
-class Skeleton;        // loaded skeleton
+class AnimController;  // loaded controller graph (AnimController.h)
+class Skeleton;        // loaded skeleton (Skeleton.h)
 
 // A snapshot of layer 0, tested by state name.
 struct AnimatorStateInfo {
   std::string name;             // the current state's name ("" with no controller)
-  float normalizedTime = 0.0f;  // playback time / clip length; counts past 1 for loops (1.5 = midway through the second loop)
-  float length = 0.0f;          // seconds of the state's clip (of its heaviest blend-tree child)
+  float normalizedTime = 0.0f;  // playback time / clip length; counts on past 1 (1.5 = midway through a loop's second lap; a one-shot past 1 holds its last pose)
+  float length = 0.0f;          // seconds of one lap of the state: its clip's length (a blend tree: its children's lengths averaged by weight)
   bool inTransition = false;    // a cross-fade to another state is running
   std::string nextName;         // the state being faded to, while inTransition
   bool isName(std::string_view n) const { return name == n; }
@@ -36,7 +35,10 @@ class Animator : public Component {
   ~Animator() override;
 
   // The content to play; both must outlive the animator (the asset library owns them).
-  void setController(const AnimController* controller, const Skeleton* skeleton);
+  // Resets the parameters to their defaults and enters the default state at time 0. A null
+  // skeleton means the controller's own; a skeleton other than the controller's throws
+  // std::invalid_argument. A null controller stops the animator.
+  void setController(const AnimController* controller, const Skeleton* skeleton = nullptr);
   const AnimController* controller() const;
   const Skeleton* skeleton() const;
 
@@ -52,7 +54,8 @@ class Animator : public Component {
   void resetTrigger(std::string_view name);
   bool hasParameter(std::string_view name) const;
 
-  // Playback speed: 1 = normal; scales the clip time (0.65 plays a clip 1/0.65 times as long).
+  // Playback speed: 1 = normal; scales the clip time (0.65 plays a clip 1/0.65 times as long)
+  // and the cross-fades. Negative or non-finite values count as 0.
   float speed = 1.0f;
   // Moves the object by the clips' root motion (default on).
   bool applyRootMotion = true;
@@ -66,6 +69,20 @@ class Animator : public Component {
   glm::vec3 boneWorldPosition(std::string_view bone) const;
   // The goals gathered at the last IK request.
   const IKGoals& lastIKGoals() const;
+
+  // One animation step of deltaSeconds game seconds (negative counts as 0): transitions, clip
+  // time, events, curves, root motion, pose and IK. The animation system calls it once per
+  // frame with the frame time; tools and benchmarks may call it directly. Does nothing without
+  // a controller.
+  void advance(float deltaSeconds);
+
+ protected:
+  void onCreate() override;
+
+ private:
+  struct Runtime;
+  void solveIK();
+  std::unique_ptr<Runtime> rt_;
 };
 
 }  // namespace engine
