@@ -1,0 +1,267 @@
+#include "game/fightscene/GameuiManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/NumberFormat.h"
+#include "engine/core/World.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/fighter/User_Stats.h"
+#include "game/match/FKManage.h"
+
+namespace game {
+
+namespace prefkeys {
+constexpr std::string_view kPratice = "Pratice";
+constexpr std::string_view kLevel = "Level";
+constexpr std::string_view kPlayer = "Player";
+constexpr std::string_view kEnemy = "Enemy";
+constexpr std::string_view kCoins = "Coins";
+constexpr std::string_view kSpecifacations = "Specifacations";
+}  // namespace prefkeys
+
+namespace {
+
+constexpr float kPracticeValue = 1e11f;
+constexpr int32_t kLevelStep = 5;
+constexpr int32_t kLastFighter = 14;
+constexpr int32_t kWinCoins = 1000;
+constexpr float kSceneChangeDelay = 4.0f;
+constexpr const char* kPracticeText = "PRATICE";
+constexpr const char* kMenuScene = "mainMenue";
+
+// Random ranges [low, high) of the four result rows.
+struct RowRange {
+  int low, high;
+};
+constexpr std::array<RowRange, 4> kWinPlayer{{{40, 50}, {40, 50}, {10, 50}, {15, 50}}};
+constexpr std::array<RowRange, 4> kWinEnemy{{{15, 40}, {10, 50}, {10, 30}, {10, 40}}};
+constexpr std::array<RowRange, 4> kLossPlayer{{{10, 50}, {10, 50}, {10, 50}, {10, 50}}};
+constexpr std::array<RowRange, 4> kLossEnemy{{{30, 60}, {30, 60}, {30, 70}, {30, 70}}};
+
+void show(engine::GameObject* o, bool shown) {
+  if (o) o->setActive(shown);
+}
+
+void setText(engine::Text* label, const std::string& s) {
+  if (label) label->text = s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- saved values
+
+int32_t GameuiManager::savedInt(std::string_view key, int32_t lo, int32_t hi, bool report) {
+  engine::PrefStore& prefs = world().prefs();
+  const auto type = prefs.typeOf(key);
+  if (!type) return std::clamp<int32_t>(0, lo, hi);
+  std::string what;
+  int64_t v = 0;
+  if (*type == engine::PrefStore::Type::Real) {
+    const float r = prefs.getReal(key);
+    // A real here was written by something else; round it instead of reading it as 0.
+    v = std::isfinite(r) ? static_cast<int64_t>(std::clamp<double>(std::round(r), INT32_MIN, INT32_MAX)) : 0;
+    what = "holds the real " + engine::formatReal(r) + " where a whole number belongs";
+  } else {
+    v = prefs.getInt(key);
+  }
+  const int64_t fixed = std::clamp<int64_t>(v, lo, hi);
+  if (fixed != v) {
+    if (!what.empty()) what += " and ";
+    what += "is " + engine::formatInt(v) + ", outside " + engine::formatInt(lo) + " to " + engine::formatInt(hi);
+  }
+  if (report && !what.empty()) {
+    const std::string file = prefs.path().empty() ? std::string("the in-memory store") : prefs.path();
+    world().log().warning("Saved progress in " + file + ": \"" + std::string(key) + "\" " + what + "; the fight uses " +
+                          engine::formatInt(fixed) + " (the saved value is left as it is)");
+  }
+  return static_cast<int32_t>(fixed);
+}
+
+float GameuiManager::savedReal(std::string_view key) {
+  engine::PrefStore& prefs = world().prefs();
+  const auto type = prefs.typeOf(key);
+  if (type == engine::PrefStore::Type::Int) return static_cast<float>(prefs.getInt(key));
+  return prefs.getReal(key);
+}
+
+engine::GameObject* GameuiManager::fighterOf(engine::GameObject* rig) {
+  engine::Transform* first = rig ? rig->transform().child(0) : nullptr;
+  return first ? &first->gameObject() : nullptr;
+}
+
+bool GameuiManager::paused() const { return GamePause && GamePause->activeSelf(); }
+
+// ---------------------------------------------------------------- setup
+
+void GameuiManager::onStart() {
+  startingValues();
+  ratings();
+  chooseRigs();
+  linkFighters();
+}
+
+void GameuiManager::startingValues() {
+  if (savedInt(prefkeys::kPratice, INT32_MIN, INT32_MAX, true) == 1) {
+    HealthEnemy = HealthPlayer = StamnaEnemy = StamnaPlayer = kPracticeValue;
+    setText(levennum, kPracticeText);
+    return;
+  }
+  const int32_t level = savedInt(prefkeys::kLevel, 0, INT32_MAX / (4 * kLevelStep), true);
+  if (level > 1) {
+    const float raise = static_cast<float>(kLevelStep * level);
+    HealthEnemy += raise;
+    // The player's own base health is not used: it ends one raise above the opponent's.
+    HealthPlayer = HealthEnemy + raise;
+    StamnaEnemy += raise;
+    StamnaPlayer += raise;
+    setText(levennum, engine::formatInt(level + 1));
+  }
+}
+
+void GameuiManager::ratings() {
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::string key = std::string(prefkeys::kSpecifacations) + std::to_string(k + 1);
+    if (engine::Slider* s = Specifacations[k]) {
+      s->setValue(savedReal(key));
+      setText(SpecficText[k], engine::formatReal(s->value()));
+    }
+  }
+  for (std::size_t k = 0; k < 4; ++k) {
+    const int v = world().random().rangeInt(20, 80);
+    if (engine::Slider* s = SpecifacationEnemy[k]) {
+      s->setValue(static_cast<float>(v));
+      setText(SpecficTextEnemy[k], engine::formatReal(s->value()));
+    }
+  }
+}
+
+void GameuiManager::chooseRigs() {
+  const int32_t lastPlayer = std::max<int32_t>(0, static_cast<int32_t>(PlayerBoxers.size()) - 1);
+  a = savedInt(prefkeys::kPlayer, 0, std::min(kLastFighter, lastPlayer), true);
+  const int32_t enemy = savedInt(prefkeys::kEnemy, 0, kLastFighter, true);
+  i = kLastFighter - enemy;
+  if (i == a) i = kLastFighter + 1 - enemy;
+  const int32_t lastEnemy = static_cast<int32_t>(EnemyBoxer.size()) - 1;
+  if (i > lastEnemy) {
+    world().log().warning("GameuiManager: the scene has no opponent rig " + engine::formatInt(i) + " (it holds " +
+                          engine::formatInt(lastEnemy + 1) + "); using rig " + engine::formatInt(lastEnemy) +
+                          " instead. Give EnemyBoxer an entry for every index from 0 to 15.");
+    i = std::max<int32_t>(0, lastEnemy);
+  }
+}
+
+void GameuiManager::linkFighters() {
+  FKM = gameSetting ? gameSetting->getComponent<FKManage>() : nullptr;
+  engine::GameObject* enemyRig = EnemyBoxer.empty() ? nullptr : EnemyBoxer[static_cast<std::size_t>(i)];
+  engine::GameObject* playerRig = PlayerBoxers.empty() ? nullptr : PlayerBoxers[static_cast<std::size_t>(a)];
+  engine::GameObject* enemy = fighterOf(enemyRig);
+  engine::GameObject* player = fighterOf(playerRig);
+  User_StatsEnemy = enemy ? enemy->getComponent<User_Stats>() : nullptr;
+  User_StatsPlayer = player ? player->getComponent<User_Stats>() : nullptr;
+
+  if (User_StatsEnemy && player) User_StatsEnemy->Target = &player->transform();
+  if (User_StatsPlayer && enemy) User_StatsPlayer->Target = &enemy->transform();
+  if (User_StatsEnemy) {
+    User_StatsEnemy->CameraTracker = EnemyCameraTracker;
+    User_StatsEnemy->CineTracker = EnemyCaniTracker;
+    User_StatsEnemy->Health = HealthEnemy;
+    User_StatsEnemy->Stamina = StamnaEnemy;
+  }
+  if (User_StatsPlayer) {
+    User_StatsPlayer->Health = HealthPlayer;
+    User_StatsPlayer->Stamina = StamnaPlayer;
+  }
+  if (FKM) {
+    // Stamina regains up to health, so the stamina bars share the health bars' range.
+    auto range = [](engine::Slider* bar, float max) {
+      if (!bar) return;
+      bar->setMinValue(0.0f);
+      bar->setMaxValue(max);
+    };
+    range(FKM->EnemySBar, HealthEnemy);
+    range(FKM->EnemyHBar, HealthEnemy);
+    range(FKM->StaminaBar, HealthPlayer);
+    range(FKM->HealthBar, HealthPlayer);
+    FKM->Enemy = enemy;
+    FKM->LocalPlayer = player;
+  }
+  if (enemyRig && EnemyPosition) {
+    enemyRig->transform().setPosition(EnemyPosition->position());
+    enemyRig->transform().setRotation(EnemyPosition->rotation());
+    if (enemy) EnemyPosition->setParent(&enemy->transform(), true);
+  }
+  show(enemyRig, true);
+  show(playerRig, true);
+  show(gameSetting, true);
+}
+
+// ---------------------------------------------------------------- end screens
+
+void GameuiManager::fillResults(bool win) {
+  const auto& player = win ? kWinPlayer : kLossPlayer;
+  const auto& enemy = win ? kWinEnemy : kLossEnemy;
+  for (std::size_t k = 0; k < 4; ++k)
+    setText(resultPlayer[k], engine::formatInt(world().random().rangeInt(player[k].low, player[k].high)));
+  for (std::size_t k = 0; k < 4; ++k)
+    setText(ResultEnemy[k], engine::formatInt(world().random().rangeInt(enemy[k].low, enemy[k].high)));
+}
+
+void GameuiManager::gameCompleat() {
+  show(gameWinPanel, true);
+  show(panelResult, true);
+  if (ShowResult) return;
+  show(Audiance, false);
+  ShowResult = true;
+  fillResults(true);
+  engine::PrefStore& prefs = world().prefs();
+  prefs.setInt(prefkeys::kCoins, savedInt(prefkeys::kCoins, INT32_MIN, INT32_MAX - kWinCoins, false) + kWinCoins);
+  const int32_t enemy = savedInt(prefkeys::kEnemy, 0, kLastFighter, false);
+  prefs.setInt(prefkeys::kEnemy, enemy < kLastFighter ? enemy + 1 : world().random().rangeInt(0, kLastFighter));
+  prefs.setInt(prefkeys::kLevel, savedInt(prefkeys::kLevel, 0, INT32_MAX - 1, false) + 1);
+}
+
+void GameuiManager::gameFailed() {
+  show(GameFail, true);
+  show(panelResult, true);
+  if (ShowResult) return;
+  ShowResult = true;
+  show(Audiance, false);
+  fillResults(false);
+}
+
+// ---------------------------------------------------------------- pause and navigation
+
+void GameuiManager::PauseBtnClick() {
+  show(GamePause, true);
+  show(Audiance, false);
+  world().time().timeScale = 0.0f;
+}
+
+void GameuiManager::ResumeBtnClick() {
+  world().time().timeScale = 1.0f;
+  show(GamePause, false);
+  show(Audiance, true);
+}
+
+void GameuiManager::ClickRestart() {
+  world().time().timeScale = 1.0f;
+  show(loadingPanel, true);
+  invoke("Restart", kSceneChangeDelay);
+}
+
+void GameuiManager::ClickHome() {
+  world().time().timeScale = 1.0f;
+  show(loadingPanel, true);
+  invoke("menue", kSceneChangeDelay);
+}
+
+void GameuiManager::Restart() { world().scenes().load(world().scenes().activeIndex()); }
+
+void GameuiManager::menue() { world().scenes().load(kMenuScene); }
+
+}  // namespace game

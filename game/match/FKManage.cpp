@@ -1,0 +1,373 @@
+#include "game/match/FKManage.h"
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/Mixer.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/NumberFormat.h"
+#include "engine/core/World.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/ai/AIControlInput.h"
+#include "game/camera/CameraRig.h"
+#include "game/fighter/IKControl.h"
+#include "game/fighter/User_StateModifier.h"
+#include "game/fighter/User_Stats.h"
+#include "game/fightscene/GameuiManager.h"
+#include "game/touch/LeftAndroidController.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kIntroShotDelay = 3.0f;
+constexpr float kRoundWait = 5.0f;
+constexpr float kStagingWeight = 0.01f;
+constexpr float kFovIntro = 35.0f;
+constexpr float kFovFight = 60.0f;
+constexpr float kFovDown = 40.0f;
+constexpr const char* kOfflinePlayerName = "Player Name Offline";
+constexpr const char* kAiMark = "(AI)";
+
+// Halves go to the even neighbour, whatever the floating-point rounding mode is.
+double roundHalfEven(double v) {
+  double r = std::round(v);
+  if (std::fabs(v - std::trunc(v)) == 0.5) r = 2.0 * std::round(v / 2.0);
+  return r;
+}
+
+bool hasAI(const engine::GameObject* o) { return o && o->getComponent<AIControlInput>(); }
+
+void place(engine::Transform& t, const engine::Transform& from) {
+  t.setPosition(from.position());
+  t.setRotation(from.rotation());
+}
+
+void setText(engine::Text* label, const std::string& s) {
+  if (label) label->text = s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- helpers
+
+std::string FKManage::spaced(const std::string& name) {
+  std::string out;
+  out.reserve(name.size() * 2);
+  for (std::size_t i = 0; i < name.size();) {
+    std::size_t len = 1;
+    // Continuation bytes stay with their lead byte so no character is cut in two.
+    while (i + len < name.size() && (static_cast<unsigned char>(name[i + len]) & 0xC0) == 0x80) ++len;
+    out.append(name, i, len);
+    out.push_back(' ');
+    i += len;
+  }
+  return out;
+}
+
+std::string FKManage::upper(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string FKManage::clockText(float m, float s) {
+  return engine::formatInt(static_cast<long long>(roundHalfEven(m))) + ":" +
+         engine::formatInt(static_cast<long long>(roundHalfEven(s)));
+}
+
+User_Stats* FKManage::playerStats() const { return LocalPlayer ? LocalPlayer->getComponent<User_Stats>() : nullptr; }
+User_Stats* FKManage::enemyStats() const { return Enemy ? Enemy->getComponent<User_Stats>() : nullptr; }
+
+void FKManage::setFieldOfView(float degrees) {
+  if (engine::Camera* cam = world().mainCamera()) cam->fieldOfView = degrees;
+}
+
+void FKManage::ringBell() {
+  if (!StartingBell) return;
+  if (auto* mixer = world().system<engine::Mixer>()) mixer->playClipAtPoint(*StartingBell, transform().position(), 1.0f);
+}
+
+void FKManage::cutTo(const User_Stats* fighter) {
+  if (!fighter || !fighter->CineTracker || !CameraScript || !CameraScript->GameCamera) return;
+  place(*CameraScript->GameCamera, *fighter->CineTracker);
+}
+
+// ---------------------------------------------------------------- start and frame
+
+void FKManage::onStart() {
+  if (!OnlineReward) Player1Name = kOfflinePlayerName;
+  if (IntroAct) {
+    if (auto* a = LocalPlayer ? LocalPlayer->getComponent<engine::Animator>() : nullptr) a->setTrigger("Intro2");
+    if (auto* a = Enemy ? Enemy->getComponent<engine::Animator>() : nullptr) a->setTrigger("Intro");
+  }
+  if (!RandomPlayerName.empty())
+    Player2Name = RandomPlayerName[static_cast<std::size_t>(
+        world().random().rangeInt(0, static_cast<int>(RandomPlayerName.size())))];
+  setText(Player1NameBanner, Player1Name);
+  setText(Player2NameBanner, Player2Name);
+  seconds = 0.0f;
+  minutes = static_cast<float>(PerRoundTime);
+}
+
+void FKManage::onFrame() {
+  if (CinemeticStart) StartCine();
+  SetUpStamina();
+  TimeWorks();
+  TimeUISetup();
+  RoundSetup();
+  MatchSetup();
+  EndRound();
+  ControlSetup();
+  StartFriendly();
+  NameTimer();
+  ApplyControlScheme();
+  if (ControlScheme == ControlSetUp::Mobile) MobileInput();
+}
+
+// ---------------------------------------------------------------- intro shots
+
+void FKManage::StartCine() {
+  if (!MatchStarted) return;
+  if (!ShowCam1) {
+    Show1();
+    return;
+  }
+  // One more call is requested every frame until the first has run; the next frame cancels
+  // the rest, so a shot can repeat at most once, to the same effect.
+  if (!ShowCam2) {
+    invoke("Show2", kIntroShotDelay);
+    return;
+  }
+  cancelInvoke("Show2");
+  if (!ShowCam3)
+    invoke("Show3", kIntroShotDelay);
+  else
+    cancelInvoke("Show3");
+}
+
+void FKManage::Show1() {
+  cutTo(playerStats());
+  ShowCam1 = true;
+  if (GameScreenUI) GameScreenUI->setActive(false);
+  setFieldOfView(kFovIntro);
+}
+
+void FKManage::Show2() {
+  cutTo(enemyStats());
+  ShowCam2 = true;
+}
+
+void FKManage::Show3() {
+  if (CameraScript && CameraScript->GameCamera && CameraScript->MainCamHolder)
+    place(*CameraScript->GameCamera, *CameraScript->MainCamHolder);
+  ShowCam3 = true;
+  if (GameScreenUI) GameScreenUI->setActive(true);
+  setFieldOfView(kFovFight);
+}
+
+void FKManage::easeCamera() {
+  if (!CamStore) return;
+  const glm::vec3 pos = RoundStarted ? GamePos : StartUp;
+  const engine::Transform* rotFrom = RoundStarted ? GameRot : StartUpRot;
+  CamStore->setLocalPosition(engine::lerp(CamStore->localPosition(), pos, kStagingWeight));
+  if (rotFrom) CamStore->setLocalRotation(engine::nlerp(CamStore->localRotation(), rotFrom->localRotation(), kStagingWeight));
+}
+
+// ---------------------------------------------------------------- bars, clock, rounds
+
+void FKManage::SetUpStamina() {
+  if (User_Stats* p = playerStats()) {
+    if (StaminaBar) StaminaBar->setValue(p->Stamina);
+    if (HealthBar) HealthBar->setValue(p->Health);
+  }
+  if (User_Stats* e = enemyStats()) {
+    if (EnemySBar) EnemySBar->setValue(e->Stamina);
+    if (EnemyHBar) EnemyHBar->setValue(e->Health);
+  }
+}
+
+void FKManage::TimeWorks() {
+  if (!RoundStarted || !(minutes > 0.0f)) return;
+  seconds -= world().time().deltaTime;
+  if (seconds <= 0.0f) {
+    seconds = 59.0f;
+    minutes -= 1.0f;
+  }
+}
+
+void FKManage::TimeUISetup() {
+  if (RoundEnded) return;
+  setText(Timer, clockText(minutes, seconds));
+}
+
+void FKManage::RoundSetup() {
+  AIControlInput* ai = Enemy ? Enemy->getComponent<AIControlInput>() : nullptr;
+  if (RoundStarted) {
+    if (ai) ai->enabled = true;
+    if (StartingBell && !bellplayed) {
+      ringBell();
+      bellplayed = true;
+    }
+  } else if (ai) {
+    ai->enabled = false;
+  }
+  easeCamera();
+}
+
+void FKManage::MatchSetup() {
+  const float dt = world().time().deltaTime;
+  if (!RoundEnded) {
+    if (NumberOfRounds == 0) return;
+    if (WaitTimer == 0.0f)
+      RoundStarted = true;
+    else
+      WaitTimer = engine::moveTowards(WaitTimer, 0.0f, dt);
+    return;
+  }
+  if (NumberOfRounds != 0) {
+    WaitTimer = kRoundWait;
+    --NumberOfRounds;
+    RoundEnded = false;
+    return;
+  }
+  RoundEnded = false;
+  RoundStarted = false;
+  if (playerwon && !AddedReward) {
+    if (OfflineReward) {
+      ringBell();
+      AddedReward = true;
+    }
+    if (OnlineReward) {
+      ringBell();
+      AddedReward = true;
+    }
+  }
+  if (waitTimer2 != 0.0f) {
+    waitTimer2 = engine::moveTowards(waitTimer2, 0.0f, dt);
+    return;
+  }
+  if (OnlineReward) return;
+  GameuiManager* ui = world().findObjectOfType<GameuiManager>();
+  if (!ui) return;
+  auto bodyShown = [](const engine::GameObject* fighter) {
+    const auto* m = fighter ? fighter->getComponent<User_StateModifier>() : nullptr;
+    return m && m->Deadbody && m->Deadbody->activeSelf();
+  };
+  if (bodyShown(Enemy)) ui->gameCompleat();
+  if (bodyShown(LocalPlayer)) ui->gameFailed();
+}
+
+void FKManage::EndRound() {
+  User_Stats* e = enemyStats();
+  if (!e) return;
+  User_Stats* p = playerStats();
+  const bool playerUp = p && p->Alive;
+  if (playerUp && e->Alive) {
+    RoundEnded = false;
+    if (EndScreenUI) EndScreenUI->setActive(false);
+    if (RoundStarted) {
+      if (GameScreenUI) GameScreenUI->setActive(true);
+      setFieldOfView(kFovFight);
+    }
+    return;
+  }
+  RoundEnded = true;
+  if (EndScreenUI) EndScreenUI->setActive(true);
+  if (GameScreenUI) GameScreenUI->setActive(false);
+  setFieldOfView(kFovDown);
+  // When both are down the cut to the player comes last, so the camera shows the player.
+  if (!playerUp) cutTo(e);
+  if (!e->Alive) {
+    playerwon = true;
+    cutTo(p);
+  }
+}
+
+// ---------------------------------------------------------------- controls and glove touch
+
+void FKManage::ControlSetup() {
+  if (User_Stats* p = playerStats()) p->SetInput = ControlScheme == ControlSetUp::Keyboard;
+}
+
+void FKManage::StartFriendly() {
+  User_Stats* e = enemyStats();
+  if (!RoundStarted || !e || !FriendlyStart) return;
+  User_Stats* p = playerStats();
+  IKControl* pik = LocalPlayer ? LocalPlayer->getComponent<IKControl>() : nullptr;
+  IKControl* eik = Enemy->getComponent<IKControl>();
+  if (Fistbumped) {
+    if (pik) pik->leftHandObj = nullptr;
+    if (eik) eik->leftHandObj = nullptr;
+    return;
+  }
+  const glm::vec3 d = Enemy->transform().position() - LocalPlayer->transform().position();
+  if (glm::dot(d, d) > BumpDistance * BumpDistance) {
+    if (pik) pik->leftHandObj = fistTarget1;
+    if (eik) eik->leftHandObj = fistTarget2;
+    if ((p && (p->Punch || p->Kick)) || e->Punch || e->Kick) Fistbumped = true;
+  } else {
+    Fistbumped = true;
+  }
+}
+
+void FKManage::ApplyControlScheme() {
+  if (AppliedControlScheme) return;
+  const bool keyboard = ControlScheme == ControlSetUp::Keyboard;
+  if (ControlSchemeOBJ) ControlSchemeOBJ->setActive(keyboard);
+  if (MobileControlOBJ) MobileControlOBJ->setActive(!keyboard);
+  AppliedControlScheme = true;
+}
+
+void FKManage::MobileInput() {
+  User_Stats* p = playerStats();
+  const LeftAndroidController* stick = LeftAndroidController::LeftController;
+  if (!p || !stick) return;
+  p->Speed = -stick->FinalDirection.y;
+  p->Dir = stick->FinalDirection.x;
+}
+
+void FKManage::KickFunc(int value) {
+  if (User_Stats* p = playerStats()) p->Kick = value == 1;
+}
+void FKManage::PunchFunc(int value) {
+  if (User_Stats* p = playerStats()) p->Punch = value == 1;
+}
+void FKManage::BlockFunc(int value) {
+  if (User_Stats* p = playerStats()) p->Block = value == 1;
+}
+void FKManage::DodgeFunc(int value) {
+  if (User_Stats* p = playerStats()) p->Dodge = value == 1;
+}
+
+// ---------------------------------------------------------------- names
+
+void FKManage::NameTimer() {
+  if (!MatchStarted || AppliedName) return;
+  if (nameTimer == 0.0f)
+    SetupName();
+  else
+    nameTimer = engine::moveTowards(nameTimer, 0.0f, world().time().deltaTime);
+}
+
+void FKManage::SetupName() {
+  if (OnlineReward) {
+    if (LocalPlayer) Player1Name = LocalPlayer->name();
+    if (Enemy) Player2Name = Enemy->name();
+  }
+  std::string name1 = spaced(Player1Name);
+  std::string name2 = spaced(Player2Name);
+  if (hasAI(LocalPlayer)) name1 += kAiMark;
+  if (hasAI(Enemy)) name2 += kAiMark;
+  setText(Player1NameUI, upper(name1));
+  setText(Player2NameUI, upper(name2));
+  setText(Player1NameUI2, upper(Player1Name));
+  setText(Player2NameUI2, upper(Player2Name));
+  AppliedName = true;
+}
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#pragma once
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// The on-screen joystick. It sits on a UI object whose EventTrigger receives the touches of
+// its area: where a touch goes down, the base (JoyStickBackground) and the knob (JoyStick)
+// appear centred under it; the knob follows the finger but stays within MaxStickDistance
+// pixels of the centre; when the finger lifts both disappear. FinalDirection is the knob's
+// offset from the centre divided by MaxStickDistance: x and y in [-1, 1], the zero vector while
+// no touch is held. Touches are not told apart: every finger on the area drives the one state.
+//
+// Without an EventTrigger on its object the joystick disables itself before its first frame
+// and writes "<object name> GameObject Does not have Event Trigger Attached to it" to the log.
+// MaxStickDistance must be above 0 and both images must be set; nothing is reported
+// otherwise. Base and knob are placed in screen pixels (origin top left, y down).
+class LeftAndroidController : public engine::Component {
+  ENGINE_COMPONENT(LeftAndroidController)
+ public:
+  LeftAndroidController();
+  ~LeftAndroidController() override;
+
+  // The shared instance the match director reads: the last one created (null once it ends).
+  static inline LeftAndroidController* LeftController = nullptr;
+
+  // Set by the scene; not owned.
+  engine::GameObject* JoyStickBackground = nullptr;
+  engine::GameObject* JoyStick = nullptr;
+  // Knob travel radius in screen pixels; also the divisor of FinalDirection.
+  float MaxStickDistance = 0.0f;
+  // Not read.
+  float MinStickDistance = 0.0f;
+  // Uniform local scale of the base and of the knob, applied again on every touch.
+  float JoyStickBackgroundScaleFactor = 0.0f;
+  float JoyStickScaleFactor = 0.0f;
+
+  // Output: (knob position - touch-down position) / MaxStickDistance.
+  glm::vec3 FinalDirection{0.0f};
+
+  // The touch handlers, with the touch position in screen pixels. The EventTrigger calls them;
+  // they do nothing while the component is disabled.
+  void OnPointerDown(glm::vec2 touch);
+  void OnDrag(glm::vec2 touch);
+  void OnPointerUp();
+
+ protected:
+  void onCreate() override;
+  void onStart() override;
+
+ private:
+  void JoyStickSetup();
+  void JoyStickEnabler(bool Enable);
+  void placeKnob(const glm::vec3& pixels);
+  glm::vec3 knobPosition() const;
+
+  glm::vec3 PointerDownPosition{0.0f};
+  glm::vec3 PointerDragPosition{0.0f};
+};
+
+}  // namespace game
