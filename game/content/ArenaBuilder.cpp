@@ -1,0 +1,321 @@
+#include "game/content/ArenaBuilder.h"
+
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/InstancedRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
+#include "engine/render/RenderEnvironment.h"
+#include "game/content/RingDimensions.h"
+
+namespace game {
+
+namespace {
+
+using engine::Mesh;
+namespace shapes = engine::shapes;
+using namespace ring;
+
+glm::mat4 at(glm::vec3 p) { return glm::translate(glm::mat4(1.0f), p); }
+
+// Colours, linear RGB.
+constexpr glm::vec4 kCanvas{0.62f, 0.66f, 0.74f, 1.0f};
+constexpr glm::vec4 kCanvasLogo{0.10f, 0.16f, 0.42f, 1.0f};
+constexpr glm::vec4 kApronEdge{0.75f, 0.06f, 0.05f, 1.0f};
+constexpr glm::vec4 kSkirt{0.03f, 0.04f, 0.12f, 1.0f};
+constexpr glm::vec4 kPost{0.55f, 0.56f, 0.60f, 1.0f};
+constexpr glm::vec4 kRedCorner{0.80f, 0.05f, 0.04f, 1.0f};
+constexpr glm::vec4 kBlueCorner{0.05f, 0.15f, 0.75f, 1.0f};
+constexpr glm::vec4 kNeutral{0.85f, 0.85f, 0.85f, 1.0f};
+constexpr glm::vec4 kRopeColours[3] = {{0.85f, 0.05f, 0.05f, 1}, {0.92f, 0.92f, 0.92f, 1}, {0.06f, 0.14f, 0.75f, 1}};
+constexpr glm::vec4 kHallFloor{0.05f, 0.05f, 0.06f, 1.0f};
+constexpr glm::vec4 kRingFloor{0.10f, 0.10f, 0.12f, 1.0f};
+constexpr glm::vec4 kBarrier{0.06f, 0.07f, 0.16f, 1.0f};
+constexpr glm::vec4 kStep{0.13f, 0.12f, 0.13f, 1.0f};
+constexpr glm::vec4 kSeat{0.30f, 0.05f, 0.06f, 1.0f};
+constexpr glm::vec4 kTruss{0.18f, 0.18f, 0.20f, 1.0f};
+constexpr glm::vec4 kLamp{1.0f, 0.95f, 0.85f, 1.0f};
+
+engine::GameObject& meshObject(engine::World& world, engine::GameObject& parent, const char* name, Mesh mesh,
+                               float roughness, bool castsShadow, float emissive = 0.0f) {
+  engine::GameObject& o = world.create(name, parent);
+  auto& r = o.addComponent<engine::MeshRenderer>();
+  r.mesh = shapes::shared(std::move(mesh));
+  r.material.roughness = roughness;
+  r.material.emissive = emissive;
+  r.castsShadow = castsShadow;
+  return o;
+}
+
+Mesh ringPlatform() {
+  Mesh m;
+  const float h = kCanvasHeight;
+  // The platform's body with its skirt, then the canvas on top with a stripe at the apron edge.
+  m.append(shapes::box({kHalfPlatform, h * 0.5f - 0.02f, kHalfPlatform}, kSkirt), at({0, kFloorY + h * 0.5f - 0.02f, 0}));
+  m.append(shapes::box({kHalfPlatform + 0.02f, 0.03f, kHalfPlatform + 0.02f}, kApronEdge), at({0, kCanvasTop - 0.03f, 0}));
+  m.append(shapes::quadXZ(kHalfPlatform - 0.08f, kHalfPlatform - 0.08f, kCanvas), at({0, kCanvasTop + 0.001f, 0}));
+  m.append(shapes::disc(1.1f, 40, kCanvasLogo), at({0, kCanvasTop + 0.003f, 0}));
+  m.append(shapes::disc(0.95f, 40, kCanvas), at({0, kCanvasTop + 0.004f, 0}));
+  m.append(shapes::disc(0.8f, 40, kCanvasLogo), at({0, kCanvasTop + 0.005f, 0}));
+  return m;
+}
+
+Mesh postsAndRopes() {
+  Mesh m;
+  const float c = kHalfInside + kPostRadius;  // posts just outside the rope square
+  const glm::vec2 corners[4] = {{-c, -c}, {c, -c}, {c, c}, {-c, c}};
+  const glm::vec4 pads[4] = {kRedCorner, kNeutral, kBlueCorner, kNeutral};
+  for (int i = 0; i < 4; ++i) {
+    glm::vec3 base{corners[i].x, kCanvasTop, corners[i].y};
+    m.append(shapes::cylinder(kPostRadius, kPostHeight, 12, kPost), at(base));
+    m.append(shapes::sphere(12, 6, kPost), at(base + glm::vec3(0, kPostHeight, 0)) *
+                                               glm::scale(glm::mat4(1.0f), glm::vec3(kPostRadius)));
+    // Turnbuckle pads facing the ring, at each rope.
+    glm::vec3 inward = glm::normalize(glm::vec3(-corners[i].x, 0, -corners[i].y));
+    for (float y : kRopeHeights) {
+      glm::mat4 pad = at(base + inward * 0.1f + glm::vec3(0, y, 0)) *
+                      glm::rotate(glm::mat4(1.0f), std::atan2(inward.x, inward.z), glm::vec3(0, 1, 0));
+      m.append(shapes::box({0.12f, 0.13f, 0.09f}, pads[i]), pad);
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    glm::vec2 a = corners[i], b = corners[(i + 1) % 4];
+    for (int k = 0; k < 3; ++k) {
+      float y = kCanvasTop + kRopeHeights[k];
+      // Ropes sag a little toward the middle of a side.
+      glm::vec3 pa{a.x, y, a.y}, pb{b.x, y, b.y}, mid = (pa + pb) * 0.5f - glm::vec3(0, 0.04f, 0);
+      m.append(shapes::cylinderBetween(pa, mid, kRopeRadius, 8, kRopeColours[k]));
+      m.append(shapes::cylinderBetween(mid, pb, kRopeRadius, 8, kRopeColours[k]));
+    }
+  }
+  return m;
+}
+
+Mesh hallFloor() {
+  Mesh m;
+  m.append(shapes::quadXZ(40.0f, 40.0f, kHallFloor), at({0, kFloorY, 0}));
+  m.append(shapes::quadXZ(kBarrierHalf, kBarrierHalf, kRingFloor), at({0, kFloorY + 0.002f, 0}));
+  // The barrier: four low walls.
+  const float bh = 0.55f, bt = 0.08f;
+  for (int s = 0; s < 4; ++s) {
+    glm::mat4 turn = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>() * float(s), glm::vec3(0, 1, 0));
+    m.append(shapes::box({kBarrierHalf, bh * 0.5f, bt}, kBarrier), turn * at({0, kFloorY + bh * 0.5f, kBarrierHalf}));
+  }
+  return m;
+}
+
+// Seat position of row r, place t in [-1, 1] along side s (0: +Z, 1: +X, 2: -Z, 3: -X), and the
+// turn that faces the ring.
+glm::mat4 seat(int side, int row, float t) {
+  const float d = kStandsStart + kRowDepth * (float(row) + 0.5f);
+  const float y = kFloorY + kRowRise * float(row + 1);
+  const float half = d - 0.2f;
+  glm::mat4 turn = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>() * float(side), glm::vec3(0, 1, 0));
+  // A spectator faces -Z of the side's frame, toward the ring.
+  return turn * at({t * half, y, d}) * glm::rotate(glm::mat4(1.0f), glm::pi<float>(), glm::vec3(0, 1, 0));
+}
+
+Mesh stands() {
+  Mesh m;
+  for (int s = 0; s < 4; ++s) {
+    glm::mat4 turn = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>() * float(s), glm::vec3(0, 1, 0));
+    for (int r = 0; r < kRows; ++r) {
+      const float d = kStandsStart + kRowDepth * (float(r) + 0.5f);
+      const float top = kRowRise * float(r + 1);
+      const float half = d + kRowDepth * 0.5f;
+      m.append(shapes::box({half, top * 0.5f, kRowDepth * 0.5f}, kStep), turn * at({0, kFloorY + top * 0.5f, d}));
+      // The seat bench along the row's back half.
+      m.append(shapes::box({half - 0.3f, 0.1f, 0.2f}, kSeat), turn * at({0, kFloorY + top + 0.1f, d + 0.25f}));
+    }
+    // The back wall behind the top row.
+    const float back = kStandsStart + kRowDepth * float(kRows) + 0.2f;
+    m.append(shapes::box({back + 0.3f, 2.5f, 0.2f}, kStep * 0.7f), turn * at({0, kFloorY + 2.5f, back}));
+  }
+  return m;
+}
+
+// A spectator seen from the ring: body (shirt), head (skin) and arms, as two meshes that share
+// one instance transform so they bounce together.
+Mesh spectatorBody(bool armsUp) {
+  Mesh m;
+  m.append(shapes::box({0.2f, 0.3f, 0.13f}), at({0, 0.45f, 0}));
+  if (armsUp) {
+    for (float sx : {-1.0f, 1.0f})
+      m.append(shapes::cylinderBetween({sx * 0.2f, 0.7f, 0}, {sx * 0.3f, 1.25f, -0.05f}, 0.055f, 6));
+  } else {
+    for (float sx : {-1.0f, 1.0f}) m.append(shapes::cylinderBetween({sx * 0.24f, 0.72f, 0}, {sx * 0.26f, 0.25f, -0.12f}, 0.055f, 6));
+  }
+  return m;
+}
+
+Mesh spectatorHead() {
+  Mesh m;
+  m.append(shapes::sphere(8, 6), at({0, 0.92f, 0}) * glm::scale(glm::mat4(1.0f), glm::vec3(0.12f, 0.14f, 0.12f)));
+  return m;
+}
+
+struct CrowdParts {
+  std::vector<engine::InstancedRenderer::Instance> bodiesDown, bodiesUp, heads;
+};
+
+CrowdParts crowd(engine::Random& rng) {
+  static constexpr glm::vec3 kShirts[] = {{0.75f, 0.08f, 0.06f}, {0.08f, 0.2f, 0.7f}, {0.85f, 0.85f, 0.82f},
+                                          {0.1f, 0.1f, 0.1f},    {0.9f, 0.6f, 0.08f}, {0.1f, 0.45f, 0.15f},
+                                          {0.45f, 0.1f, 0.5f},   {0.3f, 0.3f, 0.33f}, {0.1f, 0.5f, 0.6f}};
+  static constexpr glm::vec3 kSkins[] = {{0.85f, 0.64f, 0.5f}, {0.7f, 0.48f, 0.33f}, {0.45f, 0.28f, 0.18f},
+                                         {0.28f, 0.17f, 0.1f}, {0.92f, 0.74f, 0.6f}};
+  CrowdParts parts;
+  for (int s = 0; s < 4; ++s)
+    for (int r = 0; r < kRows; ++r) {
+      const float d = kStandsStart + kRowDepth * (float(r) + 0.5f);
+      const int places = int((2.0f * d - 0.4f) / 0.62f);
+      for (int p = 0; p < places; ++p) {
+        if (rng.value01() < 0.1f) continue;  // an empty seat here and there
+        float t = (float(p) + 0.5f) / float(places) * 2.0f - 1.0f + rng.rangeReal(-0.02f, 0.02f);
+        float scale = rng.rangeReal(0.9f, 1.1f);
+        engine::InstancedRenderer::Instance body;
+        body.transform = seat(s, r, t) * glm::rotate(glm::mat4(1.0f), rng.rangeReal(-0.3f, 0.3f), glm::vec3(0, 1, 0)) *
+                         glm::scale(glm::mat4(1.0f), glm::vec3(scale));
+        body.colour = glm::vec4(kShirts[rng.rangeInt(0, 9)] * rng.rangeReal(0.8f, 1.1f), 1.0f);
+        const bool excited = rng.value01() < 0.3f;
+        body.speed = rng.rangeReal(3.0f, 7.0f) * (excited ? 1.5f : 1.0f);
+        body.phase = rng.rangeReal(0.0f, 6.2832f);
+        body.bounce = excited ? rng.rangeReal(0.05f, 0.12f) : rng.rangeReal(0.0f, 0.03f);
+        body.sway = rng.rangeReal(0.02f, 0.08f);
+        engine::InstancedRenderer::Instance head = body;
+        head.colour = glm::vec4(kSkins[rng.rangeInt(0, 5)], 1.0f);
+        (excited ? parts.bodiesUp : parts.bodiesDown).push_back(body);
+        parts.heads.push_back(head);
+      }
+    }
+  return parts;
+}
+
+void addCrowd(engine::World& world, engine::GameObject& parent, const char* name, Mesh mesh,
+              std::vector<engine::InstancedRenderer::Instance> instances) {
+  engine::GameObject& o = world.create(name, parent);
+  auto& r = o.addComponent<engine::InstancedRenderer>();
+  r.mesh = shapes::shared(std::move(mesh));
+  r.material.roughness = 0.85f;
+  r.instances = std::move(instances);
+}
+
+Mesh truss() {
+  Mesh m;
+  const float e = kHalfInside + 0.8f, y = kCanvasTop + kTrussHeight;
+  for (int s = 0; s < 4; ++s) {
+    glm::mat4 turn = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>() * float(s), glm::vec3(0, 1, 0));
+    m.append(shapes::box({e, 0.12f, 0.12f}, kTruss), turn * at({0, y, e}));
+    // Lamp housings with their glowing faces, three a side.
+    for (float x : {-e * 0.6f, 0.0f, e * 0.6f})
+      m.append(shapes::box({0.18f, 0.12f, 0.18f}, kTruss), turn * at({x, y - 0.24f, e}));
+  }
+  // Hanging cables to the roof.
+  for (float x : {-e, e})
+    for (float z : {-e, e}) m.append(shapes::cylinderBetween({x, y, z}, {x, y + 8.0f, z}, 0.03f, 4, kTruss));
+  return m;
+}
+
+Mesh lampFaces() {
+  Mesh m;
+  const float e = kHalfInside + 0.8f, y = kCanvasTop + kTrussHeight - 0.37f;
+  for (int s = 0; s < 4; ++s) {
+    glm::mat4 turn = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>() * float(s), glm::vec3(0, 1, 0));
+    for (float x : {-e * 0.6f, 0.0f, e * 0.6f}) {
+      Mesh face = shapes::disc(0.15f, 12, kLamp);
+      // Facing down.
+      m.append(face, turn * at({x, y, e}) * glm::rotate(glm::mat4(1.0f), glm::pi<float>(), glm::vec3(1, 0, 0)));
+    }
+  }
+  return m;
+}
+
+void addLights(engine::World& world, engine::GameObject& parent) {
+  // Key light from straight above, a little toward the near side, casting the shadows that
+  // put the fighters on the canvas.
+  engine::GameObject& key = world.create("KeyLight", parent);
+  key.transform().setPosition({0, kCanvasTop + kTrussHeight, 0});
+  key.transform().setRotation(engine::lookRotation(glm::normalize(glm::vec3(0.15f, -1.0f, 0.25f)), {0, 0, 1}));
+  auto& sun = key.addComponent<engine::Light>();
+  sun.type = engine::Light::Type::Directional;
+  sun.colour = {1.0f, 0.96f, 0.9f};
+  sun.intensity = 1.6f;
+  sun.shadowHalfExtent = kHalfPlatform + 0.6f;
+  sun.shadowFocus = {0, kCanvasTop, 0};
+  // Spots from the rig's corners onto the canvas.
+  const float e = kHalfInside + 0.8f, y = kCanvasTop + kTrussHeight - 0.3f;
+  const glm::vec2 corners[4] = {{-e, -e}, {e, -e}, {e, e}, {-e, e}};
+  for (int i = 0; i < 4; ++i) {
+    engine::GameObject& o = world.create("RingSpot", parent);
+    glm::vec3 p{corners[i].x, y, corners[i].y};
+    o.transform().setPosition(p);
+    o.transform().setRotation(engine::lookRotation(glm::normalize(glm::vec3(0, kCanvasTop + 0.8f, 0) - p)));
+    auto& l = o.addComponent<engine::Light>();
+    l.type = engine::Light::Type::Spot;
+    l.colour = {1.0f, 0.93f, 0.82f};
+    l.intensity = 1.3f;
+    l.range = 16.0f;
+    l.spotAngle = 55.0f;
+    l.spotSoftness = 0.5f;
+  }
+  // Warm, dim light over each stand so the crowd shows.
+  for (int s = 0; s < 4; ++s) {
+    engine::GameObject& o = world.create("StandLight", parent);
+    glm::mat4 turn = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>() * float(s), glm::vec3(0, 1, 0));
+    o.transform().setPosition(glm::vec3(turn * glm::vec4(0, kCanvasTop + 4.0f, kStandsStart + 1.0f, 1)));
+    auto& l = o.addComponent<engine::Light>();
+    l.type = engine::Light::Type::Point;
+    l.colour = {1.0f, 0.75f, 0.5f};
+    l.intensity = 1.2f;
+    l.range = 13.0f;
+  }
+}
+
+}  // namespace
+
+Arena buildArena(engine::World& world, uint64_t seed) {
+  Arena arena;
+  engine::GameObject& root = world.create("Arena");
+  arena.root = &root;
+  auto& env = root.addComponent<engine::RenderEnvironment>();
+  env.background = {0.012f, 0.012f, 0.02f};
+  env.skyAmbient = {0.12f, 0.12f, 0.16f};
+  env.groundAmbient = {0.05f, 0.04f, 0.04f};
+  env.fogColour = {0.015f, 0.015f, 0.025f};
+  env.fogDensity = 0.02f;
+  env.vignette = 0.45f;
+
+  engine::GameObject& ringObj = world.create("Ring", root);
+  arena.ring = &ringObj;
+  meshObject(world, ringObj, "Platform", ringPlatform(), 0.8f, true);
+  meshObject(world, ringObj, "PostsAndRopes", postsAndRopes(), 0.4f, true);
+
+  meshObject(world, root, "HallFloor", hallFloor(), 0.9f, false);
+  meshObject(world, root, "Stands", stands(), 0.9f, false);
+
+  engine::GameObject& crowdObj = world.create("Audience", root);
+  arena.crowd = &crowdObj;
+  engine::Random rng(seed);
+  CrowdParts parts = crowd(rng);
+  arena.spectators = int(parts.heads.size());
+  addCrowd(world, crowdObj, "CrowdSeated", spectatorBody(false), std::move(parts.bodiesDown));
+  addCrowd(world, crowdObj, "CrowdCheering", spectatorBody(true), std::move(parts.bodiesUp));
+  addCrowd(world, crowdObj, "CrowdHeads", spectatorHead(), std::move(parts.heads));
+
+  engine::GameObject& lightsObj = world.create("Lights", root);
+  arena.lights = &lightsObj;
+  meshObject(world, lightsObj, "Truss", truss(), 0.6f, false);
+  meshObject(world, lightsObj, "Lamps", lampFaces(), 0.3f, false, 3.0f);
+  addLights(world, lightsObj);
+  return arena;
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "game/content/Ring.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+
+void Ring::enforce() {
+  std::vector<engine::Transform*> live;
+  for (engine::Transform* f : Fighters)
+    if (f && f->gameObject().activeInHierarchy()) live.push_back(f);
+  engine::Transform& ring = transform();
+  const float limit = std::max(0.0f, RopeHalfWidth - BodyRadius);
+
+  std::vector<glm::vec3> local;
+  for (engine::Transform* f : live) local.push_back(ring.inverseTransformPoint(f->position()));
+  // Separating can push a fighter into the ropes and the clamp back into the other: a few
+  // rounds settle both rules.
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < local.size(); ++i)
+      for (std::size_t j = i + 1; j < local.size(); ++j) {
+        glm::vec2 d(local[j].x - local[i].x, local[j].z - local[i].z);
+        const float len = std::sqrt(d.x * d.x + d.y * d.y);
+        if (len >= MinSeparation) continue;
+        // Coincident fighters part along the ring's x axis rather than not at all.
+        const glm::vec2 n = len > 1e-5f ? d / len : glm::vec2(1.0f, 0.0f);
+        const float push = (MinSeparation - len) * 0.5f;
+        local[i].x -= n.x * push;
+        local[i].z -= n.y * push;
+        local[j].x += n.x * push;
+        local[j].z += n.y * push;
+      }
+    for (glm::vec3& p : local) {
+      p.x = std::clamp(p.x, -limit, limit);
+      p.z = std::clamp(p.z, -limit, limit);
+    }
+  }
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    const glm::vec3 world = ring.transformPoint(local[i]);
+    const glm::vec3 now = live[i]->position();
+    // Keep the fighter's own height exactly; only the canvas position is the ring's business.
+    if (world.x != now.x || world.z != now.z) live[i]->setPosition(glm::vec3(world.x, now.y, world.z));
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+// The ring: keeps the fighters inside the ropes and out of each other. Its object's position
+// is the centre of the canvas and its rotation the ring's axes. Each physics step and each
+// frame, every shown fighter in Fighters is first pushed apart from the others until their
+// centres are at least MinSeparation apart on the canvas, then clamped so that its centre stays
+// BodyRadius inside the ropes. Heights are never touched. Fighters are scene links, not owned;
+// null entries and hidden fighters (a knocked-out fighter) are skipped.
+class Ring : public engine::Component {
+  ENGINE_COMPONENT(Ring)
+ public:
+  // Half the width of the square inside the ropes, metres (6.1 m across).
+  float RopeHalfWidth = 3.05f;
+  // How far a fighter's centre stays from the ropes, metres (about half a shoulder width).
+  float BodyRadius = 0.35f;
+  // Closest two fighters' centres may come, metres (two bodies touching, guards up).
+  float MinSeparation = 0.7f;
+  std::vector<engine::Transform*> Fighters;
+
+  // Applies the rule now (also what the physics and frame steps do).
+  void enforce();
+
+ protected:
+  void onPhysicsStep() override { enforce(); }
+  void onFrame() override { enforce(); }
+};
+
+}  // namespace game

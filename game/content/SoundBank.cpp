@@ -1,0 +1,98 @@
+#include "game/content/SoundBank.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "game/content/SoundRecipes.h"
+
+namespace game {
+namespace {
+
+using recipes::GruntShape;
+using recipes::ImpactShape;
+using recipes::WhooshShape;
+
+// Light blows: a short boom, a bright slap. The hard blow: a deep boom that rings on, a
+// louder slap and some saturation, so it reads as heavier even at the same volume.
+constexpr ImpactShape kLight1{180.0f, 70.0f, 0.045f, 0.8f, 2100.0f, 0.007f, 1.0f, 0.24f, 1.0f, 0.85f};
+constexpr ImpactShape kLight2{200.0f, 78.0f, 0.040f, 0.7f, 2500.0f, 0.006f, 1.12f, 0.22f, 1.0f, 0.85f};
+constexpr ImpactShape kHard{230.0f, 48.0f, 0.160f, 1.3f, 1700.0f, 0.010f, 0.85f, 0.55f, 1.8f, 0.89f};
+// Blocks: no boom, a shorter, duller slap of glove on glove.
+constexpr ImpactShape kBlockA{0.0f, 0.0f, 0.01f, 0.0f, 900.0f, 0.012f, 1.6f, 0.16f, 1.0f, 0.75f};
+constexpr ImpactShape kBlockB{0.0f, 0.0f, 0.01f, 0.0f, 760.0f, 0.015f, 1.85f, 0.18f, 1.0f, 0.75f};
+
+constexpr WhooshShape kSwishShape{450.0f, 1900.0f, 1.6f, 0.24f, 0.45f, 0.5f};
+constexpr WhooshShape kSwashShape{300.0f, 1150.0f, 1.3f, 0.34f, 0.5f, 0.55f};
+
+// Vowels of a male voice (formants in Hz, Peterson and Barney averages).
+constexpr GruntShape kUh{135.0f, 100.0f, {640, 1190, 2390}, {600, 1150, 2390}, {80, 90, 120}, {0, -6, -14},
+                         0.30f, 0.10f, 0.0f, 0.7f};
+constexpr GruntShape kOof{118.0f, 92.0f, {440, 1020, 2240}, {300, 870, 2240}, {60, 80, 110}, {0, -8, -18},
+                          0.42f, 0.12f, 0.10f, 0.7f};
+constexpr GruntShape kAh{170.0f, 118.0f, {730, 1090, 2440}, {700, 1100, 2440}, {90, 100, 130}, {0, -5, -10},
+                         0.52f, 0.08f, 0.0f, 0.75f};
+
+SoundBank::Recipe impactOf(uint64_t seed, ImpactShape shape) {
+  return [seed, shape](int rate) { return recipes::impact(rate, seed, shape); };
+}
+SoundBank::Recipe whooshOf(uint64_t seed, WhooshShape shape) {
+  return [seed, shape](int rate) { return recipes::whoosh(rate, seed, shape); };
+}
+SoundBank::Recipe gruntOf(uint64_t seed, GruntShape shape) {
+  return [seed, shape](int rate) { return recipes::grunt(rate, seed, shape); };
+}
+
+}  // namespace
+
+SoundBank::SoundBank() {
+  add(std::string(kHitLight1), impactOf(11, kLight1));
+  add(std::string(kHitLight2), impactOf(12, kLight2));
+  add(std::string(kHitHard), impactOf(13, kHard));
+  add(std::string(kBlock1), impactOf(21, kBlockA));
+  add(std::string(kBlock2), impactOf(22, kBlockB));
+  add(std::string(kSwish), whooshOf(31, kSwishShape));
+  add(std::string(kSwash), whooshOf(32, kSwashShape));
+  add(std::string(kGetUp), [](int rate) { return recipes::rustle(rate, 41); });
+  add(std::string(kPain1), gruntOf(51, kUh));
+  add(std::string(kPain2), gruntOf(52, kOof));
+  add(std::string(kPain3), gruntOf(53, kAh));
+}
+
+SoundBank::~SoundBank() = default;
+
+const engine::SoundClip& SoundBank::add(std::string name, const Recipe& recipe) {
+  if (name.empty()) throw std::invalid_argument("SoundBank: a sound needs a name");
+  if (clips_.count(name)) throw std::invalid_argument("SoundBank: the name \"" + name + "\" is taken");
+  auto clip = std::make_unique<engine::SoundClip>();
+  clip->name = name;
+  clip->sampleRate = kSampleRate;
+  clip->channels = 1;
+  clip->samples = recipe(kSampleRate);
+  if (clip->samples.empty()) throw std::invalid_argument("SoundBank: the recipe of \"" + name + "\" made no samples");
+  for (float v : clip->samples)
+    if (!(std::abs(v) <= 1.0f))
+      throw std::invalid_argument("SoundBank: the recipe of \"" + name + "\" made a sample outside [-1, 1]");
+  const engine::SoundClip& ref = *clip;
+  clips_.emplace(std::move(name), std::move(clip));
+  return ref;
+}
+
+const engine::SoundClip* SoundBank::find(std::string_view name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : it->second.get();
+}
+
+const engine::SoundClip& SoundBank::clip(std::string_view name) const {
+  if (const engine::SoundClip* c = find(name)) return *c;
+  std::string known;
+  for (auto& [n, c] : clips_) known += (known.empty() ? "" : ", ") + n;
+  throw std::out_of_range("SoundBank: no sound named \"" + std::string(name) + "\" (the bank has " + known + ")");
+}
+
+std::vector<std::string> SoundBank::names() const {
+  std::vector<std::string> out;
+  for (auto& [n, c] : clips_) out.push_back(n);
+  return out;
+}
+
+}  // namespace game
