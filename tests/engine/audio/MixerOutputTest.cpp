@@ -1,0 +1,270 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <numeric>
+#include <thread>
+
+#include "TestClips.h"
+#include "engine/audio/AudioSource.h"
+
+namespace {
+
+using audiotest::AudioWorld;
+
+class Output : public AudioWorld {};
+
+TEST_F(Output, NullOutputIsSilentBeforeASoundAndCarriesItAfter) {
+  engine::SoundClip bell = audiotest::sine("bell", 600.0f, 0.3f, 0.5f);
+  for (int i = 0; i < 5; ++i) {
+    tick();
+    EXPECT_EQ(mixer->lastLevels().rms, 0.0f);
+    EXPECT_EQ(out->lastPulled().size(), 2u * 800u);
+  }
+  mixer->playClipAtPoint(bell, {0, 0, 1}, 1.0f);
+  tick();
+  EXPECT_GT(mixer->lastLevels().rms, 0.1f);
+  EXPECT_EQ(mixer->lastLevels().frames, 800);
+  tickSeconds(0.3f);
+  EXPECT_EQ(mixer->activeVoiceCount(), 0u);
+  tick();
+  EXPECT_EQ(mixer->lastLevels().rms, 0.0f);
+}
+
+TEST_F(Output, NullOutputPullsTheRealTimeOfEachFrameNotTheGameTime) {
+  world.time().timeScale = 0.25f;  // slow motion does not slow the sound
+  const float frames[] = {1.0f / 60, 1.0f / 30, 0.001f, 0.0f, 1.0f / 144};
+  double seconds = 0.0;
+  for (float f : frames) {
+    world.tick(f);
+    seconds += f;
+  }
+  EXPECT_EQ(out->framesPulled(), static_cast<uint64_t>(std::floor(seconds * 48000.0 + 1e-6)));
+}
+
+TEST_F(Output, ManyLoudVoicesNeverPassTheCeiling) {
+  engine::SoundClip loud = audiotest::sine("loud", 100.0f, 0.5f, 1.0f);
+  engine::SoundClip hiss = audiotest::noise("hiss", 0.5f, 1.0f);
+  out->setRecording(true);
+  for (int i = 0; i < 40; ++i) mixer->playClipAtPoint(i % 2 ? loud : hiss, {0, 0, 0}, 1.0f);
+  tickSeconds(0.6f);
+  const auto& s = out->recorded();
+  ASSERT_FALSE(s.empty());
+  const float peak = std::transform_reduce(s.begin(), s.end(), 0.0f, [](float a, float b) { return std::max(a, b); },
+                                           [](float x) { return std::fabs(x); });
+  EXPECT_LE(peak, 0.8913f);   // -1 dBFS
+  EXPECT_GT(peak, 0.85f);     // limited, not muted
+  EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x); }));
+}
+
+TEST_F(Output, ClipsOfOtherRatesAndPitchesKeepTheirLengthInSeconds) {
+  const struct {
+    int rate;
+    float pitch;
+    float seconds;  // expected sounding time
+  } cases[] = {
+      {22050, 1.0f, 0.5f}, {44100, 1.0f, 0.5f}, {48000, 1.0f, 0.5f}, {96000, 1.0f, 0.5f},
+      {22050, 2.0f, 0.25f}, {48000, 0.5f, 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz at pitch " + std::to_string(c.pitch));
+    engine::SoundClip clip = audiotest::level("level", 0.25f, 0.5f, c.rate);
+    auto& src = world.create("Speaker").addComponent<engine::AudioSource>();
+    src.clip = &clip;
+    src.pitch = c.pitch;
+    out->setRecording(false);
+    out->setRecording(true);
+    src.play();
+    tickSeconds(c.seconds + 0.1f);
+    EXPECT_FALSE(src.isPlaying());
+    const auto& s = out->recorded();
+    std::size_t sounding = 0;
+    for (std::size_t i = 0; i < s.size(); i += 2) sounding += std::fabs(s[i]) > 1e-6f;
+    EXPECT_NEAR(static_cast<double>(sounding), c.seconds * 48000.0, 2.0);
+    world.destroy(src.gameObject());
+  }
+}
+
+TEST_F(Output, OutputRateIsTheMixRate) {
+  engine::World w;
+  auto& m = w.addSystem(std::make_unique<engine::Mixer>(w, 22050));
+  engine::SoundClip clip = audiotest::level("level", 0.5f, 0.2f, 48000);
+  m.playClipAtPoint(clip, {0, 0, 0}, 1.0f);
+  auto& o = dynamic_cast<engine::NullOutput&>(m.output());
+  o.setRecording(true);
+  for (int i = 0; i < 30; ++i) w.tick(1.0f / 60);
+  EXPECT_EQ(o.framesPulled(), 22050u / 2);
+  std::size_t sounding = 0;
+  for (std::size_t i = 0; i < o.recorded().size(); i += 2) sounding += o.recorded()[i] != 0.0f;
+  EXPECT_NEAR(static_cast<double>(sounding), 0.2 * 22050, 2.0);
+  EXPECT_THROW(engine::Mixer(w, 0), std::invalid_argument);
+}
+
+// An output that cannot be opened, as a machine without a sound device gives.
+class UnopenableOutput : public engine::AudioOutput {
+ public:
+  bool open(int, int, Pull) override { return false; }
+  void close() override {}
+  bool isOpen() const override { return false; }
+  std::string_view name() const override { return "device"; }
+  std::string lastError() const override { return "no sound card"; }
+  int sampleRate() const override { return 0; }
+};
+
+TEST_F(Output, AnOutputThatCannotOpenFallsBackToSilenceWithOneWarning) {
+  engine::SoundClip blip = audiotest::sine("blip", 500.0f, 0.05f);
+  EXPECT_FALSE(mixer->openOutput(std::make_unique<UnopenableOutput>()));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"device\""), std::string::npos);
+  EXPECT_NE(warnings[0].find("no sound card"), std::string::npos);
+  EXPECT_EQ(mixer->output().name(), "null");
+  EXPECT_TRUE(mixer->output().isOpen());
+
+  const uint64_t id = mixer->playClipAtPoint(blip, {0, 0, 0}, 1.0f);
+  tick();
+  EXPECT_TRUE(mixer->isActive(id));
+  tick(3);
+  EXPECT_FALSE(mixer->isActive(id)) << "voices still advance and end";
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
+// A device-like output: pulls blocks from its own thread until closed.
+class ThreadOutput : public engine::AudioOutput {
+ public:
+  ~ThreadOutput() override { close(); }
+  bool open(int rate, int, Pull pull) override {
+    close();
+    rate_ = rate;
+    running_ = true;
+    thread_ = std::thread([this, pull = std::move(pull)] {
+      float block[2 * 256];
+      while (running_) {
+        pull(block, 256);
+        for (float x : block) worst_ = std::max(worst_.load(), std::fabs(x));
+        blocks_.fetch_add(1);
+        std::this_thread::yield();
+      }
+    });
+    return true;
+  }
+  void close() override {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+  }
+  bool isOpen() const override { return thread_.joinable(); }
+  std::string_view name() const override { return "thread"; }
+  std::string lastError() const override { return {}; }
+  int sampleRate() const override { return rate_; }
+
+  std::atomic<int> blocks_{0};
+  std::atomic<float> worst_{0.0f};
+
+ private:
+  int rate_ = 0;
+  std::atomic<bool> running_{false};
+  std::thread thread_;
+};
+
+TEST_F(Output, AnOutputThreadPullsWhileTheGameStartsAndEndsVoices) {
+  engine::SoundClip a = audiotest::sine("a", 300.0f, 0.01f, 1.0f);
+  engine::SoundClip b = audiotest::noise("b", 0.02f, 1.0f);
+  auto device = std::make_unique<ThreadOutput>();
+  ThreadOutput* d = device.get();
+  ASSERT_TRUE(mixer->openOutput(std::move(device)));
+  auto& src = world.create("Busy").addComponent<engine::AudioSource>();
+  src.clip = &b;
+  src.loop = true;
+  for (int i = 0; i < 300; ++i) {
+    mixer->playClipAtPoint(i % 3 ? a : b, {float(i % 7) - 3.0f, 0, 1}, 1.0f);
+    if (i % 5 == 0) src.play();
+    if (i % 11 == 0) src.pause();
+    if (i % 13 == 0) src.unPause();
+    if (i % 50 == 0) mixer->releaseClip(a);
+    tick();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  mixer->releaseClip(a);
+  mixer->releaseClip(b);
+  EXPECT_GT(d->blocks_.load(), 0);
+  EXPECT_LE(d->worst_.load(), 1.0f);
+  EXPECT_EQ(mixer->activeVoiceCount(), 0u);
+}
+
+TEST_F(Output, UnplayableClipsAreNamedWithTheReasonOnce) {
+  auto clip = [](int rate, int channels, std::size_t samples) {
+    engine::SoundClip c;
+    c.name = "bad" + std::to_string(rate) + "_" + std::to_string(channels) + "_" + std::to_string(samples);
+    c.sampleRate = rate;
+    c.channels = channels;
+    c.samples.assign(samples, 0.1f);
+    return c;
+  };
+  const struct {
+    engine::SoundClip c;
+    const char* reason;
+  } cases[] = {
+      {clip(0, 1, 100), "sample rate 0"},
+      {clip(-5, 1, 100), "sample rate -5"},
+      {clip(48000, 3, 99), "3 channels"},
+      {clip(48000, 1, 0), "no samples"},
+      {clip(48000, 2, 101), "101 samples"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.c.name);
+    warnings.clear();
+    EXPECT_EQ(mixer->playClipAtPoint(c.c, {0, 0, 0}, 1.0f), 0u);
+    EXPECT_EQ(mixer->playClipAtPoint(c.c, {0, 0, 0}, 1.0f), 0u);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"" + c.c.name + "\""), std::string::npos);
+    EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
+  }
+  EXPECT_EQ(mixer->history().size(), 0u);
+}
+
+TEST_F(Output, AFullMixerMakesRoomFromTheOldestOneShotNeverFromALoop) {
+  engine::SoundClip tone = audiotest::sine("tone", 400.0f, 1.0f);
+  mixer->setMaxVoices(3);
+  auto& music = world.create("Music").addComponent<engine::AudioSource>();
+  music.clip = &tone;
+  music.loop = true;
+  music.play();
+  const uint64_t first = mixer->playClipAtPoint(tone, {0, 0, 0}, 1.0f);
+  const uint64_t second = mixer->playClipAtPoint(tone, {0, 0, 0}, 1.0f);
+  const uint64_t third = mixer->playClipAtPoint(tone, {0, 0, 0}, 1.0f);
+  EXPECT_FALSE(mixer->isActive(first));
+  EXPECT_TRUE(mixer->isActive(second) && mixer->isActive(third) && music.isPlaying());
+
+  mixer->setMaxVoices(1);
+  mixer->stopAll();
+  music.play();
+  EXPECT_EQ(mixer->playClipAtPoint(tone, {0, 0, 0}, 1.0f), 0u);
+  EXPECT_EQ(mixer->playClipAtPoint(tone, {0, 0, 0}, 1.0f), 0u);
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(Output, BusAndMasterVolumesScaleWhatIsHeard) {
+  engine::SoundClip tone = audiotest::sine("tone", 480.0f, 1.0f, 0.4f);
+  auto& music = world.create("Music").addComponent<engine::AudioSource>();
+  music.clip = &tone;
+  music.bus = engine::AudioBus::Music;
+  music.play();
+  tick(2);
+  const float full = mixer->lastLevels().rms;
+  const struct {
+    float master, musicBus, sfxBus, factor;
+  } cases[] = {
+      {1.0f, 1.0f, 0.0f, 1.0f}, {0.5f, 1.0f, 1.0f, 0.5f}, {1.0f, 0.25f, 1.0f, 0.25f},
+      {0.5f, 0.5f, 1.0f, 0.25f}, {2.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.0f, 1.0f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.master) + " " + std::to_string(c.musicBus));
+    mixer->setMasterVolume(c.master);
+    mixer->setBusVolume(engine::AudioBus::Music, c.musicBus);
+    mixer->setBusVolume(engine::AudioBus::Sfx, c.sfxBus);
+    tick(2);
+    EXPECT_NEAR(mixer->lastLevels().rms, full * c.factor, full * 0.01f + 1e-6f);
+  }
+}
+
+}  // namespace
