@@ -1,0 +1,155 @@
+#include <map>
+
+#include "UiFixture.h"
+
+namespace {
+
+// A row of three buttons and one under the middle one:
+//     Left      Middle      Right
+//               Below
+struct Menu {
+  std::map<std::string, engine::Button*> buttons;
+  std::map<std::string, int> clicks;
+};
+
+}  // namespace
+
+class Focus : public UiFixture {
+ protected:
+  Menu menu;
+  void SetUp() override {
+    const std::pair<const char*, glm::vec2> at[] = {
+        {"Left", {100, 300}}, {"Middle", {500, 300}}, {"Right", {900, 300}}, {"Below", {520, 550}}};
+    for (auto& [name, p] : at) {
+      engine::Button& b = place<engine::Button>(name, p, {200, 60});
+      std::string n = name;
+      b.onClick.addListener([this, n] { ++menu.clicks[n]; });
+      menu.buttons[name] = &b;
+    }
+  }
+  engine::GameObject* obj(const std::string& name) { return &menu.buttons.at(name)->gameObject(); }
+  std::string selectedName() const { return ui.selected() ? ui.selected()->name() : "(none)"; }
+};
+
+TEST_F(Focus, DirectionsMoveToTheNearestControlThatWay) {
+  struct Case {
+    const char* from;
+    const char* key;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"Middle", "Right", "Right"},      {"Middle", "Left", "Left"},  {"Middle", "Down", "Below"},
+      {"Below", "Up", "Middle"},         {"Right", "Right", "Right"},  // nothing further: stays
+      {"Left", "D", "Middle"},           {"Middle", "Pad.DPadLeft", "Left"}, {"Left", "S", "Below"},
+      {"Right", "Pad.DPadDown", "Below"}, {"Below", "W", "Middle"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " + " << c.key);
+    ui.setSelected(obj(c.from));
+    pressKey(c.key);
+    EXPECT_EQ(selectedName(), c.to);
+  }
+}
+
+TEST_F(Focus, NavigationSkipsHiddenUnreachableAndDisabledControls) {
+  struct Case {
+    const char* name;
+    void (*change)(engine::Button&);
+  };
+  const Case cases[] = {
+      {"hidden", [](engine::Button& b) { b.gameObject().setActive(false); }},
+      {"not interactable", [](engine::Button& b) { b.interactable = false; }},
+      {"not navigable", [](engine::Button& b) { b.navigable = false; }},
+      {"disabled component", [](engine::Button& b) { b.enabled = false; }},
+  };
+  // Only the row: the button below would otherwise be the better match from Left.
+  obj("Below")->setActive(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Button& middle = *menu.buttons.at("Middle");
+    c.change(middle);
+    ui.setSelected(obj("Left"));
+    pressKey("Right");
+    EXPECT_EQ(selectedName(), "Right");
+    middle.gameObject().setActive(true);
+    middle.interactable = middle.navigable = middle.enabled = true;
+  }
+}
+
+TEST_F(Focus, SubmitClicksTheFocusedButtonOnly) {
+  ui.setSelected(obj("Middle"));
+  for (const char* key : {"Return", "Space", "Pad.A"}) pressKey(key);
+  EXPECT_EQ(menu.clicks["Middle"], 3);
+  menu.buttons.at("Middle")->interactable = false;
+  pressKey("Return");
+  EXPECT_EQ(menu.clicks["Middle"], 3);
+  EXPECT_EQ(menu.clicks.size(), 1u);
+
+  // With navigation off, keys do nothing.
+  menu.buttons.at("Middle")->interactable = true;
+  ui.sendNavigationEvents = false;
+  pressKey("Return");
+  pressKey("Right");
+  EXPECT_EQ(menu.clicks["Middle"], 3);
+  EXPECT_EQ(selectedName(), "Middle");
+}
+
+TEST_F(Focus, AHiddenSelectionIsClearedAndTheFirstElementComesBackOnAKey) {
+  ui.firstSelected = obj("Left");
+  ui.setSelected(obj("Middle"));
+  EXPECT_TRUE(menu.buttons.at("Middle")->hasFocus());
+  obj("Middle")->setActive(false);
+  frame();
+  EXPECT_EQ(ui.selected(), nullptr);
+  EXPECT_FALSE(menu.buttons.at("Middle")->hasFocus());
+
+  // With nothing selected, the first key selects firstSelected instead of moving or clicking.
+  pressKey("Return");
+  EXPECT_EQ(selectedName(), "Left");
+  EXPECT_EQ(menu.clicks["Left"], 0);
+
+  // A press on empty space drops the focus; a destroyed firstSelected is forgotten.
+  tap(0, {1200, 700});
+  EXPECT_EQ(ui.selected(), nullptr);
+  world.destroy(*obj("Left"));
+  frame();
+  EXPECT_EQ(ui.firstSelected, nullptr);
+  pressKey("Right");
+  EXPECT_EQ(ui.selected(), nullptr);
+}
+
+TEST_F(Focus, AHeldStickMovesOnceThenRepeats) {
+  // Five in a row: Left, Middle, Right and two more to the right.
+  place<engine::Button>("Far", {1100, 300}, {60, 60});
+  ui.setSelected(obj("Left"));
+  device.analog("Pad.LeftX", 1.0f);
+  // Frames of 0.15 s: the first move at once, the repeat after 0.4 s, then every 0.1 s.
+  std::vector<std::string> seen;
+  for (int i = 0; i < 5; ++i) {
+    frame(0.15f);
+    seen.push_back(selectedName());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Middle", "Middle", "Middle", "Right", "Far"}));
+  device.analog("Pad.LeftX", 0.3f);  // inside the threshold: released
+  frame(0.15f);
+  device.analog("Pad.LeftX", -1.0f);
+  frame(0.15f);
+  EXPECT_EQ(selectedName(), "Right");
+}
+
+TEST_F(Focus, AFocusedInteractableSliderStepsAlongItsAxis) {
+  engine::Slider& volume = place<engine::Slider>("Volume", {500, 150}, {200, 20});
+  volume.interactable = true;
+  volume.setRange(0, 10);
+  volume.setValue(5);
+  ui.setSelected(&volume.gameObject());
+  pressKey("Right");
+  EXPECT_FLOAT_EQ(volume.value(), 6);
+  volume.setWholeNumbers(true);
+  pressKey("Left");
+  pressKey("Left");
+  EXPECT_FLOAT_EQ(volume.value(), 4);
+  EXPECT_EQ(selectedName(), "Volume");
+  pressKey("Down");  // across its axis the focus moves on
+  EXPECT_EQ(selectedName(), "Middle");
+}
