@@ -247,7 +247,7 @@ void addLights(engine::World& world, engine::GameObject& parent) {
   auto& sun = key.addComponent<engine::Light>();
   sun.type = engine::Light::Type::Directional;
   sun.colour = {1.0f, 0.96f, 0.9f};
-  sun.intensity = 1.6f;
+  sun.intensity = 1.3f;
   sun.shadowHalfExtent = kHalfPlatform + 0.6f;
   sun.shadowFocus = {0, kCanvasTop, 0};
   // Spots from the rig's corners onto the canvas.
@@ -261,7 +261,7 @@ void addLights(engine::World& world, engine::GameObject& parent) {
     auto& l = o.addComponent<engine::Light>();
     l.type = engine::Light::Type::Spot;
     l.colour = {1.0f, 0.93f, 0.82f};
-    l.intensity = 1.3f;
+    l.intensity = 0.9f;
     l.range = 16.0f;
     l.spotAngle = 55.0f;
     l.spotSoftness = 0.5f;
