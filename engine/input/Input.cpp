@@ -19,6 +19,19 @@ void Input::setBindings(InputBindings bindings) {
   bindings_ = std::move(bindings);
   axisValue_.clear();
   for (auto& [name, a] : bindings_.axes) axisValue_[name] = 0.0f;
+  buttons_.clear();
+  for (auto& [name, keys] : bindings_.buttons) buttons_[name] = {};
+  back_ = {};
+}
+
+void Input::updateButton(ButtonState& b, const std::vector<std::string>& keys) const {
+  const bool was = b.held;
+  const bool now = anyHeld(keys);
+  const bool pressed = anyDownThisFrame(keys);
+  b.down = !was && (now || pressed);
+  b.up = (was || pressed) && !now;
+  b.held = now;
+  if (b.down) b.downForPhysics = true;
 }
 
 void Input::keyDown(std::string_view key) { queue_.push_back({Queued::Kind::KeyDown, std::string(key)}); }
@@ -91,6 +104,9 @@ void Input::beginFrame(float dt) {
     }
   }
 
+  for (auto& [name, keys] : bindings_.buttons) updateButton(buttons_[name], keys);
+  updateButton(back_, bindings_.back);
+
   // Smoothed axes follow the held keys at their sensitivity and fall back at their gravity;
   // an analog source past its dead zone is taken as it is.
   for (auto& [name, a] : bindings_.axes) {
@@ -109,7 +125,10 @@ void Input::beginPhysics() { inPhysics_ = true; }
 
 void Input::endPhysics(int stepsRun) {
   inPhysics_ = false;
-  if (stepsRun > 0) keysDownPhysics_.clear();
+  if (stepsRun > 0) {
+    keysDownPhysics_.clear();
+    for (auto& [name, b] : buttons_) b.downForPhysics = false;
+  }
 }
 
 bool Input::anyHeld(const std::vector<std::string>& keys) const {
@@ -121,12 +140,6 @@ bool Input::anyHeld(const std::vector<std::string>& keys) const {
 bool Input::anyDownThisFrame(const std::vector<std::string>& keys) const {
   for (auto& k : keys)
     if (keysDownFrame_.count(k)) return true;
-  return false;
-}
-
-bool Input::anyDownForPhysics(const std::vector<std::string>& keys) const {
-  for (auto& k : keys)
-    if (keysDownPhysics_.count(k)) return true;
   return false;
 }
 
@@ -170,18 +183,19 @@ float Input::getAxisRaw(std::string_view name) const {
   return rawFor(a);
 }
 
+const Input::ButtonState& Input::buttonState(std::string_view name) const {
+  buttonKeys(name);  // throws for an unbound name
+  return buttons_.find(name)->second;
+}
+
 bool Input::getButton(std::string_view name) const { return anyHeld(buttonKeys(name)); }
 
 bool Input::getButtonDown(std::string_view name) const {
-  const auto& keys = buttonKeys(name);
-  return inPhysics_ ? anyDownForPhysics(keys) : anyDownThisFrame(keys);
+  const ButtonState& b = buttonState(name);
+  return inPhysics_ ? b.downForPhysics : b.down;
 }
 
-bool Input::getButtonUp(std::string_view name) const {
-  for (auto& k : buttonKeys(name))
-    if (keysUpFrame_.count(k)) return true;
-  return false;
-}
+bool Input::getButtonUp(std::string_view name) const { return buttonState(name).up; }
 
 bool Input::getKey(std::string_view key) const { return held_.count(key) != 0; }
 
@@ -189,6 +203,5 @@ bool Input::getKeyDown(std::string_view key) const {
   return inPhysics_ ? keysDownPhysics_.count(key) != 0 : keysDownFrame_.count(key) != 0;
 }
 
-bool Input::backPressed() const { return anyDownThisFrame(bindings_.back); }
 
 }  // namespace engine

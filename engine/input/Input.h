@@ -35,10 +35,13 @@ struct Touch {
 // The game's input state for one frame, fed by devices (the platform layer, the injection
 // device) between frames and folded in at the start of each frame by the world.
 //
-// Buttons: held; went down this frame. Inside a physics step "went down" means: went down
-// since the last frame that ran a physics step, so that a press in a frame without a physics
-// step reaches the next physics step, and every physics step of that frame sees it, and no
-// later one does.
+// Buttons: held (any of its controls is held); went down this frame (it was not held at the
+// end of the last frame and a control of it went down since: pressing a second control of a
+// held button is no new press, and a tap within one frame counts); went up this frame (it was
+// held, or tapped, and no control of it is held now). Inside a physics step "went down" means:
+// went down since the last frame that ran a physics step, so that a press in a frame without a
+// physics step reaches the next physics step, every physics step of that frame sees it, and no
+// later one does. The same holds for getKeyDown and single controls.
 class Input {
  public:
   Input();
@@ -65,8 +68,8 @@ class Input {
   bool getButtonUp(std::string_view name) const;
   bool getKey(std::string_view key) const;
   bool getKeyDown(std::string_view key) const;
-  // The Escape/back key went down this frame.
-  bool backPressed() const;
+  // The Escape/back key (any of its controls) went down this frame, as a button does.
+  bool backPressed() const { return back_.down; }
   bool hasAxis(std::string_view name) const { return bindings_.axes.count(name) != 0; }
   bool hasButton(std::string_view name) const { return bindings_.buttons.count(name) != 0; }
 
@@ -92,9 +95,16 @@ class Input {
     float value = 0.0f;
     PointerEvent pointer;
   };
+  struct ButtonState {
+    bool held = false;
+    bool down = false;
+    bool up = false;
+    bool downForPhysics = false;
+  };
+  void updateButton(ButtonState& b, const std::vector<std::string>& keys) const;
+  const ButtonState& buttonState(std::string_view name) const;
   bool anyHeld(const std::vector<std::string>& keys) const;
   bool anyDownThisFrame(const std::vector<std::string>& keys) const;
-  bool anyDownForPhysics(const std::vector<std::string>& keys) const;
   const std::vector<std::string>& buttonKeys(std::string_view name) const;
   const AxisBinding& axisBinding(std::string_view name) const;
   float rawFor(const AxisBinding& a) const;
@@ -105,6 +115,8 @@ class Input {
   std::set<std::string, std::less<>> keysDownFrame_;
   std::set<std::string, std::less<>> keysUpFrame_;
   std::set<std::string, std::less<>> keysDownPhysics_;
+  std::map<std::string, ButtonState, std::less<>> buttons_;
+  ButtonState back_;
   std::map<std::string, float, std::less<>> analog_;
   std::map<std::string, float, std::less<>> axisValue_;
   std::vector<PointerEvent> framePointer_;

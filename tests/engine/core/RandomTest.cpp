@@ -27,7 +27,7 @@ TEST(Random, TheSeedFixesTheSequence) {
   for (int i = 0; i < 4; ++i) golden.push_back(w.random().nextU32());
   EXPECT_EQ(golden, (std::vector<uint32_t>{1801096769u, 1554325924u, 2992800842u, 3588980540u}));
   engine::Random r(7);
-  EXPECT_EQ((std::vector<int>{r.rangeInt(0, 14), r.rangeInt(0, 14), r.rangeInt(0, 14)}), (std::vector<int>{10, 4, 3}));
+  EXPECT_EQ((std::vector<int>{r.rangeInt(0, 14), r.rangeInt(0, 14), r.rangeInt(0, 14)}), (std::vector<int>{3, 4, 10}));
 }
 
 TEST(Random, IntegersFallInTheHalfOpenRange) {

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/input/InjectionDevice.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
+
+namespace {
+
+TEST(Bindings, TheDefaultTableNamesTheGamesControls) {
+  engine::Input in;
+  for (const char* button : {"Dodge", "Block", "Punch", "Kick"}) EXPECT_TRUE(in.hasButton(button)) << button;
+  for (const char* axis : {"Horizontal", "Vertical"}) EXPECT_TRUE(in.hasAxis(axis)) << axis;
+  // The keyboard layout the game documents: WASD and arrows move, J K L punch kick block,
+  // Space dodges, Escape is back.
+  struct Case {
+    const char* key;
+    const char* button;
+  };
+  for (const Case& c : {Case{"J", "Punch"}, Case{"K", "Kick"}, Case{"L", "Block"}, Case{"Space", "Dodge"}}) {
+    in.keyDown(c.key);
+    in.beginFrame(0.0f);
+    EXPECT_TRUE(in.getButtonDown(c.button)) << c.key;
+    in.keyUp(c.key);
+  }
+  in.keyDown("W");
+  in.keyDown("A");
+  in.keyDown("Escape");
+  in.beginFrame(0.0f);
+  EXPECT_EQ(in.getAxisRaw("Vertical"), 1.0f);
+  EXPECT_EQ(in.getAxisRaw("Horizontal"), -1.0f);
+  EXPECT_TRUE(in.backPressed());
+}
+
+TEST(Bindings, ATableFromJsonDrivesTheInput) {
+  const char* text = R"({
+    "buttons": {"Punch": ["P"], "Taunt": ["T", "Pad.Y"]},
+    "axes": {"Horizontal": {"negative": ["Q"], "positive": ["E"], "sensitivity": 10, "snap": false}},
+    "back": ["Backspace"]
+  })";
+  engine::Input in;
+  in.setBindings(engine::InputBindings::fromJson(text, "bindings.json"));
+  EXPECT_FALSE(in.hasButton("Kick"));
+  EXPECT_FALSE(in.hasAxis("Vertical"));
+  engine::InjectionDevice device(in);
+  device.press("Taunt");
+  device.holdAxis("Horizontal", 1.0f);
+  device.back();
+  in.beginFrame(0.05f);
+  EXPECT_TRUE(in.getButtonDown("Taunt"));
+  EXPECT_TRUE(in.getKey("T"));
+  EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.5f);
+  EXPECT_TRUE(in.backPressed());
+
+  device.holdAxis("Horizontal", -1.0f);  // no snap: it slides back through 0
+  in.beginFrame(0.02f);
+  EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.3f);
+}
+
+TEST(Bindings, MalformedTablesNameTheFilePlaceAndReason) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"{\"buttons\": ", "bindings.json: not valid JSON"},
+      {"[]", "bindings.json: expected an object"},
+      {R"({"button": {}})", "bindings.json: unknown field \"button\""},
+      {R"({"buttons": []})", "bindings.json: buttons: expected an object"},
+      {R"({"buttons": {"Punch": "J"}})", "bindings.json: buttons.Punch: expected a list of control names"},
+      {R"({"buttons": {"Punch": ["J", 3]}})", "bindings.json: buttons.Punch[1]: expected a control name"},
+      {R"({"axes": {"Horizontal": {"gravity": -1}}})", "bindings.json: axes.Horizontal.gravity: -1"},
+      {R"({"axes": {"Horizontal": {"deadZone": "big"}}})", "bindings.json: axes.Horizontal.deadZone: expected a number"},
+      {R"({"axes": {"Horizontal": {"snap": 1}}})", "bindings.json: axes.Horizontal.snap: expected true or false"},
+      {R"({"axes": {"Horizontal": {"sensitvity": 2}}})", "bindings.json: axes.Horizontal: unknown field \"sensitvity\""},
+      {R"({"back": [""]})", "bindings.json: back[0]: expected a control name"},
+  };
+  for (const Case& c : cases) {
+    try {
+      engine::InputBindings::fromJson(c.text, "bindings.json");
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+}
+
+}  // namespace
