@@ -2,17 +2,6 @@
 
 namespace engine {
 
-glm::vec4 SelectableColors::forState(SelectionState state) const {
-  switch (state) {
-    case SelectionState::Disabled: return disabled;
-    case SelectionState::Pressed: return pressed;
-    case SelectionState::Highlighted: return highlighted;
-    case SelectionState::Selected: return selected;
-    case SelectionState::Normal: return normal;
-  }
-  return normal;
-}
-
 SelectionState Selectable::state() const {
   if (!interactable) return SelectionState::Disabled;
   if (pressed_) return SelectionState::Pressed;

@@ -126,3 +126,17 @@ TEST_F(Layout, DrawListIsBackToFrontAcrossCanvasesAndLeavesOutHiddenParts) {
   backObject.setActive(false);
   EXPECT_EQ(ui.drawList().size(), 5u);
 }
+
+TEST(CanvasSetup, AReferenceResolutionThatIsNotPositiveIsRefusedNamingTheObject) {
+  engine::World w;
+  engine::GameObject& hud = w.create("Hud");
+  hud.setActive(false);
+  hud.addComponent<engine::Canvas>().referenceResolution = {1280, 0};
+  try {
+    hud.setActive(true);
+    ADD_FAILURE() << "a canvas of height 0 was accepted";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("\"Hud\""), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("referenceResolution"), std::string::npos) << e.what();
+  }
+}
