@@ -21,6 +21,7 @@ void Canvas::onCreate() {
     throw std::invalid_argument("Canvas on \"" + gameObject().name() + "\": referenceResolution " +
                                 std::to_string(referenceResolution.x) + " x " + std::to_string(referenceResolution.y) +
                                 " must be above 0 in both directions (default 1280 x 720)");
+  EventSystem::install(world());
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@ namespace engine {
 // pixels, scaled so the reference resolution fits the screen:
 //   scaleFactor = min(screenW / refW, screenH / refH)
 // so on a screen wider (or taller) than the reference the canvas gains room in that direction.
-// A hidden or disabled canvas shows nothing and takes no pointer events.
+// A hidden or disabled canvas shows nothing and takes no pointer events. Creating a canvas
+// installs the world's EventSystem when it has none, so a scene that builds a UI gets events.
 class Canvas : public Component {
   ENGINE_COMPONENT(Canvas)
  public:
