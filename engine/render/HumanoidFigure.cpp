@@ -1,6 +1,7 @@
 #include "engine/render/HumanoidFigure.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Skeleton.h"
 #include "engine/core/MathUtil.h"
@@ -49,6 +50,14 @@ struct Builder {
 
 }  // namespace
 
+glm::vec3 srgbToLinear(const glm::vec3& c) {
+  auto f = [](float v) {
+    v = std::clamp(v, 0.0f, 1.0f);
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  return {f(c.x), f(c.y), f(c.z)};
+}
+
 std::vector<FigurePart> humanoidFigure(const Skeleton& skeleton, const HumanoidLook& look) {
   std::vector<FigurePart> parts;
   // Size from the neck's height above the hips: 0.518 m on the 1.8 m reference figure.
@@ -92,12 +101,24 @@ std::vector<FigurePart> humanoidFigure(const Skeleton& skeleton, const HumanoidL
   switch (look.hair) {
     case HumanoidLook::Hair::Bald:
       break;
+    case HumanoidLook::Hair::Buzz:
+      b.ellipsoid(head, {0, 0.135f, -0.004f}, {0.094f, 0.1f, 0.105f}, look.hairColour * 0.8f + skin * 0.2f, 0.95f);
+      break;
     case HumanoidLook::Hair::Short:
       b.ellipsoid(head, {0, 0.15f, -0.004f}, {0.097f, 0.095f, 0.106f}, look.hairColour, 0.9f);
       break;
-    case HumanoidLook::Hair::Full:
+    case HumanoidLook::Hair::Curly:
+      b.ellipsoid(head, {0, 0.155f, -0.006f}, {0.106f, 0.1f, 0.113f}, look.hairColour, 1.0f);
+      for (float x : {-0.06f, 0.0f, 0.06f})
+        b.ellipsoid(head, {x, 0.22f, 0.01f}, {0.045f, 0.04f, 0.05f}, look.hairColour, 1.0f);
+      break;
+    case HumanoidLook::Hair::Long:
       b.ellipsoid(head, {0, 0.15f, -0.01f}, {0.104f, 0.105f, 0.112f}, look.hairColour, 0.9f);
-      b.ellipsoid(head, {0, 0.09f, -0.05f}, {0.098f, 0.09f, 0.075f}, look.hairColour, 0.9f);
+      b.ellipsoid(head, {0, 0.05f, -0.06f}, {0.1f, 0.13f, 0.07f}, look.hairColour, 0.9f);
+      break;
+    case HumanoidLook::Hair::Ponytail:
+      b.ellipsoid(head, {0, 0.15f, -0.006f}, {0.1f, 0.1f, 0.108f}, look.hairColour, 0.9f);
+      b.capsule(head, {0, 0.15f, -0.11f}, {0, 0.0f, -0.16f}, 0.035f, 0.025f, look.hairColour, 0.9f);
       break;
     case HumanoidLook::Hair::Mohawk:
       b.ellipsoid(head, {0, 0.2f, -0.01f}, {0.025f, 0.06f, 0.11f}, look.hairColour, 0.9f);

@@ -4,9 +4,9 @@
 namespace engine {
 
 // What a stylised humanoid figure looks like (HumanoidFigure). Colours are linear RGB.
-// Height is not here: a figure is drawn at its skeleton's size times its object's scale.
+// Convert sRGB colours with engine::srgbToLinear. Height is not here: a figure is drawn at its skeleton's size times its object's scale.
 struct HumanoidLook {
-  enum class Hair { Bald, Short, Full, Mohawk };
+  enum class Hair { Bald, Buzz, Short, Curly, Long, Ponytail, Mohawk };
 
   glm::vec3 skin{0.80f, 0.58f, 0.42f};
   glm::vec3 hairColour{0.08f, 0.06f, 0.05f};
@@ -19,5 +19,8 @@ struct HumanoidLook {
   float build = 1.0f;      // girth factor, 0.7 (slim) to 1.4 (heavy); values outside are clamped
   float handScale = 1.0f;  // gloves' size factor, 0.5 to 2 (1: boxing gloves), clamped
 };
+
+// An sRGB colour in [0, 1] as linear RGB.
+glm::vec3 srgbToLinear(const glm::vec3& srgb);
 
 }  // namespace engine

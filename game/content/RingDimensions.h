@@ -11,7 +11,7 @@ namespace ring {
 inline constexpr float kCanvasTop = 0.0f;
 inline constexpr float kCanvasHeight = 1.0f;              // canvas above the hall floor
 inline constexpr float kFloorY = kCanvasTop - kCanvasHeight;
-inline constexpr float kHalfInside = 3.0f;               // centre to the ropes: 6 m inside
+inline constexpr float kHalfInside = 3.05f;              // centre to the ropes: 6.1 m inside
 inline constexpr float kApron = 0.6f;                    // canvas outside the ropes
 inline constexpr float kHalfPlatform = kHalfInside + kApron;
 inline constexpr float kPostRadius = 0.08f;

@@ -75,7 +75,7 @@ inline Scene build(engine::World& world) {
   engine::HumanoidLook blueLook;
   blueLook.skin = {0.9f, 0.7f, 0.56f};
   blueLook.hairColour = {0.75f, 0.55f, 0.2f};
-  blueLook.hair = engine::HumanoidLook::Hair::Full;
+  blueLook.hair = engine::HumanoidLook::Hair::Long;
   blueLook.shorts = {0.05f, 0.12f, 0.7f};
   blueLook.hands = {0.08f, 0.1f, 0.65f};
   blueLook.shortsTrim = {0.95f, 0.8f, 0.2f};

@@ -9,6 +9,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
+#include "game/content/RingDimensions.h"
 #include "tests/engine/render/FightTableau.h"
 
 namespace {
@@ -104,9 +105,10 @@ TEST_F(ImageTest, ArenaWithTwoBoxersShowsRingFightersAndCrowd) {
         if (test(patch(f, c + glm::vec2(dx, dy), 0))) return true;
     return false;
   };
+  const float ropeZ = -(game::ring::kHalfInside + game::ring::kPostRadius);
   for (float x : {-1.5f, 1.0f}) {
-    EXPECT_TRUE(near({x, 0.41f, -3.08f}, reddish)) << "no red bottom rope at x " << x;
-    EXPECT_TRUE(near({x, 1.21f, -3.08f}, bluish)) << "no blue top rope at x " << x;
+    EXPECT_TRUE(near({x, game::ring::kRopeHeights[0] - 0.04f, ropeZ}, reddish)) << "no red bottom rope at x " << x;
+    EXPECT_TRUE(near({x, game::ring::kRopeHeights[2] - 0.04f, ropeZ}, bluish)) << "no blue top rope at x " << x;
   }
 
   // Each fighter: trunks in its colour at the hips, gloves at the chin, skin on the chest.
