@@ -1,0 +1,125 @@
+#pragma once
+// A small fight scene for the director, setup and joystick tests, built the way the fight
+// scene is: fifteen hidden player rigs and sixteen hidden opponent rigs (a root whose first
+// child is the fighter with the test controller and the real fighter components, its body
+// hidden under it), the director's object tagged "GameSettings" (hidden until the setup shows
+// it), the camera rig with its holder, staging transform and game camera, a HUD canvas with
+// the four bars, the clock and the name labels, the end screens, and the GameuiManager that
+// turns the saved progress into the fight when the first frame starts.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/audio/SoundClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+class AnimLibrary;
+class Camera;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+class FKManage;
+class GameuiManager;
+class CameraRig;
+class User_Stats;
+}  // namespace game
+
+namespace match_test {
+
+struct Rig {
+  engine::GameObject* root = nullptr;
+  engine::GameObject* fighter = nullptr;
+  engine::GameObject* body = nullptr;
+  engine::GameObject* cine = nullptr;  // the fighter's own CineTracker
+};
+
+class MatchFixture : public ::testing::Test {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr float kDistance = 3.0f;  // between the fighters at the start
+
+  // Registers the test scene as "GamePlay" (and an empty "mainMenue") and asks for it; the
+  // first frame builds it, runs configure, then the setup.
+  explicit MatchFixture(uint64_t seed = 11);
+  ~MatchFixture() override;
+
+  // Runs at the end of every build of the scene, before any start step: set scene values here.
+  std::function<void(MatchFixture&)> configure;
+
+  // Runs frames of frameSeconds of real time each.
+  void run(int frames = 1, float frameSeconds = kFrame);
+
+  // The two fighters the setup chose (valid after the first frame).
+  engine::GameObject* player() const;
+  engine::GameObject* enemy() const;
+  game::User_Stats& playerStats() const;
+  game::User_Stats& enemyStats() const;
+  // Knocks the fighter out the way a last blow does: its health drops to 0.
+  void knockOut(engine::GameObject* fighter);
+  engine::Camera& camera() const;
+  const std::vector<std::string>& logLines() const { return logLines_; }
+
+  engine::World world;
+  std::vector<Rig> playerRigs;  // 15
+  std::vector<Rig> enemyRigs;   // 16
+  engine::GameObject* director = nullptr;
+  game::FKManage* fk = nullptr;
+  game::GameuiManager* ui = nullptr;
+  game::CameraRig* cameraRig = nullptr;
+  engine::GameObject* gameCamera = nullptr;
+  engine::GameObject* camHolder = nullptr;
+  engine::GameObject* camStore = nullptr;
+  engine::GameObject* startUpRot = nullptr;
+  engine::GameObject* gameRot = nullptr;
+  engine::GameObject* enemyCine = nullptr;  // the opponent's CineTracker given by the setup
+  engine::GameObject* enemyPosition = nullptr;
+  engine::GameObject* fist1 = nullptr;
+  engine::GameObject* fist2 = nullptr;
+  engine::GameObject* endScreen = nullptr;
+  engine::GameObject* gameScreen = nullptr;
+  engine::GameObject* keyboardHelp = nullptr;
+  engine::GameObject* touchControls = nullptr;
+  engine::GameObject* winPanel = nullptr;
+  engine::GameObject* failPanel = nullptr;
+  engine::GameObject* pausePanel = nullptr;
+  engine::GameObject* resultPanel = nullptr;
+  engine::GameObject* loadingPanel = nullptr;
+  engine::GameObject* crowd = nullptr;
+  engine::Slider* staminaBar = nullptr;
+  engine::Slider* healthBar = nullptr;
+  engine::Slider* enemyStaminaBar = nullptr;
+  engine::Slider* enemyHealthBar = nullptr;
+  engine::Text* timer = nullptr;
+  engine::Text* banner1 = nullptr;
+  engine::Text* banner2 = nullptr;
+  std::array<engine::Text*, 4> nameLabels{};  // Player1NameUI, Player2NameUI, ...UI2, ...UI2
+  engine::Text* levelLabel = nullptr;
+  std::array<engine::Slider*, 4> ratings{};
+  std::array<engine::Slider*, 4> enemyRatings{};
+  std::array<engine::Text*, 4> ratingTexts{};
+  std::array<engine::Text*, 4> enemyRatingTexts{};
+  std::array<engine::Text*, 4> resultPlayer{};
+  std::array<engine::Text*, 4> resultEnemy{};
+  engine::SoundClip bell;
+
+ private:
+  void build(engine::World& w);
+  Rig makeRig(engine::World& w, const std::string& name, bool ai);
+  std::vector<std::string> logLines_;
+  int logListener_ = 0;
+};
+
+// The animation library with the humanoid skeleton and the fighter tests' controller.
+const engine::AnimLibrary& testLibrary();
+
+}  // namespace match_test

@@ -1,0 +1,96 @@
+// The fighters' names: banners at the start, and two seconds after the match has started the
+// four labels, letter-spaced with the "(AI)" mark and upper-cased.
+#include <string>
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "game/fightscene/GameuiManager.h"
+#include "game/match/FKManage.h"
+#include "tests/game/match/MatchFixture.h"
+
+namespace match_test {
+namespace {
+
+TEST(NameSpacing, PutsOneSpaceAfterEveryCharacter) {
+  struct Case {
+    const char* name;
+    const char* spaced;
+  } cases[] = {
+      {"Ann", "A n n "},
+      {"", ""},
+      {"Player Name Offline", "P l a y e r   N a m e   O f f l i n e "},
+      {"Zo\xC3\xAB", "Z o \xC3\xAB "},  // a two-byte character stays whole
+  };
+  for (const Case& c : cases) EXPECT_EQ(game::FKManage::spaced(c.name), c.spaced) << c.name;
+  EXPECT_EQ(game::FKManage::upper("a n n (AI)"), "A N N (AI)");
+  EXPECT_EQ(game::FKManage::upper("Zo\xC3\xAB"), "ZO\xC3\xAB");
+}
+
+struct NameCase {
+  const char* name;
+  bool onlineReward;
+  std::vector<std::string> randomNames;
+  const char* sceneName2;
+  const char* banner1;
+  const char* banner2;
+  const char* label1;  // Player1NameUI
+  const char* label2;  // Player2NameUI
+  const char* plain1;  // Player1NameUI2
+  const char* plain2;  // Player2NameUI2
+};
+
+class Names : public MatchFixture, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(Names, AreWrittenTwoSecondsAfterTheMatchStarts) {
+  const NameCase& c = GetParam();
+  configure = [&c](MatchFixture& f) {
+    f.fk->MatchStarted = true;
+    f.fk->OnlineReward = c.onlineReward;
+    f.fk->Player1Name = "Scene One";
+    f.fk->Player2Name = c.sceneName2;
+    f.fk->RandomPlayerName = c.randomNames;
+  };
+  run();
+  EXPECT_EQ(banner1->text, c.banner1);
+  EXPECT_EQ(banner2->text, c.banner2);
+  run(117);
+  EXPECT_EQ(nameLabels[0]->text, "scene text");
+  run(4);
+  EXPECT_EQ(nameLabels[0]->text, c.label1);
+  EXPECT_EQ(nameLabels[1]->text, c.label2);
+  EXPECT_EQ(nameLabels[2]->text, c.plain1);
+  EXPECT_EQ(nameLabels[3]->text, c.plain2);
+}
+
+// Every opponent rig of the test scene carries the computer opponent, the player's none; with
+// a fresh store the player is rig 0 and the opponent rig 14.
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, Names,
+    ::testing::Values(
+        NameCase{"DrawnName", false, {"Ann"}, "Kept", "Player Name Offline", "Ann",
+                 "P L A Y E R   N A M E   O F F L I N E ", "A N N (AI)", "PLAYER NAME OFFLINE", "ANN"},
+        NameCase{"EmptyListKeepsTheSceneName", false, {}, "", "Player Name Offline", "",
+                 "P L A Y E R   N A M E   O F F L I N E ", "(AI)", "PLAYER NAME OFFLINE", ""},
+        // Online: the banners keep the scene's names, the labels take the objects' names.
+        NameCase{"Online", true, {}, "Scene Two", "Scene One", "Scene Two", "P L A Y E R   0 ",
+                 "E N E M Y   1 4 (AI)", "PLAYER 0", "ENEMY 14"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using NamesTest = MatchFixture;
+
+TEST_F(NamesTest, WaitForTheMatchAndHoldInAPause) {
+  configure = [](MatchFixture& f) { f.fk->MatchStarted = false; };
+  run(200);
+  EXPECT_EQ(nameLabels[1]->text, "scene text");
+  fk->MatchStarted = true;
+  run(60);
+  ui->PauseBtnClick();
+  run(600);
+  EXPECT_EQ(nameLabels[1]->text, "scene text");
+  ui->ResumeBtnClick();
+  run(62);
+  EXPECT_NE(nameLabels[1]->text, "scene text");
+}
+
+}  // namespace
+}  // namespace match_test
