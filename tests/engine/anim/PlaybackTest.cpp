@@ -1,0 +1,322 @@
+// Stepping the playground controller: events, playback speed, triggers, curves, root motion
+// and the state snapshot.
+#include <cmath>
+#include <stdexcept>
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimClip.h"
+#include "engine/anim/AnimController.h"
+#include "engine/core/MathUtil.h"
+#include "tests/engine/anim/AnimTestSupport.h"
+
+namespace anim_test {
+namespace {
+
+// ---------------------------------------------------------------- events
+
+struct EventCase {
+  const char* name;
+  float y;             // locomotion forward (1 walks: Footstep 0 at t=0 and 1 at t=0.5 of each 1 s lap)
+  int punchAtFrame;    // frame before which the Punch trigger is set; -1 for none
+  float dt;
+  int frames;
+  int begin, done, footstep0, footstep1;  // expected counts
+};
+
+// Punch: one-shot 0.6 s, Begin at 0, Impact at 0.25, Done exactly at its end; its exit at 0.9
+// fades back over 0.12 s, so Done fires inside that cross-fade.
+const EventCase kEventCases[] = {
+    {"PunchStartAndEnd60fps", 0.0f, 0, 1.0f / 60.0f, 90, 1, 1, 0, 0},
+    {"PunchEndLandsExactlyOnAFrame", 0.0f, 0, 0.05f, 30, 1, 1, 0, 0},
+    {"PunchWithUnevenFrames", 0.0f, 0, 0.6f / 7.0f, 20, 1, 1, 0, 0},
+    {"LoopEventAtZeroEveryLap", 1.0f, -1, 1.0f / 60.0f, 135, 0, 0, 3, 2},    // 2.25 s: 0, 1, 2 and 0.5, 1.5
+    {"LoopWrapInsideOneFrame", 1.0f, -1, 0.24f, 5, 0, 0, 2, 1},              // 0.96 -> 1.2 spans the wrap
+    {"LoopEventLandingOnTheWrap", 1.0f, -1, 0.25f, 8, 0, 0, 3, 2},          // frames end on 1.0 and 2.0
+    {"CrossFadePlaysBothClipsEvents", 1.0f, 27, 1.0f / 60.0f, 66, 1, 1, 2, 1},  // fades 0.45-0.55 s and 0.99-1.11 s
+};
+
+class EventFiring : public ::testing::TestWithParam<EventCase> {};
+
+TEST_P(EventFiring, EachEventFiresOncePerPass) {
+  const EventCase& c = GetParam();
+  Actor a;
+  a.animator->setFloat("Y", c.y);
+  for (int f = 0; f < c.frames; ++f) {
+    if (f == c.punchAtFrame) a.animator->setTrigger("Punch");
+    a.frame(c.dt);
+  }
+  EXPECT_EQ(a.recorder->count("Begin"), c.begin);
+  EXPECT_EQ(a.recorder->count("Impact"), c.begin);
+  EXPECT_EQ(a.recorder->count("Done"), c.done);
+  EXPECT_EQ(a.recorder->count("Footstep", 0), c.footstep0);
+  EXPECT_EQ(a.recorder->count("Footstep", 1), c.footstep1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EventFiring, ::testing::ValuesIn(kEventCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EventFiring, CarriesItsArgumentAndFiresInClipOrder) {
+  Actor a;
+  a.animator->setTrigger("Punch");
+  a.run(1.0f, 1.0f / 60.0f);
+  a.animator->setTrigger("Hit");
+  a.run(0.3f, 1.0f / 60.0f);
+  std::vector<std::string> order;
+  for (const auto& call : a.recorder->calls) order.push_back(call.message);
+  EXPECT_EQ(order, (std::vector<std::string>{"Begin", "Impact", "Done", "Hurt"}));
+  EXPECT_FLOAT_EQ(a.recorder->calls[1].arg.f, 5.0f);
+  EXPECT_EQ(a.recorder->calls[3].arg.s, "head");
+}
+
+TEST(EventFiring, PausedWorldFiresNothingFurther) {
+  Actor a;
+  a.animator->setFloat("Y", 1.0f);
+  a.run(0.4f, 0.1f);
+  ASSERT_EQ(a.recorder->count("Footstep"), 1);
+  a.world.time().timeScale = 0.0f;
+  a.run(2.0f, 0.1f);
+  EXPECT_EQ(a.recorder->count("Footstep"), 1);
+  EXPECT_NEAR(a.animator->currentState().normalizedTime, 0.4f, 1e-5f);
+}
+
+// ---------------------------------------------------------------- playback speed
+
+class PlaybackSpeed : public ::testing::TestWithParam<float> {};
+
+TEST_P(PlaybackSpeed, StretchesTheClipByItsInverse) {
+  const float speed = GetParam();
+  Actor a;
+  a.animator->speed = speed;
+  a.animator->setTrigger("Hit");  // any-state, no fade: the 0.4 s hit clip plays from the next frame
+  const float dt = 1.0f / 120.0f;
+  a.frame(dt);
+  ASSERT_TRUE(a.animator->currentState().isName("Hit"));
+  int frames = 1;
+  while (a.animator->currentState().isName("Hit") && a.animator->currentState().normalizedTime < 1.0f && frames < 1000) {
+    a.frame(dt);
+    ++frames;
+  }
+  const float expected = 0.4f / speed;
+  EXPECT_GE(frames * dt, expected - 1e-4f);
+  EXPECT_LT(frames * dt, expected + dt + 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, PlaybackSpeed, ::testing::Values(0.65f, 0.7f, 0.9f, 1.0f, 1.2f));
+
+TEST(PlaybackSpeed, ZeroHoldsTheStateAndNegativeCountsAsZero) {
+  for (float s : {0.0f, -1.0f}) {
+    Actor a;
+    a.animator->setFloat("Y", 1.0f);
+    a.run(0.3f, 0.1f);
+    a.animator->speed = s;
+    a.run(1.0f, 0.1f);
+    EXPECT_NEAR(a.animator->currentState().normalizedTime, 0.3f, 1e-5f) << "speed " << s;
+  }
+}
+
+// ---------------------------------------------------------------- triggers and transitions
+
+TEST(Transitions, ATriggerIsConsumedByTheTransitionThatTakesIt) {
+  Actor a;
+  a.frame(0.01f);
+  a.animator->setTrigger("Punch");
+  a.frame(0.01f);
+  auto s = a.animator->currentState();
+  EXPECT_TRUE(s.isName("Locomotion"));
+  EXPECT_TRUE(s.inTransition);
+  EXPECT_EQ(s.nextName, "Punch");
+  EXPECT_FALSE(a.animator->getBool("Punch"));
+  a.run(0.2f, 0.01f);
+  EXPECT_TRUE(a.animator->currentState().isName("Punch"));
+  a.run(1.0f, 0.01f);
+  EXPECT_TRUE(a.animator->currentState().isName("Locomotion"));
+  EXPECT_EQ(a.recorder->count("Begin"), 1) << "one trigger, one punch";
+}
+
+TEST(Transitions, ATriggerNothingTakesStaysSetUntilTakenOrReset) {
+  Actor a;
+  a.animator->setTrigger("Punch");
+  a.run(0.2f, 0.01f);
+  ASSERT_TRUE(a.animator->currentState().isName("Punch"));
+  a.animator->setTrigger("Punch");  // the punch state has no way out on Punch: it waits
+  a.run(0.3f, 0.01f);
+  EXPECT_TRUE(a.animator->getBool("Punch"));
+  a.run(0.8f, 0.01f);  // back in locomotion, which takes it: a second punch
+  EXPECT_EQ(a.recorder->count("Begin"), 2);
+  EXPECT_FALSE(a.animator->getBool("Punch"));
+
+  Actor b;
+  b.animator->setTrigger("Hit");
+  b.animator->resetTrigger("Hit");
+  b.run(0.2f, 0.01f);
+  EXPECT_TRUE(b.animator->currentState().isName("Locomotion"));
+}
+
+TEST(Transitions, AnyStateTransitionDoesNotRestartItsOwnState) {
+  Actor a;
+  a.animator->setTrigger("Hit");
+  a.run(0.1f, 0.01f);
+  ASSERT_TRUE(a.animator->currentState().isName("Hit"));
+  a.animator->setTrigger("Hit");
+  a.run(0.2f, 0.01f);
+  EXPECT_TRUE(a.animator->currentState().isName("Hit"));
+  EXPECT_NEAR(a.animator->currentState().normalizedTime, 0.3f / 0.4f, 0.03f) << "kept playing, not restarted";
+  EXPECT_EQ(a.recorder->count("Hurt"), 1);
+}
+
+TEST(Transitions, AllConditionsMustHold) {
+  struct Case {
+    bool guard;
+    int mode;
+    const char* state;
+  };
+  for (const Case& c : {Case{true, 0, "Locomotion"}, Case{false, 1, "Locomotion"}, Case{true, 1, "Guard"}}) {
+    Actor a;
+    a.animator->setBool("Guard", c.guard);
+    a.animator->setInt("Mode", c.mode);
+    a.run(0.3f, 0.01f);
+    EXPECT_TRUE(a.animator->currentState().isName(c.state)) << c.guard << " " << c.mode;
+  }
+}
+
+TEST(Transitions, SpeedParameterScalesTheState) {
+  Actor a;
+  a.animator->setFloat("Tempo", 2.0f);
+  a.animator->setTrigger("Punch");
+  a.run(0.15f, 0.01f);
+  // 0.15 s at twice the speed: 0.3 s of the 0.6 s punch.
+  EXPECT_NEAR(a.animator->currentState().normalizedTime, 0.5f, 0.02f);
+}
+
+TEST(Parameters, WrongNameOrKindThrowsNamingIt) {
+  Actor a;
+  try {
+    a.animator->setFloat("Speeed", 1.0f);
+    FAIL() << "no throw";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("Speeed"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("playground"), std::string::npos);
+  }
+  EXPECT_THROW(a.animator->setFloat("Guard", 1.0f), std::invalid_argument);
+  EXPECT_THROW(a.animator->setTrigger("Guard"), std::invalid_argument);
+  EXPECT_THROW((void)a.animator->getInt("X"), std::invalid_argument);
+  EXPECT_FALSE(a.animator->hasParameter("Speeed"));
+  EXPECT_TRUE(a.animator->hasParameter("Mode"));
+}
+
+// ---------------------------------------------------------------- curves
+
+struct CurveCase {
+  const char* trigger;
+  const char* parameter;
+  int frames;     // of 10 ms after the trigger
+  float expected;
+};
+
+const CurveCase kCurveCases[] = {
+    // Hit enters at once; Busy falls linearly 1 -> 0 over its 0.4 s.
+    {"Hit", "Busy", 5, 1.0f - 0.05f / 0.4f},
+    {"Hit", "Busy", 20, 0.5f},
+    {"Hit", "Busy", 35, 1.0f - 0.35f / 0.4f},
+    // Punch fades in over 0.1 s; Attacking keys 0 at 0, 1 from 0.1 to 0.4, 0 at 0.5. At 0.05 s the
+    // punch has half the weight and its curve is 0.5; locomotion counts as the default 0.
+    {"Punch", "Attacking", 5, 0.25f},
+    {"Punch", "Attacking", 20, 1.0f},
+    {"Punch", "Attacking", 45, 0.5f},
+};
+
+class CurveDrive : public ::testing::TestWithParam<CurveCase> {};
+
+TEST_P(CurveDrive, ReadsBackAsTheParameter) {
+  const CurveCase& c = GetParam();
+  Actor a;
+  a.animator->setTrigger(c.trigger);
+  a.run(c.frames * 0.01f, 0.01f);
+  EXPECT_NEAR(a.animator->getFloat(c.parameter), c.expected, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CurveDrive, ::testing::ValuesIn(kCurveCases));
+
+// ---------------------------------------------------------------- root motion
+
+struct MotionCase {
+  const char* name;
+  float x, y;
+  float yawDegrees;
+  float scale;
+  float speed;
+  glm::vec3 expected;  // after 2 s
+};
+
+const MotionCase kMotionCases[] = {
+    {"Forward", 0, 1, 0, 1, 1, {0, 0, 1.6f}},
+    {"TurnedRight", 0, 1, 90, 1, 1, {1.6f, 0, 0}},
+    {"Scaled", 0, 1, 0, 2, 1, {0, 0, 3.2f}},
+    {"HalfSpeed", 0, 1, 0, 1, 0.5f, {0, 0, 0.8f}},
+    {"Back", 0, -1, 0, 1, 1, {0, 0, -1.2f}},
+    {"Right", 1, 0, 0, 1, 1, {1.0f, 0, 0}},
+    {"Idle", 0, 0, 0, 1, 1, {0, 0, 0}},
+};
+
+class RootMotion : public ::testing::TestWithParam<MotionCase> {};
+
+TEST_P(RootMotion, MovesTheObjectByTheClipsDisplacement) {
+  const MotionCase& c = GetParam();
+  Actor a;
+  a.object->transform().setPosition({1, 0, 1});
+  a.object->transform().setRotation(engine::eulerDegrees(0, c.yawDegrees, 0));
+  a.object->transform().setLocalScale(glm::vec3(c.scale));
+  a.animator->speed = c.speed;
+  a.animator->setFloat("X", c.x);
+  a.animator->setFloat("Y", c.y);
+  a.run(2.0f, 1.0f / 60.0f);
+  glm::vec3 moved = a.object->transform().position() - glm::vec3(1, 0, 1);
+  EXPECT_NEAR(moved.x, c.expected.x, 1e-3f);
+  EXPECT_NEAR(moved.y, c.expected.y, 1e-3f);
+  EXPECT_NEAR(moved.z, c.expected.z, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RootMotion, ::testing::ValuesIn(kMotionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RootMotion, OneShotMovesOnceAndCanBeSwitchedOff) {
+  for (bool apply : {true, false}) {
+    Actor a;
+    a.animator->applyRootMotion = apply;
+    a.animator->setTrigger("Hit");  // 0.2 m back over 0.4 s, then idle
+    a.run(1.5f, 1.0f / 60.0f);
+    EXPECT_NEAR(a.object->transform().position().z, apply ? -0.2f : 0.0f, 1e-4f);
+  }
+}
+
+// ---------------------------------------------------------------- the animation system
+
+TEST(AnimationSystem, StepsOnlyShownEnabledAnimatorsWithTheScaledFrameTime) {
+  Actor a;
+  a.animator->setFloat("Y", 1.0f);
+  a.world.time().timeScale = 0.5f;
+  a.run(0.4f, 0.1f);
+  EXPECT_NEAR(a.animator->currentState().normalizedTime, 0.2f, 1e-5f);
+  a.animator->enabled = false;
+  a.run(0.3f, 0.1f);
+  a.animator->enabled = true;
+  a.object->setActive(false);
+  a.run(0.3f, 0.1f);
+  EXPECT_NEAR(a.animator->currentState().normalizedTime, 0.2f, 1e-5f);
+  EXPECT_TRUE(a.animator->modelPose().size() == 17u);
+}
+
+TEST(AnimationSystem, SnapshotReportsLengthOfTheBlend) {
+  Actor a;
+  a.run(0.1f, 0.1f);
+  EXPECT_FLOAT_EQ(a.animator->currentState().length, 2.0f);  // idle alone
+  a.animator->setFloat("Y", 1.0f);
+  EXPECT_FLOAT_EQ(a.animator->currentState().length, 1.0f);  // walk alone
+  a.animator->setFloat("Y", 0.5f);
+  EXPECT_NEAR(a.animator->currentState().length, 1.5f, 1e-5f);  // halfway between them
+}
+
+}  // namespace
+}  // namespace anim_test
