@@ -1,0 +1,97 @@
+#pragma once
+// A small fight scene for the fighter, opponent and camera tests: two fighters built the way
+// the fight scene builds them (a rig root whose first child is the fighter, its body hidden
+// under it), linked to each other, with the test controller, the real animation system and a
+// mixer on the null output, and a camera rig object their UserCam leads to.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/SoundClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+class AnimLibrary;
+class Mixer;
+class InjectionDevice;
+}  // namespace engine
+
+namespace game {
+class User_Stats;
+class HitReaction;
+class User_StateModifier;
+class IKControl;
+class AudioControl;
+class AIControlInput;
+class CameraRig;
+}  // namespace game
+
+namespace fighter_test {
+
+struct Fighter {
+  engine::GameObject* rig = nullptr;      // root of the fighter's rig
+  engine::GameObject* object = nullptr;   // the fighter: Animator and the fighter components
+  engine::GameObject* hips = nullptr;     // the part whose pose the body takes
+  engine::GameObject* body = nullptr;     // hidden under the fighter until the knock-out
+  engine::Animator* anim = nullptr;
+  game::User_Stats* stats = nullptr;
+  game::HitReaction* hit = nullptr;
+  game::User_StateModifier* swap = nullptr;
+  game::IKControl* ik = nullptr;
+  game::AudioControl* audio = nullptr;
+};
+
+class FightFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  explicit FightFixture(uint64_t seed = 7);
+  ~FightFixture() override;
+
+  // A fighter rig at position facing +Z (yawDegrees turns it to its right), shown at once.
+  // withAI adds an AIControlInput, disabled until the test enables it.
+  Fighter makeFighter(const std::string& name, glm::vec3 position, float yawDegrees = 0.0f, bool withAI = false);
+  // The usual pair: the player at the origin facing +Z and the opponent `distance` ahead of
+  // it, facing back; both records linked to each other and to the camera rig.
+  void makePair(float distance, bool opponentAI = false);
+
+  // Runs frames of frameSeconds of real time each.
+  void run(int frames = 1, float frameSeconds = kFrame);
+  // Runs frames until the fighter's layer 0 is in the state (at most maxFrames); true if it got there.
+  bool runUntilState(const Fighter& f, const std::string& state, int maxFrames = 120);
+  // Fires the opponent's hit reaction that puts it in a state of the test controller
+  // (0 "Flinch", 1 "Fall", 2 "GetUpSupine", 3 "GetUpProne") and runs until it is there.
+  void knockInto(const Fighter& f, int hitId, const std::string& state);
+
+  // The world's mixer: what played, where and how loud.
+  engine::Mixer& mixer();
+  std::size_t soundsPlayed() const;
+  // The log lines written since the fixture began (game lines, at any level).
+  const std::vector<std::string>& logLines() const { return logLines_; }
+
+  engine::World world;
+  engine::InjectionDevice* keys = nullptr;
+  Fighter player;
+  Fighter opponent;
+  engine::GameObject* cameraRigObject = nullptr;
+  engine::GameObject* cameraHolder = nullptr;
+  game::CameraRig* cameraRig = nullptr;
+
+  engine::SoundClip hit1, hit2, block1, boom, swish, swash, getup, pain1, pain2, pain3;
+
+ private:
+  std::unique_ptr<engine::InjectionDevice> keysOwned_;
+  std::vector<std::string> logLines_;
+  int logListener_ = 0;
+};
+
+// The animation library with the humanoid skeleton and the test controller, loaded once.
+const engine::AnimLibrary& testLibrary();
+
+}  // namespace fighter_test
