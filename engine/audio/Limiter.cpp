@@ -39,15 +39,14 @@ void Limiter::process(float* io, int frames) {
     delayed_[2 * slot] = l;
     delayed_[2 * slot + 1] = r;
     wanted_[slot] = 1.0f;
-    write_ = (write_ + 1) % slots;
+    if (++write_ == slots) write_ = 0;
 
     const float peak = std::max(std::fabs(l), std::fabs(r));
     if (peak > ceiling_) {
       // Ramp down linearly over the frames still waiting ahead of this peak, reaching the
       // needed gain exactly when the peak leaves, so there is no step in the gain.
       const float need = ceiling_ / peak;
-      for (int k = 0; k <= lookahead_; ++k) {
-        const int s = (slot + slots - k) % slots;  // k frames older than the peak
+      for (int k = 0, s = slot; k <= lookahead_; ++k, s = s > 0 ? s - 1 : slots - 1) {  // k frames older
         const float reach = lookahead_ > 0 ? static_cast<float>(k) / static_cast<float>(lookahead_ + 1) : 0.0f;
         const float g = need + (1.0f - need) * reach;
         if (g < wanted_[s]) wanted_[s] = g;

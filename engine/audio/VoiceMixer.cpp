@@ -19,7 +19,7 @@ float slew(float current, float target, float maxStep) {
 
 }  // namespace
 
-VoiceMixer::VoiceMixer(int sampleRate) : rate_(std::max(sampleRate, 1)), limiter_(rate_) {
+VoiceMixer::VoiceMixer(int sampleRate) : rate_(std::max(sampleRate, 1)), limiter_(rate_.load()) {
   voices_.reserve(kReservedVoices);
   queue_.reserve(kReservedVoices);
   taking_.reserve(kReservedVoices);
@@ -75,13 +75,10 @@ void VoiceMixer::stopAll() {
 void VoiceMixer::setSampleRate(int sampleRate) {
   std::lock_guard render(renderMutex_);
   rate_ = std::max(sampleRate, 1);
-  limiter_ = Limiter(rate_);
+  limiter_ = Limiter(rate_.load());
 }
 
-int VoiceMixer::sampleRate() const {
-  std::lock_guard render(renderMutex_);
-  return rate_;
-}
+int VoiceMixer::sampleRate() const { return rate_.load(); }
 
 void VoiceMixer::takeEnded(std::vector<uint64_t>& out) {
   std::lock_guard queue(queueMutex_);
@@ -126,8 +123,9 @@ bool VoiceMixer::mixVoice(Voice& v, float* out, int frames) {
   const bool silent = v.stopping || v.paused;
   const float targetL = silent ? 0.0f : v.params.left;
   const float targetR = silent ? 0.0f : v.params.right;
-  const float maxStep = 1.0f / std::max(1.0f, kRampSeconds * static_cast<float>(rate_));
-  const double step = static_cast<double>(clip.sampleRate) * v.params.pitch / rate_;
+  const int rate = rate_.load(std::memory_order_relaxed);
+  const float maxStep = 1.0f / std::max(1.0f, kRampSeconds * static_cast<float>(rate));
+  const double step = static_cast<double>(clip.sampleRate) * v.params.pitch / rate;
   const double length = static_cast<double>(n);
 
   for (int i = 0; i < frames; ++i) {
@@ -180,15 +178,21 @@ void VoiceMixer::render(float* out, int frames) {
     });
 
   limiter_.process(out, frames);
+  // Per-channel partial sums keep the loop free of one long chain of dependent adds.
   float peak = 0.0f;
-  double sum = 0.0;
+  float sumL = 0.0f;
+  float sumR = 0.0f;
   const std::size_t count = 2 * static_cast<std::size_t>(frames);
-  for (std::size_t i = 0; i < count; ++i) {
-    const float x = std::clamp(out[i], -1.0f, 1.0f);
-    out[i] = x;
-    peak = std::max(peak, std::fabs(x));
-    sum += static_cast<double>(x) * x;
+  for (std::size_t i = 0; i < count; i += 2) {
+    const float l = std::min(std::max(out[i], -1.0f), 1.0f);
+    const float r = std::min(std::max(out[i + 1], -1.0f), 1.0f);
+    out[i] = l;
+    out[i + 1] = r;
+    peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
+    sumL += l * l;
+    sumR += r * r;
   }
+  const double sum = static_cast<double>(sumL) + sumR;
 
   std::lock_guard queue(queueMutex_);
   ended_.insert(ended_.end(), endedNow_.begin(), endedNow_.end());
