@@ -37,8 +37,9 @@ const std::vector<glm::mat4>& FigureRenderer::currentPose() {
 
 void FigureRenderer::appendInstances(std::vector<RenderInstance>& capsules, std::vector<RenderInstance>& ellipsoids,
                                      std::vector<RenderInstance>& boxes) {
-  const glm::mat4 objectToWorld = transform().localToWorld();
   const std::vector<glm::mat4>& p = currentPose();
+  const bool own = !pose.empty() || !animator;
+  const glm::mat4 objectToWorld = (own ? transform() : animator->transform()).localToWorld();
   for (const FigurePart& part : parts) {
     glm::mat4 bone;
     if (part.bone < 0) {

@@ -30,16 +30,19 @@ struct FigurePart {
   float rim = 0.0f;
 };
 
-// Draws a stylised figure as solids fixed to the bones of its object's animated pose: each
-// frame the parts follow the Animator's model pose (IK and look-at included) times the
-// object's transform, so whatever moves the pose or the object moves the figure.
-// Pose source, first that applies: `pose` when not empty; the animator's model pose once it
-// has one; the skeleton's rest pose. A part whose bone is outside the pose is not drawn.
+// Draws a stylised figure as solids fixed to the bones of an animated pose: each frame the
+// parts follow the Animator's model pose (IK and look-at included) times the transform of the
+// animator's object, so whatever moves the pose or the object moves the figure. The figure
+// shows while its own object is shown (hide it to swap in another body).
+// Pose source, first that applies: `pose` (placed by this object's transform) when not empty;
+// the animator's model pose once it has one; the skeleton's rest pose (placed by the
+// animator's object, else this object). A part whose bone is outside the pose is not drawn.
 class FigureRenderer : public Component {
   ENGINE_COMPONENT(FigureRenderer)
  public:
   std::vector<FigurePart> parts;
-  // The animator to follow; null: the Animator on this object, looked up when first drawn.
+  // The animator to follow (on this object or another, such as the parent); null: the Animator
+  // on this object, looked up when first drawn.
   Animator* animator = nullptr;
   // The skeleton for the rest pose; null: the animator's.
   const Skeleton* skeleton = nullptr;

@@ -1,0 +1,114 @@
+#include "app/WindowRunner.h"
+
+#include <charconv>
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include "engine/audio/Mixer.h"
+#include "engine/core/World.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/SdlAudioOutput.h"
+#include "engine/platform/Window.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiPainter.h"
+#include "engine/ui/EventSystem.h"
+
+namespace {
+
+constexpr float kFixedFrame = 1.0f / 60.0f;
+// Without vsync a frame waits at least this long, so a menu does not spin a core.
+constexpr double kMinFrameSeconds = 1.0 / 240.0;
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::optional<glm::ivec2> parseWindowSize(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos || x == 0 || x + 1 >= text.size()) return std::nullopt;
+  auto number = [](std::string_view s) -> std::optional<int> {
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+  };
+  auto w = number(text.substr(0, x)), h = number(text.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  if (*w < WindowRunOptions::kMinSize.x || *h < WindowRunOptions::kMinSize.y || *w > WindowRunOptions::kMaxSize.x ||
+      *h > WindowRunOptions::kMaxSize.y)
+    return std::nullopt;
+  return glm::ivec2(*w, *h);
+}
+
+WindowRunner::WindowRunner(const WindowRunOptions& options) : options_(options), startedAt_(now()) {
+  engine::WindowOptions w;
+  w.title = options.title;
+  w.width = options.size.x;
+  w.height = options.size.y;
+  w.fullscreen = options.fullscreen;
+  w.vsync = options.vsync && options.screenshot.empty();
+  // A screenshot is taken at exactly the asked size.
+  w.resizable = options.screenshot.empty();
+  window_ = std::make_unique<engine::Window>(w);
+  renderer_ = std::make_unique<engine::Renderer>();
+  ui_ = std::make_unique<engine::UiPainter>();
+}
+
+WindowRunner::~WindowRunner() = default;
+
+void WindowRunner::attach(engine::World& world) {
+  attached_ = &world;
+  if (!world.system<engine::EventPump>()) world.addSystem(std::make_unique<engine::EventPump>(window_.get()));
+  if (options_.screenshot.empty())
+    if (auto* mixer = world.system<engine::Mixer>()) mixer->openOutput(std::make_unique<engine::SdlAudioOutput>());
+  if (auto* ui = world.system<engine::EventSystem>()) ui->setScreenSize(glm::vec2(window_->drawableSize()));
+}
+
+void WindowRunner::drawFrame(engine::World& world, double seconds) {
+  const glm::ivec2 pixels = window_->drawableSize();
+  renderer_->render(world, pixels, seconds);
+  if (auto* ui = world.system<engine::EventSystem>()) {
+    std::vector<engine::UiDrawCommand> list = ui->drawList();
+    ui_->draw(list, pixels);
+  }
+}
+
+int WindowRunner::run(engine::World& world, std::ostream& err, const std::function<void(engine::World&)>& beforeFrame) {
+  if (attached_ != &world) attach(world);
+  auto* pump = world.system<engine::EventPump>();
+  const bool shot = !options_.screenshot.empty();
+  const int frames = shot ? std::max(options_.frames, 1) : options_.frames;
+  double last = now();
+  double clock = 0.0;
+  for (int frame = 1; frames == 0 || frame <= frames; ++frame) {
+    double t = now();
+    float dt = shot ? kFixedFrame : float(t - last);
+    last = t;
+    clock += dt;
+    if (auto* ui = world.system<engine::EventSystem>()) ui->setScreenSize(glm::vec2(window_->drawableSize()));
+    if (beforeFrame) beforeFrame(world);
+    world.tick(dt);
+    if (pump && pump->quitRequested()) return 0;
+    // Only the frame asked for needs drawing when the run makes a picture.
+    if (!shot || frame == frames) drawFrame(world, clock);
+    if (shot && frame == frames) {
+      const glm::ivec2 px = window_->drawableSize();
+      std::string error;
+      if (!engine::writePng(options_.screenshot, px.x, px.y, renderer_->readPixels(px), &error)) {
+        err << "ringside: " << error << "\n";
+        return 1;
+      }
+    }
+    window_->present();
+    if (firstFrame_ == 0.0) firstFrame_ = now() - startedAt_;
+    if (!window_->vsync() && !shot) {
+      double spent = now() - t;
+      if (spent < kMinFrameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(kMinFrameSeconds - spent));
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+class EventPump;
+class Renderer;
+class UiPainter;
+class Window;
+class World;
+}  // namespace engine
+
+struct WindowRunOptions {
+  static constexpr glm::ivec2 kMinSize{320, 180};
+  static constexpr glm::ivec2 kMaxSize{7680, 4320};
+
+  glm::ivec2 size{1280, 720};  // window size in screen points, within kMinSize..kMaxSize
+  bool fullscreen = false;     // start in desktop full screen
+  bool vsync = true;
+  // When not empty: run `frames` frames at a fixed 1/60 s each, write the last one to this
+  // file as a PNG, and stop (no sound device is opened).
+  std::string screenshot;
+  // Frames to run, 1 or more; 0: until the window is closed (with a screenshot: 1).
+  int frames = 0;
+  std::string title = "Ringside";
+};
+
+// "WxH" (decimal, e.g. "1280x720") within WindowRunOptions::kMinSize..kMaxSize; nullopt for
+// anything else.
+std::optional<glm::ivec2> parseWindowSize(std::string_view text);
+
+// Runs a world in a window: SDL events into its input, real time into World::tick, the scene
+// and the UI drawn from its main camera each frame, and its Mixer (when it has one) playing on
+// the sound device. Construction opens the window, the GL context, the renderer and the fonts
+// and throws engine::PlatformError (no display: the message suggests --headless; OpenGL below
+// 3.3: it names what was found) or std::runtime_error (a missing font: it names the path and
+// the package). One runner per process, on the main thread.
+class WindowRunner {
+ public:
+  explicit WindowRunner(const WindowRunOptions& options);
+  ~WindowRunner();
+  WindowRunner(const WindowRunner&) = delete;
+  WindowRunner& operator=(const WindowRunner&) = delete;
+
+  // Hooks the world up: adds the event pump (unless it has one), opens the sound device on its
+  // Mixer (a failure is the mixer's one warning, and the game plays silent), and gives its UI
+  // the window's size. The world must outlive the runner's use of it.
+  void attach(engine::World& world);
+  // Runs frames until the window closes, the frame count is reached or the screenshot is
+  // written; beforeFrame, when given, runs before each tick. Returns the exit status: 0, or 1
+  // when the screenshot cannot be written (err says why). Calls attach() when not done yet.
+  int run(engine::World& world, std::ostream& err, const std::function<void(engine::World&)>& beforeFrame = {});
+
+  engine::Window& window() { return *window_; }
+  engine::Renderer& renderer() { return *renderer_; }
+  // Draws and presents one frame of world as it now is (run() does this after every tick).
+  void drawFrame(engine::World& world, double seconds);
+  // Seconds from the start of construction to the first presented frame; 0 before it.
+  double secondsToFirstFrame() const { return firstFrame_; }
+
+ private:
+  WindowRunOptions options_;
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::Renderer> renderer_;
+  std::unique_ptr<engine::UiPainter> ui_;
+  engine::World* attached_ = nullptr;
+  double startedAt_ = 0.0;
+  double firstFrame_ = 0.0;
+};

@@ -1,0 +1,81 @@
+#include "game/content/ArenaDressing.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/FigureRenderer.h"
+#include "engine/render/HumanoidFigure.h"
+#include "game/content/Bout.h"
+#include "game/content/FighterLooks.h"
+#include "game/content/FighterRig.h"
+
+namespace game {
+
+namespace {
+
+engine::HumanoidLook::Hair hairOf(HairStyle s) {
+  switch (s) {
+    case HairStyle::Bald: return engine::HumanoidLook::Hair::Bald;
+    case HairStyle::Buzz: return engine::HumanoidLook::Hair::Buzz;
+    case HairStyle::Short: return engine::HumanoidLook::Hair::Short;
+    case HairStyle::Curly: return engine::HumanoidLook::Hair::Curly;
+    case HairStyle::Long: return engine::HumanoidLook::Hair::Long;
+    case HairStyle::Ponytail: return engine::HumanoidLook::Hair::Ponytail;
+    case HairStyle::Mohawk: return engine::HumanoidLook::Hair::Mohawk;
+  }
+  return engine::HumanoidLook::Hair::Short;
+}
+
+engine::FigureRenderer& figureOn(engine::GameObject& object, engine::Animator* animator,
+                                 const engine::Skeleton& skeleton, const engine::HumanoidLook& look) {
+  auto& f = object.addComponent<engine::FigureRenderer>();
+  f.animator = animator;
+  f.skeleton = &skeleton;
+  f.parts = engine::humanoidFigure(skeleton, look);
+  return f;
+}
+
+}  // namespace
+
+engine::HumanoidLook figureLook(const FighterLook& look) {
+  engine::HumanoidLook h;
+  h.skin = engine::srgbToLinear(look.skin);
+  h.hairColour = engine::srgbToLinear(look.hair);
+  h.hair = hairOf(look.hairStyle);
+  h.shorts = engine::srgbToLinear(look.trunks);
+  h.hands = engine::srgbToLinear(look.gloves);
+  // A trim that stands out from the trunks: white on dark trunks, near black on light ones.
+  const float lum = 0.2126f * h.shorts.x + 0.7152f * h.shorts.y + 0.0722f * h.shorts.z;
+  h.shortsTrim = lum > 0.35f ? glm::vec3(0.04f) : glm::vec3(0.9f);
+  h.build = look.build;
+  return h;
+}
+
+void addFigures(engine::World&, FighterRig& rig, const engine::Skeleton& skeleton) {
+  const engine::HumanoidLook look = figureLook(fighterLook(rig.look));
+  if (rig.model) figureOn(*rig.model, rig.animator, skeleton, look);
+  if (rig.body) figureOn(*rig.body, rig.bodyAnimator, skeleton, look);
+}
+
+Arena dressBout(engine::World& world, Bout& bout, const engine::Skeleton& skeleton, uint64_t seed) {
+  Arena arena = buildArena(world, seed);
+  addFigures(world, bout.red, skeleton);
+  addFigures(world, bout.blue, skeleton);
+  if (!world.mainCamera() && bout.cameraRig) {
+    engine::GameObject* holder = bout.cameraHolder;
+    engine::GameObject* camera = holder && holder->transform().childCount() > 0
+                                     ? &holder->transform().child(0)->gameObject()
+                                     : holder;
+    if (camera) {
+      camera->setTag("MainCamera");
+      auto& c = camera->addComponent<engine::Camera>();
+      c.fieldOfView = 50.0f;
+      if (!camera->getComponent<engine::AudioListener>()) camera->addComponent<engine::AudioListener>();
+    }
+  }
+  return arena;
+}
+
+}  // namespace game
