@@ -31,22 +31,23 @@ std::string formatReal(float value) {
   constexpr int kFixedIntegerDigits = 9;
   if (exponent + 1 > std::max<int>(kFixedIntegerDigits, static_cast<int>(digits.size())) || exponent < -4) {
     out = digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) out.append(".").append(digits, 1);
     out += exponent < 0 ? "E-" : "E+";
     std::string e = std::to_string(std::abs(exponent));
-    if (e.size() < 2) e = "0" + e;
+    if (e.size() < 2) e.insert(0, 1, '0');
     out += e;
   } else if (exponent < 0) {
-    out = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    out = std::string("0.").append(static_cast<size_t>(-exponent - 1), '0').append(digits);
   } else {
     size_t intLen = static_cast<size_t>(exponent) + 1;
     if (digits.size() <= intLen) {
       out = digits + std::string(intLen - digits.size(), '0');
     } else {
-      out = digits.substr(0, intLen) + "." + digits.substr(intLen);
+      out = digits.substr(0, intLen).append(".").append(digits, intLen);
     }
   }
-  return negative ? "-" + out : out;
+  if (negative) out.insert(0, 1, '-');
+  return out;
 }
 
 std::string formatInt(long long value) { return std::to_string(value); }

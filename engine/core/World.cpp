@@ -151,9 +151,9 @@ void World::runPhysicsSteps() {
     physicsAccumulator_ -= fixed;
     ++steps;
   }
-  if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;
-  // A stall beyond the cap is dropped instead of being caught up later.
-  if (physicsAccumulator_ >= fixed) physicsAccumulator_ = std::fmod(physicsAccumulator_, fixed);
+  // A stall beyond the cap is dropped instead of being caught up later (all of it: a remainder
+  // kept by fmod can sit a rounding error short of a whole step and come back as one).
+  if (physicsAccumulator_ < 0.0 || physicsAccumulator_ + kTimeTolerance >= fixed) physicsAccumulator_ = 0.0;
   time_.inPhysicsStep = false;
   time_.deltaTime = frameDelta;
   time_.physicsStepsThisFrame = steps;

@@ -251,8 +251,9 @@ TEST_F(Prefs, AProcessKilledMidWriteLeavesTheOldOrTheNewValues) {
       PrefStore store(dir.string());
       for (int n = store.getInt("k0") + 1;; ++n) {
         for (int k = 0; k < kKeys; ++k) {
-          store.setInt("k" + std::to_string(k), n);
-          store.setReal("r" + std::to_string(k), n + 0.5f);
+          const std::string index = std::to_string(k);
+          store.setInt(std::string("k").append(index), n);
+          store.setReal(std::string("r").append(index), n + 0.5f);
         }
         if (!store.save()) ::_exit(3);
         if (ready[1] >= 0) {
@@ -275,8 +276,9 @@ TEST_F(Prefs, AProcessKilledMidWriteLeavesTheOldOrTheNewValues) {
     auto j = nlohmann::json::parse(readFile(file()));  // throws, failing the test, on a broken file
     const int n = j["ints"]["k0"].get<int>();
     for (int k = 0; k < kKeys; ++k) {
-      ASSERT_EQ(j["ints"]["k" + std::to_string(k)].get<int>(), n) << "round " << round;
-      ASSERT_EQ(j["reals"]["r" + std::to_string(k)].get<float>(), n + 0.5f) << "round " << round;
+      const std::string index = std::to_string(k);
+      ASSERT_EQ(j["ints"][std::string("k").append(index)].get<int>(), n) << "round " << round;
+      ASSERT_EQ(j["reals"][std::string("r").append(index)].get<float>(), n + 0.5f) << "round " << round;
     }
     EXPECT_GT(n, lastSeen) << "values from before the last kill never come back";
     lastSeen = n;
