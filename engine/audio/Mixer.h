@@ -32,6 +32,8 @@ struct SoundClip;
 //
 // Gains: a positioned voice is panned with equal power by the listener's right axis and
 // attenuated by distance (see SpatialGain.h); then its bus volume and the master volume apply.
+// A mono clip sounds in both channels by those gains; a stereo clip keeps its channels apart,
+// the gains acting as a balance.
 // The mixed sum passes a look-ahead limiter with a -1 dBFS ceiling, so the output never
 // clips however many voices play.
 //

@@ -17,6 +17,26 @@ float slew(float current, float target, float maxStep) {
   return std::max(current - maxStep, target);
 }
 
+// Mixes count frames at fixed gains where every interpolation pair lies inside the clip: the
+// common case, kept free of the ramp and wrap tests.
+template <int Channels>
+void mixSteady(const float* s, double& cursor, double step, float gainL, float gainR, float* out, int count) {
+  for (int k = 0; k < count; ++k) {
+    const std::size_t i0 = static_cast<std::size_t>(cursor);
+    const float frac = static_cast<float>(cursor - static_cast<double>(i0));
+    if constexpr (Channels == 2) {
+      const float* a = s + 2 * i0;
+      out[2 * k] += (a[0] + (a[2] - a[0]) * frac) * gainL;
+      out[2 * k + 1] += (a[1] + (a[3] - a[1]) * frac) * gainR;
+    } else {
+      const float x = s[i0] + (s[i0 + 1] - s[i0]) * frac;
+      out[2 * k] += x * gainL;
+      out[2 * k + 1] += x * gainR;
+    }
+    cursor += step;
+  }
+}
+
 }  // namespace
 
 VoiceMixer::VoiceMixer(int sampleRate) : rate_(std::max(sampleRate, 1)), limiter_(rate_.load()) {
@@ -135,6 +155,19 @@ bool VoiceMixer::mixVoice(Voice& v, float* out, int frames) {
     if (v.cursor >= length) {
       if (!v.params.loop) return true;
       v.cursor = std::fmod(v.cursor, length);
+    }
+    if (v.gainL == targetL && v.gainR == targetR) {
+      // Whole frames before the pair (i0, i0 + 1) would reach past the last frame.
+      const double room = (length - 1.0 - v.cursor) / step;
+      const int run = room >= 1.0 ? static_cast<int>(std::min<double>(room, frames - i)) : 0;
+      if (run > 0) {
+        if (stereo)
+          mixSteady<2>(s, v.cursor, step, v.gainL, v.gainR, out + 2 * i, run);
+        else
+          mixSteady<1>(s, v.cursor, step, v.gainL, v.gainR, out + 2 * i, run);
+        i += run - 1;
+        continue;
+      }
     }
     const std::size_t i0 = static_cast<std::size_t>(v.cursor);
     const std::size_t i1 = i0 + 1 < n ? i0 + 1 : (v.params.loop ? 0 : n);

@@ -100,6 +100,26 @@ TEST_F(Output, OutputRateIsTheMixRate) {
   EXPECT_THROW(engine::Mixer(w, 0), std::invalid_argument);
 }
 
+TEST_F(Output, StereoClipsKeepTheirChannelsAtAnyRate) {
+  for (int rate : {22050, 44100, 48000}) {
+    SCOPED_TRACE(rate);
+    engine::SoundClip left = audiotest::sine("left only", 300.0f, 0.5f, 0.4f, rate);
+    left.channels = 2;
+    std::vector<float> mono = std::move(left.samples);
+    left.samples.assign(2 * mono.size(), 0.0f);
+    for (std::size_t i = 0; i < mono.size(); ++i) left.samples[2 * i] = mono[i];
+
+    mixer->stopAll();
+    tick(2);
+    mixer->playClipAtPoint(left, {0, 0, 0}, 1.0f);  // at the listener: centred, full distance gain
+    tick(3);
+    const auto rms = audiotest::channelRms(out->lastPulled());
+    EXPECT_NEAR(rms.left, 0.4f / std::sqrt(2.0f) * 0.70710678f, 0.01f);
+    EXPECT_EQ(rms.right, 0.0f);
+    mixer->releaseClip(left);
+  }
+}
+
 // An output that cannot be opened, as a machine without a sound device gives.
 class UnopenableOutput : public engine::AudioOutput {
  public:
