@@ -103,6 +103,7 @@ void World::registerComponent(Component& c) {
 void World::createComponent(Component& c) {
   if (c.created_ || c.destroyed_) return;
   c.created_ = true;
+  ++unstarted_;
   c.onCreate();
 }
 
@@ -121,7 +122,7 @@ bool World::eligible(const Component& c) const {
 void World::runStartSteps() {
   // A component shown by another's start step (a setup that shows the fighters) starts in
   // this same phase, so everything is linked before the first physics and frame steps.
-  for (int round = 0; round < kMaxStartRounds; ++round) {
+  for (int round = 0; round < kMaxStartRounds && unstarted_ > 0; ++round) {
     batch_.clear();
     for (Component* c : components_)
       if (!c->started_ && eligible(*c)) batch_.push_back(c);
@@ -129,6 +130,7 @@ void World::runStartSteps() {
     for (Component* c : batch_) {
       if (c->started_ || !eligible(*c)) continue;
       c->started_ = true;
+      --unstarted_;
       c->onStart();
     }
   }
@@ -314,6 +316,7 @@ void World::destroyNow(GameObject& o) {
     Component& c = *o.components_[i];
     if (c.destroyed_) continue;
     c.destroyed_ = true;
+    if (c.created_ && !c.started_) --unstarted_;
     if (c.created_) c.onDestroy();
   }
   o.destroyed_ = true;

@@ -204,7 +204,8 @@ class World {
   uint64_t nextDelaySeq_ = 1;
   uint64_t nextRoutineId_ = 1;
   int buildDepth_ = 0;
-  int routineDepth_ = 0;  // routines running right now (a routine may start another)
+  int routineDepth_ = 0;
+  std::size_t unstarted_ = 0;  // created components not yet started (hidden ones included)  // routines running right now (a routine may start another)
 };
 
 }  // namespace engine
