@@ -12,17 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/fighter/User_Stats.h"
 #include "game/match/FKManage.h"
+#include "game/menu/PrefKeys.h"
 
 namespace game {
-
-namespace prefkeys {
-constexpr std::string_view kPratice = "Pratice";
-constexpr std::string_view kLevel = "Level";
-constexpr std::string_view kPlayer = "Player";
-constexpr std::string_view kEnemy = "Enemy";
-constexpr std::string_view kCoins = "Coins";
-constexpr std::string_view kSpecifacations = "Specifacations";
-}  // namespace prefkeys
 
 namespace {
 
@@ -55,8 +47,9 @@ void setText(engine::Text* label, const std::string& s) {
 
 // ---------------------------------------------------------------- saved values
 
-int32_t GameuiManager::savedInt(std::string_view key, int32_t lo, int32_t hi, bool report) {
+int32_t GameuiManager::savedInt(const PrefKey<int32_t>& prefKey, int32_t lo, int32_t hi, bool report) {
   engine::PrefStore& prefs = world().prefs();
+  const std::string_view key = prefKey.name();
   const auto type = prefs.typeOf(key);
   if (!type) return std::clamp<int32_t>(0, lo, hi);
   std::string what;
@@ -82,8 +75,9 @@ int32_t GameuiManager::savedInt(std::string_view key, int32_t lo, int32_t hi, bo
   return static_cast<int32_t>(fixed);
 }
 
-float GameuiManager::savedReal(std::string_view key) {
+float GameuiManager::savedReal(const PrefKey<float>& prefKey) {
   engine::PrefStore& prefs = world().prefs();
+  const std::string_view key = prefKey.name();
   const auto type = prefs.typeOf(key);
   if (type == engine::PrefStore::Type::Int) return static_cast<float>(prefs.getInt(key));
   return prefs.getReal(key);
@@ -106,12 +100,12 @@ void GameuiManager::onStart() {
 }
 
 void GameuiManager::startingValues() {
-  if (savedInt(prefkeys::kPratice, INT32_MIN, INT32_MAX, true) == 1) {
+  if (savedInt(PrefKeys::kPratice, INT32_MIN, INT32_MAX, true) == 1) {
     HealthEnemy = HealthPlayer = StamnaEnemy = StamnaPlayer = kPracticeValue;
     setText(levennum, kPracticeText);
     return;
   }
-  const int32_t level = savedInt(prefkeys::kLevel, 0, INT32_MAX / (4 * kLevelStep), true);
+  const int32_t level = savedInt(PrefKeys::kLevel, 0, INT32_MAX / (4 * kLevelStep), true);
   if (level > 1) {
     const float raise = static_cast<float>(kLevelStep * level);
     HealthEnemy += raise;
@@ -125,9 +119,8 @@ void GameuiManager::startingValues() {
 
 void GameuiManager::ratings() {
   for (std::size_t k = 0; k < 4; ++k) {
-    const std::string key = std::string(prefkeys::kSpecifacations) + std::to_string(k + 1);
     if (engine::Slider* s = Specifacations[k]) {
-      s->setValue(savedReal(key));
+      s->setValue(savedReal(PrefKeys::kSpecifacations[k]));
       setText(SpecficText[k], engine::formatReal(s->value()));
     }
   }
@@ -142,8 +135,8 @@ void GameuiManager::ratings() {
 
 void GameuiManager::chooseRigs() {
   const int32_t lastPlayer = std::max<int32_t>(0, static_cast<int32_t>(PlayerBoxers.size()) - 1);
-  a = savedInt(prefkeys::kPlayer, 0, std::min(kLastFighter, lastPlayer), true);
-  const int32_t enemy = savedInt(prefkeys::kEnemy, 0, kLastFighter, true);
+  a = savedInt(PrefKeys::kPlayer, 0, std::min(kLastFighter, lastPlayer), true);
+  const int32_t enemy = savedInt(PrefKeys::kEnemy, 0, kLastFighter, true);
   i = kLastFighter - enemy;
   if (i == a) i = kLastFighter + 1 - enemy;
   const int32_t lastEnemy = static_cast<int32_t>(EnemyBoxer.size()) - 1;
@@ -219,10 +212,10 @@ void GameuiManager::gameCompleat() {
   ShowResult = true;
   fillResults(true);
   engine::PrefStore& prefs = world().prefs();
-  prefs.setInt(prefkeys::kCoins, savedInt(prefkeys::kCoins, INT32_MIN, INT32_MAX - kWinCoins, false) + kWinCoins);
-  const int32_t enemy = savedInt(prefkeys::kEnemy, 0, kLastFighter, false);
-  prefs.setInt(prefkeys::kEnemy, enemy < kLastFighter ? enemy + 1 : world().random().rangeInt(0, kLastFighter));
-  prefs.setInt(prefkeys::kLevel, savedInt(prefkeys::kLevel, 0, INT32_MAX - 1, false) + 1);
+  PrefKeys::kCoins.write(prefs, savedInt(PrefKeys::kCoins, INT32_MIN, INT32_MAX - kWinCoins, false) + kWinCoins);
+  const int32_t enemy = savedInt(PrefKeys::kEnemy, 0, kLastFighter, false);
+  PrefKeys::kEnemy.write(prefs, enemy < kLastFighter ? enemy + 1 : world().random().rangeInt(0, kLastFighter));
+  PrefKeys::kLevel.write(prefs, savedInt(PrefKeys::kLevel, 0, INT32_MAX - 1, false) + 1);
 }
 
 void GameuiManager::gameFailed() {

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,6 +16,8 @@ namespace game {
 
 class FKManage;
 class User_Stats;
+template <class T>
+class PrefKey;
 
 // Turns the saved progress into a fight, once before the fight scene's first frame, and owns
 // the win, loss and pause screens.
@@ -109,8 +110,9 @@ class GameuiManager : public engine::Component {
   void linkFighters();
   void fillResults(bool win);
   // The saved int under key, corrected into [lo, hi]; says so in the log when report is set.
-  int32_t savedInt(std::string_view key, int32_t lo, int32_t hi, bool report);
-  float savedReal(std::string_view key);
+  int32_t savedInt(const PrefKey<int32_t>& key, int32_t lo, int32_t hi, bool report);
+  // The saved real under key; an int stored there counts as its value.
+  float savedReal(const PrefKey<float>& key);
   static engine::GameObject* fighterOf(engine::GameObject* rig);
 
   FKManage* FKM = nullptr;
