@@ -34,8 +34,8 @@ struct SoundClip;
 // attenuated by distance (see SpatialGain.h); then its bus volume and the master volume apply.
 // A mono clip sounds in both channels by those gains; a stereo clip keeps its channels apart,
 // the gains acting as a balance.
-// The mixed sum passes a look-ahead limiter with a -1 dBFS ceiling, so the output never
-// clips however many voices play.
+// The mixed sum passes a look-ahead limiter with a -1 dBFS ceiling (1 ms of delay, 0.1 s
+// release), so the output never clips however many voices play.
 //
 // Threads: render() is called by the output on its own thread; every other function belongs
 // to the world's thread.
