@@ -386,6 +386,11 @@ def render():
     files = {}
     lengths = {}
     for c in all_clips():
+        if c.name != "knockedOut":
+            # A parameter keeps the last value written to it, so every fighter clip writes both:
+            # walking and blocking hold them at 0.
+            for curve in ("Attacking", "Busy"):
+                c.curves.setdefault(curve, [(0.0, 0.0)])
         files[c.name + ".clip.json"] = c.build(solver)
         lengths[c.name] = c.length
     files["fighter.controller.json"] = fighter_controller(lengths)

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/content/RingDimensions.h"
 
 namespace engine {
 class Transform;
@@ -18,10 +19,10 @@ namespace game {
 class Ring : public engine::Component {
   ENGINE_COMPONENT(Ring)
  public:
-  // Half the width of the square inside the ropes, metres (6.1 m across).
-  float RopeHalfWidth = 3.05f;
-  // How far a fighter's centre stays from the ropes, metres (about half a shoulder width).
-  float BodyRadius = 0.35f;
+  // Half the width of the square inside the ropes, metres (the arena's ropes stand there).
+  float RopeHalfWidth = ring::kHalfInside;
+  // How far a fighter's centre stays from the ropes, metres (about a body's width).
+  float BodyRadius = ring::kHalfInside - ring::kFighterLimit;
   // Closest two fighters' centres may come, metres (two bodies touching, guards up).
   float MinSeparation = 0.7f;
   std::vector<engine::Transform*> Fighters;

@@ -87,12 +87,16 @@ class Clip:
             entry = {"rotation": _collapse(tracks[bone])}
             if bone == solver.sk.root:
                 entry["translation"] = _collapse(hip_keys)
+            if len(entry["rotation"]) > 1 or len(entry.get("translation", [])) > 1:
+                entry["interpolation"] = self.interpolation
             out_tracks[bone] = entry
         clip = {
             "skeleton": skeleton_name,
             "length": round(self.length, 4),
             "loop": self.loop,
-            "interpolation": self.interpolation,
+            # Poses move smoothly; curves, root motion and events keep straight lines, so that
+            # "Attacking" sits at exactly 1 while a blow is committed.
+            "interpolation": "linear",
             "tracks": out_tracks,
         }
         if len(self.root) > 1:

@@ -1,0 +1,83 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+template <class T>
+T wholeNumber(std::string_view option, std::string_view text, T lo, T hi) {
+  T v{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec == std::errc::invalid_argument || ptr != end || text.front() == '-' || text.front() == '+')
+    throw std::invalid_argument(std::string(option) + " needs a whole number, not \"" + std::string(text) + "\"");
+  if (ec == std::errc::result_out_of_range || v < lo || v > hi)
+    throw std::invalid_argument(std::string(option) + " " + std::string(text) + " is out of range (" + std::to_string(lo) +
+                                " to " + std::to_string(hi) + ")");
+  return v;
+}
+
+struct Spec {
+  std::string_view name;
+  bool takesValue;
+  std::string_view argument;  // for the usage
+  std::string_view help;
+  std::function<void(Options&, std::string_view option, std::string_view value)> apply;
+};
+
+const Spec kSpecs[] = {
+    {"--help", false, "", "print this help and exit", [](Options& o, auto, auto) { o.help = true; }},
+    {"--headless", false, "", "run without a window or sound device", [](Options& o, auto, auto) { o.headless = true; }},
+    {"--watch", false, "", "two computer fighters box until one is knocked out; one JSON line per fight on stdout",
+     [](Options& o, auto, auto) { o.watch = true; }},
+    {"--seed", true, "N", "random seed, a whole number (default: from the clock; printed on stderr)",
+     [](Options& o, std::string_view opt, std::string_view v) {
+       o.seed = wholeNumber<uint64_t>(opt, v, 0, UINT64_MAX);
+     }},
+    {"--fights", true, "K", "fights to watch, 1 to 100000 (default 1), each a fresh pair",
+     [](Options& o, std::string_view opt, std::string_view v) { o.fights = wholeNumber<int>(opt, v, 1, Options::kMaxFights); }},
+};
+
+}  // namespace
+
+Options Options::parse(std::span<const std::string_view> args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::string_view name = arg;
+    std::optional<std::string_view> inlineValue;
+    if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+    }
+    const Spec* spec = nullptr;
+    for (const Spec& s : kSpecs)
+      if (s.name == name) spec = &s;
+    if (!spec) throw std::invalid_argument("unknown option \"" + std::string(arg) + "\"");
+    if (!spec->takesValue) {
+      if (inlineValue) throw std::invalid_argument(std::string(name) + " takes no value");
+      spec->apply(o, name, {});
+      continue;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) throw std::invalid_argument(std::string(name) + " needs a value");
+      inlineValue = args[++i];
+    }
+    spec->apply(o, name, *inlineValue);
+  }
+  return o;
+}
+
+std::string Options::usage() {
+  std::string u = "usage: ringside [options]\n\n";
+  for (const Spec& s : kSpecs) {
+    std::string left = "  " + std::string(s.name) + (s.argument.empty() ? "" : " " + std::string(s.argument));
+    left.resize(std::max<std::size_t>(left.size() + 2, 18), ' ');
+    u += left + std::string(s.help) + "\n";
+  }
+  u += "\nWatch two computer fighters: ringside --headless --watch [--seed N] [--fights K]\n";
+  return u;
+}

@@ -1,0 +1,84 @@
+#include "game/content/FighterContent.h"
+
+#include <string_view>
+
+#include "engine/anim/AnimController.h"
+#include "engine/anim/AssetError.h"
+#include "game/ai/AIControlInput.h"
+#include "game/content/BlowTally.h"
+#include "game/fighter/AudioControl.h"
+#include "game/fighter/HitReaction.h"
+
+namespace game {
+namespace {
+
+using Type = engine::AnimController::ParameterType;
+
+struct Needed {
+  std::string_view name;
+  Type type;
+};
+
+// What the fighter record, hit resolution, the opponent AI and the director read and write.
+constexpr Needed kParameters[] = {
+    {"X", Type::Float},       {"Y", Type::Float},          {"Style", Type::Float},  {"Attacking", Type::Float},
+    {"HitID", Type::Float},   {"Busy", Type::Float},       {"Dodge", Type::Bool},   {"Block", Type::Bool},
+    {"Punch", Type::Bool},    {"Kick", Type::Bool},        {"Celebrate", Type::Bool}, {"Hit", Type::Trigger},
+    {"Reset", Type::Trigger}, {"Intro", Type::Trigger},    {"Intro2", Type::Trigger},
+};
+constexpr std::string_view kStates[] = {"Locomotion", "Fall", "GetUpSupine", "GetUpProne"};
+
+std::string_view typeName(Type t) {
+  switch (t) {
+    case Type::Float: return "float";
+    case Type::Int: return "int";
+    case Type::Bool: return "bool";
+    case Type::Trigger: return "trigger";
+  }
+  return "?";
+}
+
+const engine::AnimController& required(const engine::AnimLibrary& lib, const std::string& folder, const char* name) {
+  const engine::AnimController* c = lib.controller(name);
+  if (!c) throw engine::AssetError(folder + "/" + name + ".controller.json", "", "missing: the fighter content needs this controller");
+  return *c;
+}
+
+void checkFighter(const engine::AnimController& c, const std::string& file) {
+  for (const Needed& n : kParameters) {
+    const int i = c.findParameter(n.name);
+    if (i < 0)
+      throw engine::AssetError(file, "parameters",
+                               "the fighter needs a " + std::string(typeName(n.type)) + " parameter \"" + std::string(n.name) + "\"");
+    if (c.parameters()[static_cast<std::size_t>(i)].type != n.type)
+      throw engine::AssetError(file, "parameters[" + std::to_string(i) + "].type",
+                               "\"" + std::string(n.name) + "\" must be a " + std::string(typeName(n.type)));
+  }
+  for (std::string_view s : kStates)
+    if (c.findState(s) < 0)
+      throw engine::AssetError(file, "states", "the fighter needs a state named \"" + std::string(s) + "\"");
+  if (c.states()[static_cast<std::size_t>(c.defaultState())].name != "Locomotion")
+    throw engine::AssetError(file, "defaultState", "the fighter must start in \"Locomotion\"");
+}
+
+}  // namespace
+
+FighterContent::FighterContent(const std::string& assetsDir)
+    : anims_(std::make_unique<engine::AnimLibrary>(fighterMessageTables())) {
+  const std::string fighterDir = assetsDir + "/fighter";
+  anims_->loadFolder(assetsDir + "/anim");
+  anims_->loadFolder(fighterDir);
+  skeleton_ = anims_->skeleton(kSkeleton);
+  if (!skeleton_) throw engine::AssetError(assetsDir + "/anim/humanoid.skeleton.json", "", "missing: the fighters need this skeleton");
+  fighter_ = &required(*anims_, fighterDir, kFighterController);
+  body_ = &required(*anims_, fighterDir, kBodyController);
+  checkFighter(*fighter_, fighterDir + "/fighter.controller.json");
+}
+
+FighterContent::~FighterContent() = default;
+
+std::vector<const engine::MessageTable*> FighterContent::fighterMessageTables() {
+  return {&HitReaction::kMessages, &AudioControl::kMessages, &AIControlInput::kMessages, &BlowTally::kMessages};
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimLibrary.h"
+#include "game/content/SoundBank.h"
+
+namespace engine {
+class AnimController;
+class Skeleton;
+}  // namespace engine
+
+namespace game {
+
+// Everything a fighter rig is made of, loaded once at start-up and owned for the run: the
+// humanoid skeleton (<assets>/anim), the fighter's clips and controllers (<assets>/fighter) and
+// the synthesized sounds. Pointers handed out stay valid for the content's life, which must
+// cover every world that uses them.
+//
+// Loading checks the files (AnimLibrary) and then what the fighter components rely on: the
+// fighter controller's parameters with their kinds and the states tested by name. Any fault
+// throws engine::AssetError naming the file, the place and the reason.
+class FighterContent {
+ public:
+  static constexpr const char* kFighterController = "fighter";
+  static constexpr const char* kBodyController = "body";
+  static constexpr const char* kSkeleton = "humanoid";
+
+  // assetsDir: the data folder (engine::assetsDir()).
+  explicit FighterContent(const std::string& assetsDir);
+  ~FighterContent();
+  FighterContent(const FighterContent&) = delete;
+  FighterContent& operator=(const FighterContent&) = delete;
+
+  const engine::AnimLibrary& anims() const { return *anims_; }
+  const SoundBank& sounds() const { return sounds_; }
+  const engine::Skeleton& skeleton() const { return *skeleton_; }
+  const engine::AnimController& fighterController() const { return *fighter_; }
+  const engine::AnimController& bodyController() const { return *body_; }
+
+  // The message tables of the components that sit on a fighter's object, against which the
+  // clips' events are checked.
+  static std::vector<const engine::MessageTable*> fighterMessageTables();
+
+ private:
+  std::unique_ptr<engine::AnimLibrary> anims_;
+  SoundBank sounds_;
+  const engine::Skeleton* skeleton_ = nullptr;
+  const engine::AnimController* fighter_ = nullptr;
+  const engine::AnimController* body_ = nullptr;
+};
+
+}  // namespace game
