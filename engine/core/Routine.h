@@ -9,8 +9,10 @@ namespace engine {
 //   engine::Routine Fade() { while (alpha > 0) { alpha -= 0.1f; co_await engine::nextFrame(); } }
 //   startRoutine(Fade());
 // It does nothing until Component::startRoutine runs it up to its first wait; after that the
-// world resumes it once per frame. co_await waitSeconds(s) resumes it in the first frame in
-// which s game seconds (scaled clock) have passed.
+// world resumes it at most once per frame, never in the frame it last ran in (so one started
+// during a frame's steps first resumes in the next frame). co_await nextFrame() resumes it in
+// the next frame; co_await waitSeconds(s) in the first later frame in which s game seconds
+// (scaled clock: a pause holds it) have passed since the wait began.
 class Routine {
  public:
   struct promise_type {
