@@ -81,8 +81,8 @@ engine::Mixer& FightFixture::mixer() { return *world.system<engine::Mixer>(); }
 
 std::size_t FightFixture::soundsPlayed() const { return world.system<engine::Mixer>()->history().size(); }
 
-Fighter FightFixture::makeFighter(const std::string& name, glm::vec3 position, float yawDegrees, bool withAI) {
-  Fighter f;
+TestFighter FightFixture::makeFighter(const std::string& name, glm::vec3 position, float yawDegrees, bool withAI) {
+  TestFighter f;
   // Built hidden and shown once linked, as the fight scene does.
   f.rig = &world.create(name + " rig");
   f.rig->setActive(false);
@@ -138,7 +138,7 @@ void FightFixture::run(int frames, float frameSeconds) {
   for (int i = 0; i < frames; ++i) world.tick(frameSeconds);
 }
 
-bool FightFixture::runUntilState(const Fighter& f, const std::string& state, int maxFrames) {
+bool FightFixture::runUntilState(const TestFighter& f, const std::string& state, int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {
     if (f.anim->currentState().isName(state)) return true;
     run();
@@ -146,7 +146,7 @@ bool FightFixture::runUntilState(const Fighter& f, const std::string& state, int
   return f.anim->currentState().isName(state);
 }
 
-void FightFixture::knockInto(const Fighter& f, int hitId, const std::string& state) {
+void FightFixture::knockInto(const TestFighter& f, int hitId, const std::string& state) {
   f.anim->setFloat("HitID", static_cast<float>(hitId));
   f.anim->setTrigger("Hit");
   ASSERT_TRUE(runUntilState(f, state, 5)) << f.object->name() << " never reached " << state;

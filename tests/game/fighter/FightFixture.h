@@ -16,6 +16,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
+#include "tests/game/fighter/TestFighter.h"
+
 namespace engine {
 class AnimLibrary;
 class Mixer;
@@ -23,29 +25,11 @@ class InjectionDevice;
 }  // namespace engine
 
 namespace game {
-class User_Stats;
-class HitReaction;
-class User_StateModifier;
-class IKControl;
-class AudioControl;
-class AIControlInput;
 class CameraRig;
 }  // namespace game
 
 namespace fighter_test {
 
-struct Fighter {
-  engine::GameObject* rig = nullptr;      // root of the fighter's rig
-  engine::GameObject* object = nullptr;   // the fighter: Animator and the fighter components
-  engine::GameObject* hips = nullptr;     // the part whose pose the body takes
-  engine::GameObject* body = nullptr;     // hidden under the fighter until the knock-out
-  engine::Animator* anim = nullptr;
-  game::User_Stats* stats = nullptr;
-  game::HitReaction* hit = nullptr;
-  game::User_StateModifier* swap = nullptr;
-  game::IKControl* ik = nullptr;
-  game::AudioControl* audio = nullptr;
-};
 
 class FightFixture : public ::testing::Test {
  protected:
@@ -56,7 +40,7 @@ class FightFixture : public ::testing::Test {
 
   // A fighter rig at position facing +Z (yawDegrees turns it to its right), shown at once.
   // withAI adds an AIControlInput, disabled until the test enables it.
-  Fighter makeFighter(const std::string& name, glm::vec3 position, float yawDegrees = 0.0f, bool withAI = false);
+  TestFighter makeFighter(const std::string& name, glm::vec3 position, float yawDegrees = 0.0f, bool withAI = false);
   // The usual pair: the player at the origin facing +Z and the opponent `distance` ahead of
   // it, facing back; both records linked to each other and to the camera rig.
   void makePair(float distance, bool opponentAI = false);
@@ -64,10 +48,10 @@ class FightFixture : public ::testing::Test {
   // Runs frames of frameSeconds of real time each.
   void run(int frames = 1, float frameSeconds = kFrame);
   // Runs frames until the fighter's layer 0 is in the state (at most maxFrames); true if it got there.
-  bool runUntilState(const Fighter& f, const std::string& state, int maxFrames = 120);
+  bool runUntilState(const TestFighter& f, const std::string& state, int maxFrames = 120);
   // Fires the opponent's hit reaction that puts it in a state of the test controller
   // (0 "Flinch", 1 "Fall", 2 "GetUpSupine", 3 "GetUpProne") and runs until it is there.
-  void knockInto(const Fighter& f, int hitId, const std::string& state);
+  void knockInto(const TestFighter& f, int hitId, const std::string& state);
 
   // The world's mixer: what played, where and how loud.
   engine::Mixer& mixer();
@@ -77,8 +61,8 @@ class FightFixture : public ::testing::Test {
 
   engine::World world;
   engine::InjectionDevice* keys = nullptr;
-  Fighter player;
-  Fighter opponent;
+  TestFighter player;
+  TestFighter opponent;
   engine::GameObject* cameraRigObject = nullptr;
   engine::GameObject* cameraHolder = nullptr;
   game::CameraRig* cameraRig = nullptr;
