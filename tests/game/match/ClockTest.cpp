@@ -1,4 +1,5 @@
 // The round clock: its text frame by frame, its rounding, and that it stands still in a pause.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{1, "3:0"}, {2, "2:59"}, {3, "2:59"}, {4, "2:58"}, {237, "2:0"}, {238, "1:59"},
                                  {474, "0:59"}, {475, "0:59"}, {900, "0:59"}}},
                       ClockCase{1, {{1, "1:0"}, {2, "0:59"}, {3, "0:59"}, {300, "0:59"}}},
-                      ClockCase{0, {{1, "0:0"}, {2, "0:0"}, {300, "0:0"}}}));
+                      ClockCase{0, {{1, "0:0"}, {2, "0:0"}, {300, "0:0"}}}),
+    [](const auto& info) { return "Minutes" + std::to_string(info.param.perRoundTime); });
 
 using ClockTest = MatchFixture;
 
