@@ -209,10 +209,9 @@ def getups():
 
 
 def knocked_out():
-    """The body's clip: it drops where the fighter stood and stays down."""
+    """The body's clip: it drops on the spot where the fighter stood and stays down."""
     c = Clip("knockedOut", 1.2)
     c.key(0.0, P.HIT_HEAVY).key(0.4, P.FALL_BACK_MID).key(0.8, P.SUPINE).key(1.2, P.SUPINE)
-    c.move(0.4, 0.0, -0.3).move(0.8, 0.0, -0.5)
     return c
 
 

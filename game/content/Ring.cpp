@@ -17,14 +17,16 @@ void Ring::enforce() {
 
   std::vector<glm::vec3> local;
   for (engine::Transform* f : live) local.push_back(ring.inverseTransformPoint(f->position()));
-  // Separating can push a fighter into the ropes and the clamp back into the other: a few
-  // rounds settle both rules.
-  for (int round = 0; round < 3; ++round) {
+  // Separating can push a fighter into the ropes and the clamp back into the other; each round
+  // halves what is left of the overlap, so a few rounds settle both rules.
+  for (int round = 0; round < 16; ++round) {
+    bool overlapped = false;
     for (std::size_t i = 0; i < local.size(); ++i)
       for (std::size_t j = i + 1; j < local.size(); ++j) {
         glm::vec2 d(local[j].x - local[i].x, local[j].z - local[i].z);
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
-        if (len >= MinSeparation) continue;
+        if (len >= MinSeparation - 1e-4f) continue;
+        overlapped = true;
         // Coincident fighters part along the ring's x axis rather than not at all.
         const glm::vec2 n = len > 1e-5f ? d / len : glm::vec2(1.0f, 0.0f);
         const float push = (MinSeparation - len) * 0.5f;
@@ -37,6 +39,7 @@ void Ring::enforce() {
       p.x = std::clamp(p.x, -limit, limit);
       p.z = std::clamp(p.z, -limit, limit);
     }
+    if (!overlapped) break;
   }
   for (std::size_t i = 0; i < live.size(); ++i) {
     const glm::vec3 world = ring.transformPoint(local[i]);
