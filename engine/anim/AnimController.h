@@ -86,6 +86,9 @@ class AnimController {
   int findState(std::string_view n) const;
   // The most leaves any state has (the size of the weight buffers an animator needs).
   std::size_t maxLeaves() const { return maxLeaves_; }
+  // The float parameters that some clip of this controller drives by a curve, ascending. The
+  // animator writes them at every step, so a state whose clips lack the curve sets the default.
+  std::span<const int> curveParameters() const { return curveParameters_; }
 
   // Weights of a state's leaves (summing to 1) for these parameter values; out holds
   // state.leaves.size() entries.
@@ -101,6 +104,7 @@ class AnimController {
   std::vector<Transition> anyState_;
   int defaultState_ = 0;
   std::size_t maxLeaves_ = 1;
+  std::vector<int> curveParameters_;
 
   friend class ControllerReader;
 };

@@ -58,7 +58,6 @@ struct Animator::Runtime {
   std::vector<BoneTransform> local, model;
   std::vector<glm::mat4> matrices;
   std::vector<float> curveSum, curveCover;
-  std::vector<char> curveSeen;
   std::vector<const AnimClip::Event*> events;
   IKGoals goals;
 
@@ -180,7 +179,6 @@ void Animator::setController(const AnimController* controller, const Skeleton* s
   r.local.assign(bones, {});
   r.curveSum.assign(r.values.size(), 0.0f);
   r.curveCover.assign(r.values.size(), 0.0f);
-  r.curveSeen.assign(r.values.size(), 0);
 }
 
 const AnimController* Animator::controller() const { return rt_->ctrl; }
@@ -294,7 +292,6 @@ void Animator::advance(float deltaSeconds) {
   }
 
   // Curves, each as the blend of the clips that play (a clip without it counts as the default).
-  std::fill(r.curveSeen.begin(), r.curveSeen.end(), 0);
   std::fill(r.curveSum.begin(), r.curveSum.end(), 0.0f);
   std::fill(r.curveCover.begin(), r.curveCover.end(), 0.0f);
   glm::vec3 motion(0.0f);
@@ -307,7 +304,6 @@ void Animator::advance(float deltaSeconds) {
       const std::vector<int>& params = s.curveParameters[leaf];
       for (std::size_t c = 0; c < params.size(); ++c) {
         std::size_t pi = static_cast<std::size_t>(params[c]);
-        r.curveSeen[pi] = 1;
         r.curveSum[pi] += weight * clip.sampleCurve(c, t);
         r.curveCover[pi] += weight;
       }
@@ -322,8 +318,8 @@ void Animator::advance(float deltaSeconds) {
   };
   drive(r.cur, cw, 1.0f - fadeWeight);
   if (r.fading) drive(r.next, nw, fadeWeight);
-  for (std::size_t i = 0; i < r.values.size(); ++i) {
-    if (!r.curveSeen[i]) continue;
+  for (int pi : r.ctrl->curveParameters()) {
+    const std::size_t i = static_cast<std::size_t>(pi);
     float rest = std::max(0.0f, 1.0f - r.curveCover[i]);
     r.values[i].f = r.curveSum[i] + rest * r.ctrl->parameters()[i].defaultFloat;
   }

@@ -1,5 +1,6 @@
 #include "engine/anim/ControllerReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimClip.h"
@@ -51,7 +52,13 @@ AnimController ControllerReader::read(std::string name, const JsonCursor& root) 
     JsonCursor any = root.at("anyState");
     for (std::size_t i = 0, m = any.arraySize(); i < m; ++i) out_.anyState_.push_back(readTransition(any.at(i), true));
   }
-  for (const auto& s : out_.states_) out_.maxLeaves_ = std::max(out_.maxLeaves_, s.leaves.size());
+  for (const auto& s : out_.states_) {
+    out_.maxLeaves_ = std::max(out_.maxLeaves_, s.leaves.size());
+    for (const auto& leaf : s.curveParameters) out_.curveParameters_.insert(out_.curveParameters_.end(), leaf.begin(), leaf.end());
+  }
+  std::sort(out_.curveParameters_.begin(), out_.curveParameters_.end());
+  out_.curveParameters_.erase(std::unique(out_.curveParameters_.begin(), out_.curveParameters_.end()),
+                              out_.curveParameters_.end());
   return std::move(out_);
 }
 

@@ -34,7 +34,8 @@ const EventCase kEventCases[] = {
     {"LoopEventAtZeroEveryLap", 1.0f, -1, 1.0f / 60.0f, 135, 0, 0, 3, 2},    // 2.25 s: 0, 1, 2 and 0.5, 1.5
     {"LoopWrapInsideOneFrame", 1.0f, -1, 0.24f, 5, 0, 0, 2, 1},              // 0.96 -> 1.2 spans the wrap
     {"LoopEventLandingOnTheWrap", 1.0f, -1, 0.25f, 8, 0, 0, 3, 2},          // frames end on 1.0 and 2.0
-    {"CrossFadePlaysBothClipsEvents", 1.0f, 27, 1.0f / 60.0f, 66, 1, 1, 2, 1},  // fades 0.45-0.55 s and 0.99-1.11 s
+    // Fades 0.45-0.55 s (spanning step 1) and 0.99-1.11 s (punch's Done; locomotion re-enters at step 0).
+    {"CrossFadePlaysBothClipsEvents", 1.0f, 27, 1.0f / 60.0f, 66, 1, 1, 2, 1},
 };
 
 class EventFiring : public ::testing::TestWithParam<EventCase> {};
@@ -181,6 +182,41 @@ TEST(Transitions, AllConditionsMustHold) {
   }
 }
 
+TEST(Transitions, ExitTimeOfALoopIsMetOncePerLapAsPlaybackPassesIt) {
+  TempFolder dir;
+  dir.write("lap.clip.json", R"({"skeleton": "humanoid", "length": 1, "loop": true})");
+  dir.write("exit.controller.json", R"({"skeleton": "humanoid", "defaultState": "A",
+    "parameters": [{"name": "On", "type": "bool"}, {"name": "Late", "type": "bool"}],
+    "states": [
+      {"name": "A", "clip": "lap", "transitions": [
+        {"to": "B", "conditions": [{"parameter": "On", "mode": "true"}], "hasExitTime": true, "exitTime": 0.5},
+        {"to": "B", "conditions": [{"parameter": "Late", "mode": "true"}], "hasExitTime": true, "exitTime": 1.5}]},
+      {"name": "B", "clip": "lap"}]})");
+  engine::AnimLibrary lib({});
+  lib.loadFolder(assetsDir() + "/anim");
+  lib.loadFolder(dir.path());
+  struct Case {
+    const char* parameter;
+    float setAt;     // seconds
+    float leavesAt;  // seconds, to within a frame
+  };
+  for (const Case& c : {Case{"On", 0.0f, 0.5f}, Case{"On", 0.3f, 0.5f}, Case{"On", 0.7f, 1.5f}, Case{"On", 1.49f, 1.5f},
+                        Case{"Late", 0.0f, 1.5f}, Case{"Late", 2.2f, 2.2f}}) {
+    engine::World w;
+    engine::Animator& anim = w.create("looper").addComponent<engine::Animator>();
+    anim.setController(&lib.requireController("exit"));
+    const float dt = 0.01f;
+    float t = 0.0f, left = -1.0f;
+    for (int f = 0; f < 400 && left < 0.0f; ++f) {
+      if (t >= c.setAt - 1e-4f) anim.setBool(c.parameter, true);
+      w.tick(dt);
+      t += dt;
+      if (anim.currentState().isName("B")) left = t;
+    }
+    EXPECT_NEAR(left, c.leavesAt, 0.0201f) << c.parameter << " set at " << c.setAt;
+  }
+}
+
 TEST(Transitions, SpeedParameterScalesTheState) {
   Actor a;
   a.animator->setFloat("Tempo", 2.0f);
@@ -238,6 +274,41 @@ TEST_P(CurveDrive, ReadsBackAsTheParameter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CurveDrive, ::testing::ValuesIn(kCurveCases));
+
+TEST(CurveDrive, AnInterruptedClipHandsItsParameterBackToTheDefault) {
+  Actor a;
+  a.animator->setTrigger("Punch");
+  a.run(0.2f, 0.01f);
+  ASSERT_FLOAT_EQ(a.animator->getFloat("Attacking"), 1.0f);
+  a.animator->setTrigger("Hit");  // cuts in at once; the hit clip has no Attacking curve
+  a.frame(0.01f);
+  EXPECT_FLOAT_EQ(a.animator->getFloat("Attacking"), 0.0f);
+}
+
+TEST(CurveDrive, BlendTreeChildWithoutTheCurveCountsAsTheDefault) {
+  TempFolder dir;
+  dir.write("lift.clip.json", R"({"skeleton": "humanoid", "length": 1, "loop": true, "curves": {"Lift": [{"t": 0, "v": 1}]}})");
+  dir.write("still.clip.json", R"({"skeleton": "humanoid", "length": 2, "loop": true})");
+  dir.write("mix.controller.json", R"({"skeleton": "humanoid", "defaultState": "Mix",
+    "parameters": [{"name": "Lift", "type": "float", "default": 0.5}, {"name": "Blend", "type": "float"}],
+    "states": [{"name": "Mix", "blendTree": {"type": "1d", "parameter": "Blend", "children": [
+      {"clip": "lift", "threshold": 0}, {"clip": "still", "threshold": 1}]}}]})");
+  engine::AnimLibrary lib({});
+  lib.loadFolder(assetsDir() + "/anim");
+  lib.loadFolder(dir.path());
+  engine::World w;
+  engine::Animator& anim = w.create("mixer").addComponent<engine::Animator>();
+  anim.setController(&lib.requireController("mix"));
+  struct Case {
+    float blend, lift, length;
+  };
+  for (const Case& c : {Case{0.0f, 1.0f, 1.0f}, Case{0.25f, 0.875f, 1.25f}, Case{1.0f, 0.5f, 2.0f}, Case{-3.0f, 1.0f, 1.0f}}) {
+    anim.setFloat("Blend", c.blend);
+    w.tick(0.01f);
+    EXPECT_FLOAT_EQ(anim.getFloat("Lift"), c.lift) << "blend " << c.blend;
+    EXPECT_FLOAT_EQ(anim.currentState().length, c.length) << "blend " << c.blend;
+  }
+}
 
 // ---------------------------------------------------------------- root motion
 
