@@ -18,7 +18,8 @@ class InstancedRenderer : public Component {
  public:
   struct Instance {
     glm::mat4 transform{1.0f};  // relative to the object
-    glm::vec4 colour{1.0f};     // multiplies the material colour
+    glm::vec4 colour{1.0f};        // multiplies the material colour
+    glm::vec4 secondColour{1.0f};  // the same, for vertices whose colour alpha is 0 (Vertex::colour)
     // The copy bounces up by bounce * |sin(speed * t + phase)| metres and leans sideways by
     // sway * sin(...) radians about its own origin (t: real seconds since the renderer started).
     float bounce = 0.0f;
@@ -31,6 +32,9 @@ class InstancedRenderer : public Component {
   Material material;
   std::vector<Instance> instances;
   bool castsShadow = false;
+  // Lower draws first. Give large surfaces that much stands in front of (floors, walls) a
+  // higher order, so the depth test skips the pixels they would have shaded in vain.
+  int drawOrder = 0;
 };
 
 }  // namespace engine

@@ -12,7 +12,9 @@ namespace engine {
 struct Vertex {
   glm::vec3 position{0.0f};  // metres, object space
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
-  glm::vec4 colour{1.0f};    // linear RGB and alpha, multiplied by the material colour
+  // Linear RGB multiplied by the instance's colour; alpha picks which one: 1 the instance's
+  // colour, 0 its second colour (RenderInstance::colour2).
+  glm::vec4 colour{1.0f};
   float cap = 0.0f;
 };
 

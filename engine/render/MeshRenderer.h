@@ -15,6 +15,9 @@ class MeshRenderer : public Component {
   std::shared_ptr<const Mesh> mesh;
   Material material;
   bool castsShadow = true;
+  // Lower draws first. Give large surfaces that much stands in front of (floors, walls) a
+  // higher order, so the depth test skips the pixels they would have shaded in vain.
+  int drawOrder = 0;
 };
 
 }  // namespace engine

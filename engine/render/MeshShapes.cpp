@@ -132,6 +132,24 @@ Mesh quadXZ(float hx, float hz, const glm::vec4& colour) {
   return m;
 }
 
+Mesh gridXZ(float hx, float hz, int cells, const glm::vec4& colour) {
+  cells = std::clamp(cells, 1, 256);
+  Mesh m;
+  for (int j = 0; j <= cells; ++j)
+    for (int i = 0; i <= cells; ++i) {
+      float x = -hx + 2.0f * hx * float(i) / float(cells), z = -hz + 2.0f * hz * float(j) / float(cells);
+      m.vertices.push_back({{x, 0, z}, {0, 1, 0}, colour, 0});
+    }
+  const uint32_t row = uint32_t(cells + 1);
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      uint32_t a = j * row + i, b = a + 1, c = a + row, d = c + 1;
+      // a at (-x, -z), c one step toward +z: a, c, d faces +Y.
+      m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
+    }
+  return m;
+}
+
 Mesh disc(float radius, int segments, const glm::vec4& colour) {
   segments = std::max(segments, 3);
   Mesh m;

@@ -27,6 +27,8 @@ Mesh cylinderBetween(const glm::vec3& a, const glm::vec3& b, float radius, int s
                      const glm::vec4& colour = glm::vec4(1.0f));
 // A flat rectangle in the XZ plane facing +Y, half extents hx and hz.
 Mesh quadXZ(float hx, float hz, const glm::vec4& colour = glm::vec4(1.0f));
+// The same rectangle cut into cells x cells squares (1 to 256), for surfaces lit per vertex.
+Mesh gridXZ(float hx, float hz, int cells, const glm::vec4& colour = glm::vec4(1.0f));
 // A disc in the XZ plane facing +Y.
 Mesh disc(float radius, int segments = 24, const glm::vec4& colour = glm::vec4(1.0f));
 

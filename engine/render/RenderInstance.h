@@ -7,6 +7,9 @@ namespace engine {
 struct RenderInstance {
   glm::mat4 model{1.0f};       // object to world
   glm::vec4 colour{1.0f};      // linear RGB multiplying the vertex colour
+  // What vertices whose colour alpha is 0 take instead of colour (alpha 1 takes colour; in
+  // between mixes): two-tone copies such as a spectator's shirt and face in one draw.
+  glm::vec4 colour2{1.0f};
   // Capsule meshes: radius of the lower half, of the upper half, and the length between the
   // two half-spheres' centres (metres). Other meshes: 1, 1, 0.
   glm::vec4 shape{1.0f, 1.0f, 0.0f, 0.0f};

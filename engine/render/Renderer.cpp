@@ -27,11 +27,14 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kStaleFrames = 600;  // GPU copies unused this long are released
+constexpr int kFigureOrder = -100;      // figures stand in front of nearly everything
+constexpr float kSmallPart = 0.04f;     // metres: figure parts below this radius use the coarse sphere
 
 RenderInstance instanceFor(const glm::mat4& model, const Material& m) {
   RenderInstance r;
   r.model = model;
   r.colour = m.colour;
+  r.colour2 = m.colour;
   r.material = {m.roughness, m.emissive, m.rim, 0.0f};
   return r;
 }
@@ -49,8 +52,9 @@ glm::mat4 Renderer::viewMatrix(const glm::mat4& cameraToWorld) {
 Renderer::Renderer() {
   lit_ = std::make_unique<ShaderProgram>("lit", shaders::kLitVertex, shaders::kLitFragment);
   depth_ = std::make_unique<ShaderProgram>("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
-  capsule_ = shapes::shared(shapes::capsule(14, 4));
-  ellipsoid_ = shapes::shared(shapes::sphere(16, 10));
+  capsule_ = shapes::shared(shapes::capsule(12, 3));
+  ellipsoid_ = shapes::shared(shapes::sphere(14, 9));
+  smallEllipsoid_ = shapes::shared(shapes::sphere(8, 5));
   box_ = shapes::shared(shapes::box(glm::vec3(1.0f)));
   glGenBuffers(1, &instanceBuffer_);
 }
@@ -91,7 +95,7 @@ Renderer::GpuMesh& Renderer::upload(const Mesh& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
                GL_STATIC_DRAW);
-  for (GLuint a = 4; a <= 11; ++a) {
+  for (GLuint a = 4; a <= 12; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -101,21 +105,22 @@ Renderer::GpuMesh& Renderer::upload(const Mesh& mesh) {
   return g;
 }
 
-void Renderer::addBatch(const Mesh& mesh, bool castsShadow, std::vector<RenderInstance>&& instances) {
+void Renderer::addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances) {
   if (instances.empty() || mesh.indices.empty()) return;
   for (Batch& b : batches_)
     if (b.mesh == &mesh && b.castsShadow == castsShadow) {
       b.instances.insert(b.instances.end(), instances.begin(), instances.end());
+      b.order = std::min(b.order, order);
       return;
     }
-  batches_.push_back({&mesh, castsShadow, std::move(instances)});
+  batches_.push_back({&mesh, castsShadow, order, std::move(instances)});
 }
 
 void Renderer::collect(const World& world) {
   batches_.clear();
   for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
     if (!r->enabled || !r->mesh) continue;
-    addBatch(*r->mesh, r->castsShadow, {instanceFor(r->transform().localToWorld(), r->material)});
+    addBatch(*r->mesh, r->castsShadow, r->drawOrder, {instanceFor(r->transform().localToWorld(), r->material)});
   }
   for (InstancedRenderer* r : world.findObjectsOfType<InstancedRenderer>()) {
     if (!r->enabled || !r->mesh || r->instances.empty()) continue;
@@ -125,10 +130,11 @@ void Renderer::collect(const World& world) {
     for (const auto& i : r->instances) {
       RenderInstance ri = instanceFor(toWorld * i.transform, r->material);
       ri.colour *= i.colour;
+      ri.colour2 *= i.secondColour;
       ri.motion = {i.bounce, i.sway, i.speed, i.phase};
       list.push_back(ri);
     }
-    addBatch(*r->mesh, r->castsShadow, std::move(list));
+    addBatch(*r->mesh, r->castsShadow, r->drawOrder, std::move(list));
   }
   for (FigureRenderer* f : world.findObjectsOfType<FigureRenderer>()) {
     if (!f->enabled) continue;
@@ -136,10 +142,29 @@ void Renderer::collect(const World& world) {
     scratchEllipsoids_.clear();
     scratchBoxes_.clear();
     f->appendInstances(scratchCapsules_, scratchEllipsoids_, scratchBoxes_);
-    addBatch(*capsule_, f->castsShadow, std::vector<RenderInstance>(scratchCapsules_));
-    addBatch(*ellipsoid_, f->castsShadow, std::vector<RenderInstance>(scratchEllipsoids_));
-    addBatch(*box_, f->castsShadow, std::vector<RenderInstance>(scratchBoxes_));
+    // Eyes, ears and thumbs cover a few pixels: a coarse sphere draws them as well.
+    scratchSmall_.clear();
+    std::erase_if(scratchEllipsoids_, [&](const RenderInstance& r) {
+      const float size = std::max({glm::length(glm::vec3(r.model[0])), glm::length(glm::vec3(r.model[1])),
+                                   glm::length(glm::vec3(r.model[2]))});
+      if (size >= kSmallPart) return false;
+      scratchSmall_.push_back(r);
+      return true;
+    });
+    addBatch(*smallEllipsoid_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchSmall_));
+    addBatch(*capsule_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchCapsules_));
+    addBatch(*ellipsoid_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchEllipsoids_));
+    addBatch(*box_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchBoxes_));
   }
+  // Nearer things first, as the scene orders them, so the depth test skips hidden pixels.
+  std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.order < b.order; });
+}
+
+int Renderer::prepare(const World& world) {
+  collect(world);
+  int n = 0;
+  for (const Batch& b : batches_) n += int(b.instances.size());
+  return n;
 }
 
 void Renderer::drawBatches(bool shadowPass) {
@@ -179,6 +204,8 @@ void Renderer::drawBatches(bool shadowPass) {
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offset + offsetof(RenderInstance, material)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(RenderInstance, motion)));
+    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset + offsetof(RenderInstance, colour2)));
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
     offset += b.instances.size() * sizeof(RenderInstance);
     ++stats_.drawCalls;
@@ -239,8 +266,7 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
 
   Camera* camera = world.mainCamera();
   glViewport(0, 0, pixels.x, pixels.y);
-  glClearColor(std::pow(env->background.x, 1 / 2.2f), std::pow(env->background.y, 1 / 2.2f),
-               std::pow(env->background.z, 1 / 2.2f), 1.0f);
+  glClearColor(std::sqrt(env->background.x), std::sqrt(env->background.y), std::sqrt(env->background.z), 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera) {

@@ -44,6 +44,9 @@ class Renderer {
   // Draws the world into the bound framebuffer of `pixels` size (width, height > 0). The
   // camera's aspect is width / height. Times motion (crowd) by `seconds` of real time.
   void render(const World& world, glm::ivec2 pixels, double seconds);
+  // The CPU side of a frame alone: gathers the world's drawables into instance batches, as
+  // render() does first, without touching GL. Returns the instances gathered.
+  int prepare(const World& world);
   // The last frame's pixels, RGBA, rows from the top, width * height * 4 bytes.
   std::vector<uint8_t> readPixels(glm::ivec2 pixels) const;
 
@@ -66,12 +69,13 @@ class Renderer {
   struct Batch {
     const Mesh* mesh = nullptr;
     bool castsShadow = false;
+    int order = 0;
     std::vector<RenderInstance> instances;
   };
 
   GpuMesh& upload(const Mesh& mesh);
   void collect(const World& world);
-  void addBatch(const Mesh& mesh, bool castsShadow, std::vector<RenderInstance>&& instances);
+  void addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances);
   void drawBatches(bool shadowPass);
   void ensureShadowMap();
   void releaseStale();
@@ -80,8 +84,8 @@ class Renderer {
   std::unique_ptr<ShaderProgram> depth_;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::vector<Batch> batches_;
-  std::shared_ptr<const Mesh> capsule_, ellipsoid_, box_;
-  std::vector<RenderInstance> scratchCapsules_, scratchEllipsoids_, scratchBoxes_;
+  std::shared_ptr<const Mesh> capsule_, ellipsoid_, smallEllipsoid_, box_;
+  std::vector<RenderInstance> scratchCapsules_, scratchEllipsoids_, scratchBoxes_, scratchSmall_;
   unsigned instanceBuffer_ = 0;
   std::size_t instanceCapacity_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;

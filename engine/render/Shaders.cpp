@@ -18,6 +18,7 @@ namespace {
   "layout(location = 9) in vec4 iShape;\n"                                      \
   "layout(location = 10) in vec4 iMaterial;\n"                                  \
   "layout(location = 11) in vec4 iMotion;\n"                                    \
+  "layout(location = 12) in vec4 iColour2;\n"                                   \
   "uniform float uTime;\n"                                                      \
   "mat4 instanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }\n" \
   "vec3 placeLocal(out vec3 normal) {\n"                                        \
@@ -40,23 +41,52 @@ namespace {
 
 const char* const kLitVertex = RINGSIDE_PLACE_VERTEX
     R"(
+const int kMaxLights = 8;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
+uniform int uLightCount;
+uniform vec4 uLightPosition[kMaxLights];  // xyz, range
+uniform vec4 uLightColour[kMaxLights];    // rgb times intensity, 1 for a spot
+uniform vec4 uLightDirection[kMaxLights]; // xyz, cos of the outer half angle
+uniform float uLightInner[kMaxLights];    // cos of the inner half angle
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColour;
 out vec3 vMaterial;
 out vec4 vShadow;
+out vec3 vLocalLight;
+// Point and spot lights are summed per vertex (diffuse only): on the software rasteriser the
+// pixels are the cost, and big surfaces carry enough vertices for smooth pools of light.
+vec3 localLights(vec3 p, vec3 n) {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < kMaxLights; ++i) {
+    if (i >= uLightCount) break;
+    vec3 d = uLightPosition[i].xyz - p;
+    float dist = length(d);
+    if (dist >= uLightPosition[i].w) continue;
+    vec3 l = d / max(dist, 1e-4);
+    float fade = clamp(1.0 - dist / uLightPosition[i].w, 0.0, 1.0);
+    fade *= fade;
+    if (uLightColour[i].w > 0.5) fade *= smoothstep(uLightDirection[i].w, uLightInner[i], dot(-l, uLightDirection[i].xyz));
+    // Wrapped diffuse, so rounded shapes do not go flat black just past the terminator.
+    sum += uLightColour[i].rgb * fade * max(dot(n, l) * 0.8 + 0.2, 0.0);
+  }
+  return sum;
+}
 void main() {
   vec3 n;
   vec3 local = placeLocal(n);
   vec4 world = placeWorld(local);
+  // The cofactor matrix turns normals like the inverse transpose, up to a scale that the
+  // normalisation removes, for a fraction of the cost.
   mat3 m = mat3(instanceModel());
-  vNormal = normalize(transpose(inverse(m)) * n);
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vNormal = normalize(cofactor * n);
   vWorld = world.xyz;
-  vColour = aColour.rgb * iColour.rgb;
+  vColour = aColour.rgb * mix(iColour2.rgb, iColour.rgb, aColour.a);
   vMaterial = iMaterial.xyz;
   vShadow = uShadowMatrix * world;
+  vLocalLight = localLights(world.xyz, vNormal);
   gl_Position = uViewProj * world;
 }
 )";
@@ -67,9 +97,9 @@ in vec3 vNormal;
 in vec3 vColour;
 in vec3 vMaterial;
 in vec4 vShadow;
+in vec3 vLocalLight;
 layout(location = 0) out vec4 outColour;
 
-const int kMaxLights = 8;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;   // the way the light travels
 uniform vec3 uSunColour;
@@ -78,11 +108,6 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[kMaxLights];  // xyz, range
-uniform vec4 uLightColour[kMaxLights];    // rgb times intensity, 1 for a spot
-uniform vec4 uLightDirection[kMaxLights]; // xyz, cos of the outer half angle
-uniform float uLightInner[kMaxLights];    // cos of the inner half angle
 uniform vec3 uFogColour;
 uniform float uFogDensity;
 uniform vec2 uViewport;
@@ -97,17 +122,8 @@ float sunShadow(vec3 n) {
   float z = p.z - bias;
   float t = uShadowTexel;
   float s = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(t, -t), z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(-t, t), z));
   s += texture(uShadowMap, vec3(p.xy + vec2(t, t), z));
-  return s * 0.25;
-}
-
-vec3 shade(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 albedo, float shininess, float specular) {
-  float ndl = max(dot(n, l), 0.0);
-  vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), shininess) * specular * ndl;
-  return radiance * (albedo * ndl + vec3(spec));
+  return s * 0.5;
 }
 
 void main() {
@@ -117,34 +133,29 @@ void main() {
   float distance = length(toCamera);
   vec3 v = toCamera / max(distance, 1e-4);
   float roughness = clamp(vMaterial.x, 0.0, 1.0);
-  float shininess = mix(96.0, 4.0, roughness);
-  float specular = (1.0 - roughness) * 0.6;
   vec3 albedo = vColour;
 
-  vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * albedo;
-  light += shade(n, v, -uSunDirection, uSunColour * sunShadow(n), albedo, shininess, specular);
-  for (int i = 0; i < kMaxLights; ++i) {
-    if (i >= uLightCount) break;
-    vec3 d = uLightPosition[i].xyz - vWorld;
-    float dist = length(d);
-    vec3 l = d / max(dist, 1e-4);
-    float fade = clamp(1.0 - dist / uLightPosition[i].w, 0.0, 1.0);
-    fade *= fade;
-    if (uLightColour[i].w > 0.5) {
-      float c = dot(-l, uLightDirection[i].xyz);
-      fade *= smoothstep(uLightDirection[i].w, uLightInner[i], c);
-    }
-    light += shade(n, v, l, uLightColour[i].rgb * fade, albedo, shininess, specular);
+  vec3 l = -uSunDirection;
+  float ndl = max(dot(n, l), 0.0);
+  float lit = ndl > 0.0 ? sunShadow(n) : 0.0;
+  float spec = 0.0;
+  if (roughness < 0.8) {
+    vec3 h = normalize(l + v);
+    spec = pow(max(dot(n, h), 0.0), mix(96.0, 4.0, roughness)) * (1.0 - roughness) * 0.6 * ndl;
   }
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * vMaterial.z;
+  vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * albedo;
+  light += uSunColour * lit * (albedo * ndl + vec3(spec));
+  light += vLocalLight * albedo;
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  float rim = edge * edge * edge * vMaterial.z;
   light += rim * (uSkyAmbient * 2.0 + uSunColour * 0.25) * albedo;
   light += albedo * vMaterial.y;
 
   light *= uExposure;
   vec3 c = light / (1.0 + light * 0.55);       // soft shoulder keeps hot spots from clipping
-  c = pow(c * 1.25, vec3(1.0 / 2.2));
+  c = sqrt(c * 1.25);                          // close to the display's 1/2.2 curve, and cheap
   float fog = 1.0 - exp(-uFogDensity * distance);
-  c = mix(c, pow(uFogColour, vec3(1.0 / 2.2)), fog);
+  c = mix(c, sqrt(uFogColour), fog);
   vec2 q = gl_FragCoord.xy / uViewport - 0.5;
   c *= 1.0 - uVignette * dot(q, q) * 1.6;
   outColour = vec4(c, 1.0);

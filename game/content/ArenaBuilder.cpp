@@ -45,13 +45,14 @@ constexpr glm::vec4 kTruss{0.18f, 0.18f, 0.20f, 1.0f};
 constexpr glm::vec4 kLamp{1.0f, 0.95f, 0.85f, 1.0f};
 
 engine::GameObject& meshObject(engine::World& world, engine::GameObject& parent, const char* name, Mesh mesh,
-                               float roughness, bool castsShadow, float emissive = 0.0f) {
+                               float roughness, bool castsShadow, int drawOrder, float emissive = 0.0f) {
   engine::GameObject& o = world.create(name, parent);
   auto& r = o.addComponent<engine::MeshRenderer>();
   r.mesh = shapes::shared(std::move(mesh));
   r.material.roughness = roughness;
   r.material.emissive = emissive;
   r.castsShadow = castsShadow;
+  r.drawOrder = drawOrder;
   return o;
 }
 
@@ -61,7 +62,7 @@ Mesh ringPlatform() {
   // The platform's body with its skirt, then the canvas on top with a stripe at the apron edge.
   m.append(shapes::box({kHalfPlatform, h * 0.5f - 0.02f, kHalfPlatform}, kSkirt), at({0, kFloorY + h * 0.5f - 0.02f, 0}));
   m.append(shapes::box({kHalfPlatform + 0.02f, 0.03f, kHalfPlatform + 0.02f}, kApronEdge), at({0, kCanvasTop - 0.03f, 0}));
-  m.append(shapes::quadXZ(kHalfPlatform - 0.08f, kHalfPlatform - 0.08f, kCanvas), at({0, kCanvasTop + 0.001f, 0}));
+  m.append(shapes::gridXZ(kHalfPlatform - 0.08f, kHalfPlatform - 0.08f, 24, kCanvas), at({0, kCanvasTop + 0.001f, 0}));
   m.append(shapes::disc(1.1f, 40, kCanvasLogo), at({0, kCanvasTop + 0.003f, 0}));
   m.append(shapes::disc(0.95f, 40, kCanvas), at({0, kCanvasTop + 0.004f, 0}));
   m.append(shapes::disc(0.8f, 40, kCanvasLogo), at({0, kCanvasTop + 0.005f, 0}));
@@ -101,8 +102,8 @@ Mesh postsAndRopes() {
 
 Mesh hallFloor() {
   Mesh m;
-  m.append(shapes::quadXZ(40.0f, 40.0f, kHallFloor), at({0, kFloorY, 0}));
-  m.append(shapes::quadXZ(kBarrierHalf, kBarrierHalf, kRingFloor), at({0, kFloorY + 0.002f, 0}));
+  m.append(shapes::gridXZ(40.0f, 40.0f, 10, kHallFloor), at({0, kFloorY, 0}));
+  m.append(shapes::gridXZ(kBarrierHalf, kBarrierHalf, 14, kRingFloor), at({0, kFloorY + 0.002f, 0}));
   // The barrier: four low walls.
   const float bh = 0.55f, bt = 0.08f;
   for (int s = 0; s < 4; ++s) {
@@ -142,28 +143,26 @@ Mesh stands() {
   return m;
 }
 
-// A spectator seen from the ring: body (shirt), head (skin) and arms, as two meshes that share
-// one instance transform so they bounce together.
-Mesh spectatorBody(bool armsUp) {
+// A spectator seen from the ring, in one mesh for one instance: the body and arms take the
+// instance's colour (the shirt), the head its second colour (the skin: vertex alpha 0).
+Mesh spectator(bool armsUp) {
   Mesh m;
-  m.append(shapes::box({0.2f, 0.3f, 0.13f}), at({0, 0.45f, 0}));
+  m.append(shapes::box({0.22f, 0.3f, 0.13f}), at({0, 0.45f, 0}));
+  // Arms as thin boxes: a spectator is a few pixels tall, and every vertex counts hundreds of
+  // times over. Lowered arms are part of the body's box.
   if (armsUp) {
+    Mesh arm = shapes::box({0.05f, 0.27f, 0.05f});
     for (float sx : {-1.0f, 1.0f})
-      m.append(shapes::cylinderBetween({sx * 0.2f, 0.7f, 0}, {sx * 0.3f, 1.25f, -0.05f}, 0.055f, 6));
-  } else {
-    for (float sx : {-1.0f, 1.0f}) m.append(shapes::cylinderBetween({sx * 0.24f, 0.72f, 0}, {sx * 0.26f, 0.25f, -0.12f}, 0.055f, 6));
+      m.append(arm, at({sx * 0.25f, 0.7f, 0}) * glm::rotate(glm::mat4(1.0f), sx * 0.35f, glm::vec3(0, 0, 1)) *
+                        at({0, 0.27f, 0}));
   }
-  return m;
-}
-
-Mesh spectatorHead() {
-  Mesh m;
-  m.append(shapes::sphere(8, 6), at({0, 0.92f, 0}) * glm::scale(glm::mat4(1.0f), glm::vec3(0.12f, 0.14f, 0.12f)));
+  Mesh head = shapes::sphere(6, 4, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+  m.append(head, at({0, 0.92f, 0}) * glm::scale(glm::mat4(1.0f), glm::vec3(0.12f, 0.14f, 0.12f)));
   return m;
 }
 
 struct CrowdParts {
-  std::vector<engine::InstancedRenderer::Instance> bodiesDown, bodiesUp, heads;
+  std::vector<engine::InstancedRenderer::Instance> seated, cheering;
 };
 
 CrowdParts crowd(engine::Random& rng) {
@@ -181,19 +180,17 @@ CrowdParts crowd(engine::Random& rng) {
         if (rng.value01() < 0.1f) continue;  // an empty seat here and there
         float t = (float(p) + 0.5f) / float(places) * 2.0f - 1.0f + rng.rangeReal(-0.02f, 0.02f);
         float scale = rng.rangeReal(0.9f, 1.1f);
-        engine::InstancedRenderer::Instance body;
-        body.transform = seat(s, r, t) * glm::rotate(glm::mat4(1.0f), rng.rangeReal(-0.3f, 0.3f), glm::vec3(0, 1, 0)) *
-                         glm::scale(glm::mat4(1.0f), glm::vec3(scale));
-        body.colour = glm::vec4(kShirts[rng.rangeInt(0, 9)] * rng.rangeReal(0.8f, 1.1f), 1.0f);
+        engine::InstancedRenderer::Instance one;
+        one.transform = seat(s, r, t) * glm::rotate(glm::mat4(1.0f), rng.rangeReal(-0.3f, 0.3f), glm::vec3(0, 1, 0)) *
+                        glm::scale(glm::mat4(1.0f), glm::vec3(scale));
+        one.colour = glm::vec4(kShirts[rng.rangeInt(0, 9)] * rng.rangeReal(0.8f, 1.1f), 1.0f);
+        one.secondColour = glm::vec4(kSkins[rng.rangeInt(0, 5)], 1.0f);
         const bool excited = rng.value01() < 0.3f;
-        body.speed = rng.rangeReal(3.0f, 7.0f) * (excited ? 1.5f : 1.0f);
-        body.phase = rng.rangeReal(0.0f, 6.2832f);
-        body.bounce = excited ? rng.rangeReal(0.05f, 0.12f) : rng.rangeReal(0.0f, 0.03f);
-        body.sway = rng.rangeReal(0.02f, 0.08f);
-        engine::InstancedRenderer::Instance head = body;
-        head.colour = glm::vec4(kSkins[rng.rangeInt(0, 5)], 1.0f);
-        (excited ? parts.bodiesUp : parts.bodiesDown).push_back(body);
-        parts.heads.push_back(head);
+        one.speed = rng.rangeReal(3.0f, 7.0f) * (excited ? 1.5f : 1.0f);
+        one.phase = rng.rangeReal(0.0f, 6.2832f);
+        one.bounce = excited ? rng.rangeReal(0.05f, 0.12f) : rng.rangeReal(0.0f, 0.03f);
+        one.sway = rng.rangeReal(0.02f, 0.08f);
+        (excited ? parts.cheering : parts.seated).push_back(one);
       }
     }
   return parts;
@@ -205,6 +202,7 @@ void addCrowd(engine::World& world, engine::GameObject& parent, const char* name
   auto& r = o.addComponent<engine::InstancedRenderer>();
   r.mesh = shapes::shared(std::move(mesh));
   r.material.roughness = 0.85f;
+  r.drawOrder = 10;
   r.instances = std::move(instances);
 }
 
@@ -247,7 +245,7 @@ void addLights(engine::World& world, engine::GameObject& parent) {
   auto& sun = key.addComponent<engine::Light>();
   sun.type = engine::Light::Type::Directional;
   sun.colour = {1.0f, 0.96f, 0.9f};
-  sun.intensity = 1.3f;
+  sun.intensity = 1.15f;
   sun.shadowHalfExtent = kHalfPlatform + 0.6f;
   sun.shadowFocus = {0, kCanvasTop, 0};
   // Spots from the rig's corners onto the canvas.
@@ -261,7 +259,7 @@ void addLights(engine::World& world, engine::GameObject& parent) {
     auto& l = o.addComponent<engine::Light>();
     l.type = engine::Light::Type::Spot;
     l.colour = {1.0f, 0.93f, 0.82f};
-    l.intensity = 0.9f;
+    l.intensity = 0.7f;
     l.range = 16.0f;
     l.spotAngle = 55.0f;
     l.spotSoftness = 0.5f;
@@ -295,25 +293,25 @@ Arena buildArena(engine::World& world, uint64_t seed) {
 
   engine::GameObject& ringObj = world.create("Ring", root);
   arena.ring = &ringObj;
-  meshObject(world, ringObj, "Platform", ringPlatform(), 0.8f, true);
-  meshObject(world, ringObj, "PostsAndRopes", postsAndRopes(), 0.4f, true);
+  // Draw order: what stands nearest the fight first, the big hall surfaces last.
+  meshObject(world, ringObj, "PostsAndRopes", postsAndRopes(), 0.4f, true, 0);
+  meshObject(world, ringObj, "Platform", ringPlatform(), 0.8f, false, 1);
 
-  meshObject(world, root, "HallFloor", hallFloor(), 0.9f, false);
-  meshObject(world, root, "Stands", stands(), 0.9f, false);
+  meshObject(world, root, "HallFloor", hallFloor(), 0.9f, false, 30);
+  meshObject(world, root, "Stands", stands(), 0.9f, false, 20);
 
   engine::GameObject& crowdObj = world.create("Audience", root);
   arena.crowd = &crowdObj;
   engine::Random rng(seed);
   CrowdParts parts = crowd(rng);
-  arena.spectators = int(parts.heads.size());
-  addCrowd(world, crowdObj, "CrowdSeated", spectatorBody(false), std::move(parts.bodiesDown));
-  addCrowd(world, crowdObj, "CrowdCheering", spectatorBody(true), std::move(parts.bodiesUp));
-  addCrowd(world, crowdObj, "CrowdHeads", spectatorHead(), std::move(parts.heads));
+  arena.spectators = int(parts.seated.size() + parts.cheering.size());
+  addCrowd(world, crowdObj, "CrowdSeated", spectator(false), std::move(parts.seated));
+  addCrowd(world, crowdObj, "CrowdCheering", spectator(true), std::move(parts.cheering));
 
   engine::GameObject& lightsObj = world.create("Lights", root);
   arena.lights = &lightsObj;
-  meshObject(world, lightsObj, "Truss", truss(), 0.6f, false);
-  meshObject(world, lightsObj, "Lamps", lampFaces(), 0.3f, false, 3.0f);
+  meshObject(world, lightsObj, "Truss", truss(), 0.6f, false, 5);
+  meshObject(world, lightsObj, "Lamps", lampFaces(), 0.3f, false, 5, 3.0f);
   addLights(world, lightsObj);
   return arena;
 }
