@@ -65,7 +65,7 @@ int GameObject::sendMessage(std::string_view message, const MessageArg& arg) {
 
 bool GameObject::acceptsMessage(std::string_view message, ArgKind kind) const {
   for (auto& c : components_)
-    if (const MessageTable* t = c->messages(); t && t->accepts(message, kind)) return true;
+    if (const MessageTable* t = c->messages(); !c->destroyed_ && t && t->accepts(message, kind)) return true;
   return false;
 }
 

@@ -104,19 +104,32 @@ void World::createComponent(Component& c) {
   if (c.created_ || c.destroyed_) return;
   c.created_ = true;
   ++unstarted_;
+  startCandidates_.push_back(&c);
   c.onCreate();
 }
 
 void World::createPending(GameObject& root) {
   if (root.destroyed_ || !root.activeInHierarchy()) return;
   // Index loops: onCreate may add components or children.
-  for (std::size_t i = 0; i < root.components_.size(); ++i) createComponent(*root.components_[i]);
+  for (std::size_t i = 0; i < root.components_.size(); ++i) {
+    Component& c = *root.components_[i];
+    if (!c.created_)
+      createComponent(c);
+    else if (!c.started_ && !c.destroyed_)
+      startCandidates_.push_back(&c);  // created, then hidden before it could start
+  }
   std::vector<Transform*> kids = root.transform().children();
   for (Transform* k : kids) createPending(k->gameObject());
 }
 
 bool World::eligible(const Component& c) const {
   return c.created_ && !c.destroyed_ && c.enabled && c.object_->activeInHierarchy();
+}
+
+void World::startNow(Component& c) {
+  c.started_ = true;
+  --unstarted_;
+  c.onStart();
 }
 
 void World::runStartSteps() {
@@ -126,13 +139,23 @@ void World::runStartSteps() {
     batch_.clear();
     for (Component* c : components_)
       if (!c->started_ && eligible(*c)) batch_.push_back(c);
-    if (batch_.empty()) return;
-    for (Component* c : batch_) {
-      if (c->started_ || !eligible(*c)) continue;
-      c->started_ = true;
-      --unstarted_;
-      c->onStart();
-    }
+    if (batch_.empty()) break;
+    for (Component* c : batch_)
+      if (!c->started_ && eligible(*c)) startNow(*c);
+  }
+  startCandidates_.clear();
+}
+
+void World::startCandidates() {
+  // Only what was created or shown since the last pass: hidden, never-started components
+  // (menu panels, spare rigs) would make a full scan cost every step.
+  for (int round = 0; round < kMaxStartRounds && !startCandidates_.empty(); ++round) {
+    batch_.swap(startCandidates_);
+    startCandidates_.clear();
+    // In creation order, as the start phase goes.
+    std::sort(batch_.begin(), batch_.end(), [](const Component* x, const Component* y) { return x->serial_ < y->serial_; });
+    for (Component* c : batch_)
+      if (!c->started_ && eligible(*c)) startNow(*c);
   }
 }
 
@@ -145,6 +168,7 @@ void World::runPhysicsSteps() {
   time_.inPhysicsStep = true;
   time_.deltaTime = static_cast<float>(fixed);
   while (physicsAccumulator_ + kTimeTolerance >= fixed && steps < time_.maxPhysicsStepsPerFrame) {
+    startCandidates();
     batch_.clear();
     for (Component* c : components_)
       if (c->started_ && eligible(*c)) batch_.push_back(c);
@@ -163,6 +187,7 @@ void World::runPhysicsSteps() {
 }
 
 void World::runFrameSteps() {
+  startCandidates();
   batch_.clear();
   for (Component* c : components_)
     if (c->started_ && eligible(*c)) batch_.push_back(c);
@@ -333,6 +358,7 @@ void World::sweepEnded() {
   std::erase_if(delayed_, [](const auto& kv) { return kv.second.target->destroyed_; });
   std::erase_if(destroyQueue_, [](GameObject* o) { return o->destroyed_; });
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(startCandidates_, [](Component* c) { return c->destroyed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }
 

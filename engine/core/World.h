@@ -49,7 +49,9 @@ class WorldSystem {
 // Every phase works on a snapshot: components created or shown during a phase take part from
 // the next phase on (start steps excepted: a component shown during the start phase starts in
 // it), and a component hidden or disabled during a phase gets no further call in it.
-// Each physics step of a frame takes a fresh snapshot.
+// Each physics step of a frame takes a fresh snapshot. A component created or shown after the
+// start phase starts just before the next physics step or frame step, so its start step still
+// comes before its first other step; one enabled after the start phase starts next frame.
 class World {
  public:
   explicit World(uint64_t seed = 1);
@@ -161,6 +163,8 @@ class World {
   void createPending(GameObject& root);
   void createComponent(Component& c);
   void runStartSteps();
+  void startCandidates();
+  void startNow(Component& c);
   void runPhysicsSteps();
   void runFrameSteps();
   void runDelayedCalls();
@@ -204,8 +208,10 @@ class World {
   uint64_t nextDelaySeq_ = 1;
   uint64_t nextRoutineId_ = 1;
   int buildDepth_ = 0;
-  int routineDepth_ = 0;
-  std::size_t unstarted_ = 0;  // created components not yet started (hidden ones included)  // routines running right now (a routine may start another)
+  int routineDepth_ = 0;          // routines running right now (a routine may start another)
+  std::size_t unstarted_ = 0;     // created components not yet started (hidden ones included)
+  // Created or shown since the last start pass; started before the next physics or frame step.
+  std::vector<Component*> startCandidates_;
 };
 
 }  // namespace engine

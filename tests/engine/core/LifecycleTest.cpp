@@ -118,6 +118,29 @@ TEST_F(Lifecycle, CreatedOrShownMidPhaseTakesPartFromTheNextPhase) {
                           "new.frame"}));
 }
 
+TEST_F(Lifecycle, CreatedDuringAPhysicsStepStartsBeforeTheNextStep) {
+  auto& a = probe(object("a"), "a");
+  auto& shownLater = object("shown");
+  probe(shownLater, "shown");
+  auto& neverStarted = object("never-started");
+  probe(neverStarted, "never-started");
+  neverStarted.setActive(false);  // created, hidden before its start step
+  frame();
+  shownLater.setActive(false);
+  calls.clear();
+
+  a.atPhysics = [&] {
+    probe(object("new"), "new");
+    shownLater.setActive(true);
+    neverStarted.setActive(true);
+    a.atPhysics = nullptr;
+  };
+  world.tick(2 * kFrame);
+  EXPECT_EQ(calls, Calls({"a.physics", "new.create", "never-started.start", "new.start", "a.physics",
+                          "shown.physics", "never-started.physics", "new.physics", "a.frame", "shown.frame",
+                          "never-started.frame", "new.frame"}));
+}
+
 TEST_F(Lifecycle, ShownDuringAStartStepStartsInTheSameStartPhase) {
   auto& setup = probe(object("setup"), "setup");
   auto& fighter = object("fighter");
