@@ -7,7 +7,8 @@
 #include "engine/anim/AnimController.h"
 #include "engine/anim/AssetError.h"
 #include "engine/anim/Skeleton.h"
-#include "tests/engine/anim/AnimTestSupport.h"
+#include "tests/engine/anim/Actor.h"
+#include "tests/engine/anim/TempFolder.h"
 
 namespace anim_test {
 namespace {

@@ -9,7 +9,8 @@
 #include "engine/anim/AnimClip.h"
 #include "engine/anim/AnimController.h"
 #include "engine/core/MathUtil.h"
-#include "tests/engine/anim/AnimTestSupport.h"
+#include "tests/engine/anim/Actor.h"
+#include "tests/engine/anim/TempFolder.h"
 
 namespace anim_test {
 namespace {

@@ -14,7 +14,9 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/TwoBoneIKJob.h"
 #include "engine/core/MathUtil.h"
-#include "tests/engine/anim/AnimTestSupport.h"
+#include "tests/engine/anim/Actor.h"
+#include "tests/engine/anim/GoalSetter.h"
+#include "tests/engine/anim/TempFolder.h"
 
 namespace anim_test {
 namespace {
