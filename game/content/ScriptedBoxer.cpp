@@ -33,7 +33,9 @@ void ScriptedBoxer::onFrame() {
   const engine::Animator* opponentAnim = opponent ? opponent->animator() : nullptr;
   const bool opponentAttacking = opponentAnim && opponentAnim->getFloat("Attacking") != 0.0f;
 
-  const bool guard = opponentAttacking && distance < GuardRange;
+  const float dt = world().time().deltaTime;
+  seenAttacking_ = opponentAttacking && distance < GuardRange ? seenAttacking_ + dt : 0.0f;
+  const bool guard = seenAttacking_ > 0.0f && seenAttacking_ >= ReactionTime;
   if (guard != guarding_) {
     guard ? keys_->press("Block") : keys_->release("Block");
     guarding_ = guard;
@@ -43,7 +45,7 @@ void ScriptedBoxer::onFrame() {
     keys_->holdAxis("Horizontal", step);
     stepping_ = step;
   }
-  sinceBlow_ += world().time().deltaTime;
+  sinceBlow_ += dt;
   const engine::Animator* own = Fighter->animator();
   const bool idle = own && own->getFloat("Attacking") == 0.0f && own->currentState().isName("Locomotion");
   if (!guard && idle && distance <= Reach + 0.1f && sinceBlow_ >= Tempo) {

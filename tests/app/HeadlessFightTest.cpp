@@ -1,0 +1,97 @@
+// Whole fights, headless at a fixed frame time, on the real rigs, content and components.
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/AssetPaths.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/content/FighterContent.h"
+#include "game/content/ScriptedBoxer.h"
+#include "game/content/WatchFight.h"
+#include "game/fighter/User_Stats.h"
+
+namespace {
+
+using game::BoutOptions;
+using game::Corner;
+using game::WatchFight;
+
+const game::FighterContent& content() {
+  static const game::FighterContent c(engine::assetsDir());
+  return c;
+}
+
+// What every knock-out must show: the loser replaced by its body where it fell, a slow motion of
+// 1.7 game seconds, and the winner celebrating.
+void expectKnockOut(WatchFight& w, const game::FightReport& r) {
+  ASSERT_GE(r.winner, 0) << "no knock-out";
+  const game::FighterRig& loser = r.winner == 0 ? w.bout().blue : w.bout().red;
+  const game::FighterRig& winner = r.winner == 0 ? w.bout().red : w.bout().blue;
+  EXPECT_LE(loser.stats->Health, 0.0f);
+  EXPECT_GT(winner.stats->Health, 0.0f);
+  EXPECT_FALSE(loser.fighter->activeSelf());
+  EXPECT_TRUE(loser.body->activeSelf());
+  EXPECT_EQ(loser.body->transform().parent(), nullptr);
+  EXPECT_LT(glm::distance(loser.body->transform().position(), loser.fighter->transform().position()), 1e-4f);
+  EXPECT_NEAR(r.slowMotionSeconds, 1.7, WatchFight::kFrameSeconds * 0.5 + 1e-3);
+  EXPECT_TRUE(r.winnerCelebrated);
+  EXPECT_EQ(winner.animator->currentState().name, "Celebrate");
+  EXPECT_EQ(w.world().time().timeScale, 1.0f);
+}
+
+TEST(HeadlessFightTest, TheComputerKnocksOutAFighterThatStandsStill) {
+  for (uint64_t seed : {1u, 2u}) {
+    SCOPED_TRACE(seed);
+    BoutOptions o;
+    o.red = Corner::Computer;
+    o.blue = Corner::Still;
+    o.redLook = static_cast<int>(seed);
+    o.blueLook = 14;
+    WatchFight w(content(), seed, 1, o);
+    const game::FightReport& r = w.run();
+    EXPECT_EQ(r.winner, 0);
+    EXPECT_LT(r.seconds, 180.0) << "within three minutes";
+    EXPECT_EQ(r.fighters[1].thrown, 0);
+    expectKnockOut(w, r);
+  }
+}
+
+TEST(HeadlessFightTest, ComputerFightsEndByKnockOutWithBlowsLandedAndBlockedOnBothSides) {
+  for (uint64_t seed : {1u, 2u}) {
+    SCOPED_TRACE(seed);
+    WatchFight w(content(), seed, 1);
+    const game::FightReport& r = w.run();
+    for (const game::FighterReport& f : r.fighters) {
+      EXPECT_GT(f.landed, 0) << f.name;
+      EXPECT_GT(f.blocked, 0) << "the other fighter blocked none of " << f.name << "'s blows";
+      EXPECT_LE(f.landed + f.blocked, f.thrown);
+    }
+    expectKnockOut(w, r);
+  }
+}
+
+TEST(HeadlessFightTest, AScriptedKeyboardPlayerBothWinsAndLoses) {
+  int wins = 0, losses = 0, guarded = 0;
+  for (uint64_t seed = 1; seed <= 5; ++seed) {
+    SCOPED_TRACE(seed);
+    BoutOptions o;
+    o.red = Corner::Keyboard;
+    o.blue = Corner::Computer;
+    o.health = 50.0f;
+    o.redLook = static_cast<int>(seed % 15);
+    o.blueLook = static_cast<int>((seed + 5) % 15);
+    WatchFight w(content(), seed, 1, o);
+    auto& keys = w.world().create("Keyboard").addComponent<game::ScriptedBoxer>();
+    keys.Fighter = w.bout().red.stats;
+    const game::FightReport& r = w.run();
+    EXPECT_GT(r.fighters[0].landed, 0) << "the player's presses reach the fighter";
+    guarded += r.fighters[1].blocked;
+    expectKnockOut(w, r);
+    (r.winner == 0 ? wins : losses) += 1;
+  }
+  EXPECT_GT(guarded, 0) << "the player's guard takes some blows";
+  EXPECT_GT(wins, 0) << "the computer is not invincible";
+  EXPECT_GT(losses, 0) << "nor is the player";
+}
+
+}  // namespace

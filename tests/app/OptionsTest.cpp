@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace {
+
+Options parse(std::vector<std::string_view> args) { return Options::parse(args); }
+
+TEST(OptionsTest, ReadsEveryOptionInBothSpellings) {
+  EXPECT_FALSE(parse({}).watch);
+  EXPECT_EQ(parse({}).fights, 1);
+  EXPECT_FALSE(parse({}).seed.has_value());
+
+  const Options o = parse({"--headless", "--watch", "--seed", "42", "--fights", "20"});
+  EXPECT_TRUE(o.headless && o.watch && !o.help);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.fights, 20);
+
+  struct Case {
+    std::vector<std::string_view> args;
+    uint64_t seed;
+    int fights;
+  } cases[] = {
+      {{"--seed=7", "--fights=3"}, 7, 3},
+      {{"--seed", "0", "--fights", "1"}, 0, 1},
+      {{"--seed", "18446744073709551615", "--fights", "100000"}, UINT64_MAX, 100000},
+      {{"--seed", "5", "--seed", "6"}, 6, 1},  // the last one counts
+  };
+  for (const Case& c : cases) {
+    const Options p = parse(c.args);
+    EXPECT_EQ(p.seed, c.seed);
+    EXPECT_EQ(p.fights, c.fights);
+  }
+  EXPECT_TRUE(parse({"--help"}).help);
+}
+
+TEST(OptionsTest, RefusesWhatItCannotUseAndSaysWhy) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* says;
+  } cases[] = {
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      {{"watch"}, "unknown option \"watch\""},
+      {{"-w"}, "unknown option"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--fights"}, "--fights needs a value"},
+      {{"--seed", "abc"}, "whole number"},
+      {{"--seed", "1.5"}, "whole number"},
+      {{"--seed", "-1"}, "whole number"},
+      {{"--seed", "+1"}, "whole number"},
+      {{"--seed="}, "whole number"},
+      {{"--seed", "18446744073709551616"}, "out of range"},
+      {{"--fights", "0"}, "out of range"},
+      {{"--fights", "100001"}, "out of range"},
+      {{"--fights", "3x"}, "whole number"},
+      {{"--help=yes"}, "takes no value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.args[0]) + (c.args.size() > 1 ? " " + std::string(c.args[1]) : ""));
+    try {
+      (void)parse(c.args);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(OptionsTest, TheUsageListsEveryOption) {
+  const std::string u = Options::usage();
+  for (const char* o : {"--help", "--headless", "--watch", "--seed N", "--fights K"}) EXPECT_NE(u.find(o), std::string::npos) << o;
+  EXPECT_EQ(u.back(), '\n');
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The ringside program as a user runs it: exit codes, what goes to stdout and stderr.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/AssetPaths.h"
+#include "game/content/FighterContent.h"
+#include "game/content/WatchFight.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string drain(int fd) {
+  std::string s;
+  char buf[4096];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<std::size_t>(n));
+  return s;
+}
+
+// Runs the program with these arguments (no shell involved); assets overrides RINGSIDE_ASSETS.
+Outcome run(std::vector<std::string> args, const char* assets = nullptr) {
+  args.insert(args.begin(), RINGSIDE_PROGRAM);
+  int out[2], err[2];
+  EXPECT_EQ(pipe(out), 0);
+  EXPECT_EQ(pipe(err), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    close(out[0]);
+    close(err[0]);
+    if (assets) setenv("RINGSIDE_ASSETS", assets, 1);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  // Stderr is small; read stdout first, then stderr.
+  Outcome r;
+  r.out = drain(out[0]);
+  r.err = drain(err[0]);
+  close(out[0]);
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(ProgramTest, HelpAndBadCommandLines) {
+  const Outcome help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--fights K"), std::string::npos);
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{"--bogus"}, 2, "unknown option"},
+      {{"--headless", "--watch", "--seed", "x"}, 2, "whole number"},
+      {{"--headless", "--watch", "--fights", "0"}, 2, "out of range"},
+      {{"--headless"}, 2, "needs a mode"},
+      {{"--watch"}, 1, "--headless --watch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    if (c.status == 2) {
+      EXPECT_NE(r.err.find("usage: ringside"), std::string::npos) << "the usage follows the complaint";
+    }
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(ProgramTest, MissingContentStopsStartUpNamingTheFolder) {
+  const Outcome r = run({"--headless", "--watch", "--seed", "1"}, "/nonexistent/ringside-assets");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("/nonexistent/ringside-assets/anim"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no such folder"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(ProgramTest, WatchPrintsTheSeedAndOneLinePerFightAsTheFightItself) {
+  const Outcome r = run({"--headless", "--watch", "--seed", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("seed 2"), std::string::npos);
+  ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["seed"], 2);
+  EXPECT_EQ(j["fight"], 1);
+  ASSERT_EQ(j["fighters"].size(), 2u);
+  for (const auto& f : j["fighters"])
+    for (const char* key : {"name", "health", "thrown", "landed", "blocked"}) EXPECT_TRUE(f.contains(key)) << key;
+  EXPECT_TRUE(j["winner"] == j["fighters"][0]["name"] || j["winner"] == j["fighters"][1]["name"]);
+  EXPECT_GT(j["seconds"].get<double>(), 0.0);
+
+  // The same seed is the same fight, frame for frame.
+  const game::FighterContent content(engine::assetsDir());
+  game::WatchFight again(content, 2, 1);
+  EXPECT_EQ(again.run().json() + "\n", r.out);
+}
+
+}  // namespace
