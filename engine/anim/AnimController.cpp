@@ -79,6 +79,16 @@ AnimController AnimController::parse(std::string name, const JsonCursor& root, c
   return ControllerReader(skeleton, findClip).read(std::move(name), root);
 }
 
+const char* AnimController::typeName(ParameterType type) {
+  switch (type) {
+    case ParameterType::Float: return "float";
+    case ParameterType::Int: return "int";
+    case ParameterType::Bool: return "bool";
+    case ParameterType::Trigger: return "trigger";
+  }
+  return "float";
+}
+
 int AnimController::findParameter(std::string_view n) const {
   for (std::size_t i = 0; i < parameters_.size(); ++i)
     if (parameters_[i].name == n) return static_cast<int>(i);

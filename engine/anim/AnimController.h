@@ -69,6 +69,9 @@ class AnimController {
 
   static constexpr std::size_t kMaxBlendChildren = 64;
 
+  // "float", "int", "bool" or "trigger", as the files spell them.
+  static const char* typeName(ParameterType type);
+
   using ClipLookup = std::function<const AnimClip*(std::string_view)>;
   // Reads a controller document; clips are found through findClip and must animate skeleton,
   // and their curves must name float parameters. Throws AssetError.

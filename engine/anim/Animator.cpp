@@ -23,16 +23,6 @@ namespace {
 using Ctl = AnimController;
 using PType = AnimController::ParameterType;
 
-const char* typeName(PType t) {
-  switch (t) {
-    case PType::Float: return "a float";
-    case PType::Int: return "an int";
-    case PType::Bool: return "a bool";
-    case PType::Trigger: return "a trigger";
-  }
-  return "a float";
-}
-
 // One state playing: its normalised time now and before the last step.
 struct Playback {
   int state = -1;
@@ -194,8 +184,8 @@ int parameterIndex(const AnimController* ctrl, std::string_view name, PType want
     throw std::invalid_argument("controller \"" + ctrl->name() + "\" has no parameter \"" + std::string(name) + "\"");
   PType t = ctrl->parameters()[static_cast<std::size_t>(i)].type;
   if (t != want && !(triggerAsBool && t == PType::Trigger))
-    throw std::invalid_argument("parameter \"" + std::string(name) + "\" of controller \"" + ctrl->name() + "\" is " +
-                                typeName(t) + ", not " + typeName(want));
+    throw std::invalid_argument("parameter \"" + std::string(name) + "\" of controller \"" + ctrl->name() + "\" is of type " +
+                                Ctl::typeName(t) + ", not " + Ctl::typeName(want));
   return i;
 }
 }  // namespace

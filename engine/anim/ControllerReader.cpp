@@ -13,15 +13,7 @@ namespace {
 using P = AnimController::ParameterType;
 using M = AnimController::ConditionMode;
 
-const char* typeName(P t) {
-  switch (t) {
-    case P::Float: return "float";
-    case P::Int: return "int";
-    case P::Bool: return "bool";
-    case P::Trigger: return "trigger";
-  }
-  return "float";
-}
+const char* typeName(P t) { return AnimController::typeName(t); }
 
 constexpr int kMaxTreeDepth = 8;
 }  // namespace
