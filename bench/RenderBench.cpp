@@ -6,11 +6,14 @@
 
 #include <epoxy/gl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "app/WindowRunner.h"
@@ -86,14 +89,23 @@ void StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// Runs the probe in a mode and reads back the peak it prints.
 long childPeakKiB(const char* mode) {
+  const std::string out = "/tmp/ringside_probe_" + std::to_string(::getpid()) + ".txt";
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const char* argv[] = {RINGSIDE_RENDER_PROBE, mode, nullptr};
   pid_t pid = 0;
-  if (posix_spawn(&pid, RINGSIDE_RENDER_PROBE, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
+  int rc = posix_spawn(&pid, RINGSIDE_RENDER_PROBE, &files, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (rc != 0) return -1;
   int status = 0;
-  rusage use{};
-  if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return use.ru_maxrss;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  long kib = -1;
+  std::ifstream(out) >> kib;
+  std::remove(out.c_str());
+  return kib;
 }
 
 // Peak resident memory of the watch scene in a window against a bare SDL window with a GL

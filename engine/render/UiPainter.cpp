@@ -17,18 +17,44 @@ namespace {
 constexpr int kDiscTexels = 128;
 constexpr float kBoldFrom = 28.0f;
 
+// Uploads an image with its mip chain halved on the CPU: the driver's own mipmap generation
+// compiles blit shaders on first use, which on the software rasteriser costs more memory than
+// all the UI's textures together.
 unsigned makeTexture(int w, int h, GLenum format, const unsigned char* data) {
+  const int channels = format == GL_RED ? 1 : 4;
   unsigned t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
-  glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, data);
+  std::vector<unsigned char> level(data, data + std::size_t(w) * std::size_t(h) * std::size_t(channels));
+  int lw = w, lh = h, mip = 0;
+  for (;;) {
+    glTexImage2D(GL_TEXTURE_2D, mip, internal, lw, lh, 0, format, GL_UNSIGNED_BYTE, level.data());
+    if (lw == 1 && lh == 1) break;
+    const int nw = std::max(lw / 2, 1), nh = std::max(lh / 2, 1);
+    std::vector<unsigned char> next(std::size_t(nw) * std::size_t(nh) * std::size_t(channels));
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x)
+        for (int c = 0; c < channels; ++c) {
+          int sum = 0;
+          for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+              const int sx = std::min(x * 2 + dx, lw - 1), sy = std::min(y * 2 + dy, lh - 1);
+              sum += level[(std::size_t(sy) * std::size_t(lw) + std::size_t(sx)) * std::size_t(channels) + std::size_t(c)];
+            }
+          next[(std::size_t(y) * std::size_t(nw) + std::size_t(x)) * std::size_t(channels) + std::size_t(c)] =
+              static_cast<unsigned char>((sum + 2) / 4);
+        }
+    level.swap(next);
+    lw = nw;
+    lh = nh;
+    ++mip;
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenerateMipmap(GL_TEXTURE_2D);
   return t;
 }
 
