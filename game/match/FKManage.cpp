@@ -290,8 +290,15 @@ void FKManage::EndRound() {
 
 // ---------------------------------------------------------------- controls and glove touch
 
+bool FKManage::playerHeld() const { return holdPlayerOutsideRound && !RoundStarted; }
+
 void FKManage::ControlSetup() {
-  if (User_Stats* p = playerStats()) p->SetInput = ControlScheme == ControlSetUp::Keyboard;
+  User_Stats* p = playerStats();
+  if (!p) return;
+  p->SetInput = ControlScheme == ControlSetUp::Keyboard && !playerHeld();
+  if (!playerHeld()) return;
+  p->Speed = p->Dir = 0.0f;
+  p->Punch = p->Kick = p->Block = p->Dodge = false;
 }
 
 void FKManage::StartFriendly() {
@@ -326,22 +333,22 @@ void FKManage::ApplyControlScheme() {
 void FKManage::MobileInput() {
   User_Stats* p = playerStats();
   const LeftAndroidController* stick = LeftAndroidController::LeftController;
-  if (!p || !stick) return;
+  if (!p || !stick || playerHeld()) return;
   p->Speed = -stick->FinalDirection.y;
   p->Dir = stick->FinalDirection.x;
 }
 
 void FKManage::KickFunc(int value) {
-  if (User_Stats* p = playerStats()) p->Kick = value == 1;
+  if (User_Stats* p = playerStats()) p->Kick = value == 1 && !playerHeld();
 }
 void FKManage::PunchFunc(int value) {
-  if (User_Stats* p = playerStats()) p->Punch = value == 1;
+  if (User_Stats* p = playerStats()) p->Punch = value == 1 && !playerHeld();
 }
 void FKManage::BlockFunc(int value) {
-  if (User_Stats* p = playerStats()) p->Block = value == 1;
+  if (User_Stats* p = playerStats()) p->Block = value == 1 && !playerHeld();
 }
 void FKManage::DodgeFunc(int value) {
-  if (User_Stats* p = playerStats()) p->Dodge = value == 1;
+  if (User_Stats* p = playerStats()) p->Dodge = value == 1 && !playerHeld();
 }
 
 // ---------------------------------------------------------------- names

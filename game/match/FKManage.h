@@ -113,8 +113,13 @@ class FKManage : public engine::Component {
   // Shown for the keyboard scheme / for the touch scheme, once, in the first frame.
   engine::GameObject* ControlSchemeOBJ = nullptr;
   engine::GameObject* MobileControlOBJ = nullptr;
+  // Hold the player's fighter outside a round: no keyboard step, no joystick, and every intent
+  // cleared each frame until the round starts and again once the match has ended. Off by
+  // default, in which case the player steers from the first frame.
+  bool holdPlayerOutsideRound = false;
 
-  // On-screen buttons: 1 sets the player's intent, any other value clears it.
+  // On-screen buttons: 1 sets the player's intent, any other value clears it (as does any
+  // value while the player is held outside a round).
   void KickFunc(int value);
   void PunchFunc(int value);
   void BlockFunc(int value);
@@ -155,6 +160,7 @@ class FKManage : public engine::Component {
   void ringBell();
   void cutTo(const User_Stats* fighter);
   void setFieldOfView(float degrees);
+  bool playerHeld() const;
   User_Stats* playerStats() const;
   User_Stats* enemyStats() const;
 

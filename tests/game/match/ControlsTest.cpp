@@ -74,6 +74,51 @@ INSTANTIATE_TEST_SUITE_P(
                       SchemeCase{"Mobile", game::ControlSetUp::Mobile, false, true, false, 0.25f, 0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct HoldCase {
+  const char* name;
+  game::ControlSetUp scheme;
+  bool setInputInRound;
+  float speedInRound;  // with the joystick pushed to (0.5, -0.25)
+};
+
+class HeldOutsideTheRound : public MatchFixture, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HeldOutsideTheRound, ThePlayerWaitsForTheRoundAndStopsAtTheEnd) {
+  const HoldCase& c = GetParam();
+  game::LeftAndroidController* stick = nullptr;
+  configure = [&c, &stick](MatchFixture& f) {
+    f.fk->ControlScheme = c.scheme;
+    f.fk->holdPlayerOutsideRound = true;
+    f.fk->WaitTimer = 0.5f;
+    stick = &f.world.create("Joystick").addComponent<game::LeftAndroidController>();
+  };
+  run();
+  stick->FinalDirection = {0.5f, -0.25f, 0.0f};
+  playerStats().Kick = true;
+  fk->PunchFunc(1);
+  run();
+  EXPECT_FALSE(playerStats().SetInput);
+  EXPECT_FALSE(playerStats().Kick);
+  EXPECT_FALSE(playerStats().Punch);
+  EXPECT_EQ(playerStats().Speed, 0.0f);
+  run(40);
+  ASSERT_TRUE(fk->RoundStarted);
+  EXPECT_EQ(playerStats().SetInput, c.setInputInRound);
+  EXPECT_FLOAT_EQ(playerStats().Speed, c.speedInRound);
+  fk->PunchFunc(1);
+  EXPECT_TRUE(playerStats().Punch);
+  knockOut(enemy());
+  run(5);
+  ASSERT_FALSE(fk->RoundStarted);
+  EXPECT_FALSE(playerStats().SetInput);
+  EXPECT_FALSE(playerStats().Punch);
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlSetUp, HeldOutsideTheRound,
+                         ::testing::Values(HoldCase{"Keyboard", game::ControlSetUp::Keyboard, true, 0.0f},
+                                           HoldCase{"Mobile", game::ControlSetUp::Mobile, false, 0.25f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 enum class Attacker { Nobody, Player, Opponent };
 
 struct GloveCase {
