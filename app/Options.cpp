@@ -74,9 +74,11 @@ Options Options::parse(std::span<const std::string_view> args) {
 std::string Options::usage() {
   std::string u = "usage: ringside [options]\n\n";
   for (const Spec& s : kSpecs) {
-    std::string left = "  " + std::string(s.name) + (s.argument.empty() ? "" : " " + std::string(s.argument));
+    std::string left("  ");
+    left.append(s.name);
+    if (!s.argument.empty()) left.append(" ").append(s.argument);
     left.resize(std::max<std::size_t>(left.size() + 2, 18), ' ');
-    u += left + std::string(s.help) + "\n";
+    u.append(left).append(s.help).append("\n");
   }
   u += "\nWatch two computer fighters: ringside --headless --watch [--seed N] [--fights K]\n";
   return u;

@@ -67,8 +67,11 @@ struct RigOptions {
 class FighterRigBuilder {
  public:
   // The AI's fighting band, metres between the fighters' centres: it closes in from beyond
-  // kFightingDistance and backs off inside kBackOffDistance; every attack's lunge carries a
-  // blow thrown from the band's outer edge inside the reach of a hit (1 m).
+  // kFightingDistance, and every attack's lunge carries a blow thrown from there inside the
+  // reach of a hit (1 m). kBackOffDistance lies inside the ring's closest approach (0.7 m), so
+  // a computer fighter stays in the pocket after a lunge and gives ground only when spent or
+  // against kicks; backing off after every blow kept two computer fighters in lockstep, the
+  // one created first always striking first and never blocking.
   static constexpr float kFightingDistance = 1.35f;
   static constexpr float kBackOffDistance = 0.65f;
 
