@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -13,10 +14,33 @@ namespace engine {
 namespace {
 
 std::string missingHint(const std::string& path) {
-  if (path == Font::kRegularPath || path == Font::kBoldPath)
+  const std::size_t slash = path.find_last_of('/');
+  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (file.rfind("DejaVu", 0) == 0)
     return std::string("; it comes with the Debian package ") + Font::kPackage +
            " (apt-get install " + Font::kPackage + ", or run scripts/setup.sh)";
   return "";
+}
+
+uint32_t be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+
+// stb_truetype trusts the file's offsets, so a truncated or foreign file would be read out of
+// bounds: check the table directory, and that the tables the rasteriser needs lie inside.
+bool plausibleTrueType(const std::vector<unsigned char>& f) {
+  if (f.size() < 12) return false;
+  const uint32_t tag = be32(f.data());
+  if (tag != 0x00010000u && tag != 0x74727565u /* true */) return false;
+  const std::size_t tables = (std::size_t(f[4]) << 8) | f[5];
+  if (tables == 0 || 12 + 16 * tables > f.size()) return false;
+  int needed = 0;
+  for (std::size_t i = 0; i < tables; ++i) {
+    const unsigned char* e = f.data() + 12 + 16 * i;
+    const uint64_t offset = be32(e + 8), length = be32(e + 12);
+    if (offset + length > f.size()) return false;
+    for (const char* t : {"cmap", "head", "hhea", "hmtx", "loca", "glyf"})
+      if (std::equal(t, t + 4, e)) ++needed;
+  }
+  return needed == 6;
 }
 
 }  // namespace
@@ -26,7 +50,7 @@ Font::Font(const std::string& path, float bakePixels) : path_(path), bake_(std::
   if (!in) throw std::runtime_error("font file " + path + " is missing or cannot be read" + missingHint(path));
   std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
-  if (ttf.size() < 12 || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
+  if (!plausibleTrueType(ttf) || !stbtt_InitFont(&info, ttf.data(), 0))
     throw std::runtime_error("font file " + path + " is not a TrueType font" + missingHint(path));
 
   atlasSize_ = bake_ > 64.0f ? 2048 : 1024;

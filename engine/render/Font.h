@@ -9,7 +9,7 @@ namespace engine {
 
 // A TrueType font baked once into a coverage atlas (stb_truetype) for the printable ASCII and
 // Latin-1 characters; others draw as '?'. Sizes are in pixels; text is UTF-8.
-// Loading throws std::runtime_error naming the path and, for the fonts the game ships with,
+// Loading throws std::runtime_error naming the path and, for the DejaVu fonts the game uses,
 // the Debian package that provides them, when the file is missing or not a font.
 class Font {
  public:
