@@ -108,8 +108,10 @@ def attack(name, length, impact, keys, damage, hit_id, swing, lunge, kick_side=N
     """An attack clip: committed ("Attacking" 1) from its start until just after impact, then
     recovering ("Attacking" 0.5); it calls the swing sound on the way in and resolves the blow
     (SetDamage, then HitReact) at impact, by which time it has carried the fighter lunge metres
-    forward."""
-    c = Clip(name, length).busy()
+    forward. "Busy" rises only after the first frames, once the blow has taken over from the
+    guard: until then the computer opponent still steers, which drops a guard it had decided on
+    just before it struck (otherwise that stale guard would hold through the whole attack)."""
+    c = Clip(name, length).curve("Busy", [(0.0, 0.0), (0.08, 0.0), (0.1, 1.0)])
     for t, p in keys:
         c.key(t, p)
     c.curve("Attacking", [(0.0, 0.0), (0.03, 1.0), (min(impact + 0.06, length - 0.06), 1.0),

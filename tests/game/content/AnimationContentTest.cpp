@@ -127,7 +127,8 @@ TEST_F(AnimationContentTest, EveryAttackCommitsLandsAtImpactAndCarriesTheBlowIn)
         EXPECT_LT(a, 1.0f);
         recovering = true;
       }
-      if (state() == attack && !anim->currentState().inTransition) {
+      // Steerable only in its first frames (so a guard decided just before the blow drops).
+      if (state() == attack && !anim->currentState().inTransition && world.time().scaledTime - start > 0.12) {
         EXPECT_NE(anim->getFloat("Busy"), 0.0f);
       }
     }
