@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "game/content/FighterFigure.h"
 #include "game/content/FighterLooks.h"
 
 namespace {
@@ -40,6 +41,32 @@ TEST(FighterLooksTest, IndexIsTheRosterIndex) {
     } catch (const std::out_of_range& e) {
       EXPECT_NE(std::string(e.what()).find(std::to_string(bad)), std::string::npos);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FighterLooksTest, TheFigureGetsLinearColoursAndTheHairStyle) {
+  game::FighterLook l = game::fighterLook(0);
+  l.trunks = {1.0f, 0.5f, 0.0f};
+  l.build = 1.6f;
+  struct Case {
+    game::HairStyle style;
+    engine::HumanoidLook::Hair hair;
+  } cases[] = {{game::HairStyle::Bald, engine::HumanoidLook::Hair::Bald},
+               {game::HairStyle::Buzz, engine::HumanoidLook::Hair::Buzz},
+               {game::HairStyle::Ponytail, engine::HumanoidLook::Hair::Ponytail},
+               {game::HairStyle::Mohawk, engine::HumanoidLook::Hair::Mohawk}};
+  for (const Case& c : cases) {
+    l.hairStyle = c.style;
+    const engine::HumanoidLook f = game::figureLook(l);
+    EXPECT_EQ(f.hair, c.hair);
+    EXPECT_FLOAT_EQ(f.shorts.x, 1.0f);
+    EXPECT_NEAR(f.shorts.y, 0.214f, 0.001f) << "sRGB 0.5 is linear 0.214";
+    EXPECT_FLOAT_EQ(f.shorts.z, 0.0f);
+    EXPECT_FLOAT_EQ(f.build, 1.4f) << "clamped to what the figure can draw";
   }
 }
 
