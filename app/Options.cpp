@@ -20,7 +20,7 @@ T wholeNumber(std::string_view option, std::string_view text, T lo, T hi) {
   return v;
 }
 
-struct Spec {
+struct OptionDef {
   std::string_view name;
   bool takesValue;
   std::string_view argument;  // for the usage
@@ -28,7 +28,7 @@ struct Spec {
   std::function<void(Options&, std::string_view option, std::string_view value)> apply;
 };
 
-const Spec kSpecs[] = {
+const OptionDef kOptions[] = {
     {"--help", false, "", "print this help and exit", [](Options& o, auto, auto) { o.help = true; }},
     {"--headless", false, "", "run without a window or sound device", [](Options& o, auto, auto) { o.headless = true; }},
     {"--watch", false, "", "two computer fighters box until one is knocked out; one JSON line per fight on stdout",
@@ -53,27 +53,27 @@ Options Options::parse(std::span<const std::string_view> args) {
       name = arg.substr(0, eq);
       inlineValue = arg.substr(eq + 1);
     }
-    const Spec* spec = nullptr;
-    for (const Spec& s : kSpecs)
-      if (s.name == name) spec = &s;
-    if (!spec) throw std::invalid_argument("unknown option \"" + std::string(arg) + "\"");
-    if (!spec->takesValue) {
+    const OptionDef* def = nullptr;
+    for (const OptionDef& s : kOptions)
+      if (s.name == name) def = &s;
+    if (!def) throw std::invalid_argument("unknown option \"" + std::string(arg) + "\"");
+    if (!def->takesValue) {
       if (inlineValue) throw std::invalid_argument(std::string(name) + " takes no value");
-      spec->apply(o, name, {});
+      def->apply(o, name, {});
       continue;
     }
     if (!inlineValue) {
       if (i + 1 >= args.size()) throw std::invalid_argument(std::string(name) + " needs a value");
       inlineValue = args[++i];
     }
-    spec->apply(o, name, *inlineValue);
+    def->apply(o, name, *inlineValue);
   }
   return o;
 }
 
 std::string Options::usage() {
   std::string u = "usage: ringside [options]\n\n";
-  for (const Spec& s : kSpecs) {
+  for (const OptionDef& s : kOptions) {
     std::string left("  ");
     left.append(s.name);
     if (!s.argument.empty()) left.append(" ").append(s.argument);

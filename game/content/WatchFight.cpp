@@ -24,7 +24,8 @@ uint64_t splitmix(uint64_t x) {
   return x ^ (x >> 31);
 }
 
-double rounded(double v, double step) { return std::round(v / step) * step; }
+// Dividing by the whole scale gives the double nearest the decimal (a product by 0.01 would not).
+double rounded(double v, double perUnit) { return std::round(v * perUnit) / perUnit; }
 
 }  // namespace
 
@@ -105,12 +106,12 @@ std::string FightReport::json() const {
   j["seed"] = seed;
   j["fight"] = fight;
   j["winner"] = winner >= 0 ? nlohmann::ordered_json(fighters[static_cast<std::size_t>(winner)].name) : nlohmann::ordered_json();
-  j["seconds"] = rounded(seconds, 0.01);
+  j["seconds"] = rounded(seconds, 100.0);
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const FighterReport& f : fighters) {
     nlohmann::ordered_json o;
     o["name"] = f.name;
-    o["health"] = rounded(f.health, 0.1);
+    o["health"] = rounded(f.health, 10.0);
     o["thrown"] = f.thrown;
     o["landed"] = f.landed;
     o["blocked"] = f.blocked;
