@@ -112,9 +112,6 @@ void MatchFixture::build(engine::World& w) {
   startUpRot->transform().setLocalRotation(engine::eulerDegrees(10.0f, 0.0f, 0.0f));
   gameRot = &w.create("GameRot", rigObject);
   gameRot->transform().setLocalRotation(engine::eulerDegrees(20.0f, 0.0f, 0.0f));
-  cameraRig = &rigObject.addComponent<game::CameraRig>();
-  cameraRig->GameCamera = &gameCamera->transform();
-  cameraRig->MainCamHolder = &camHolder->transform();
 
   for (int k = 0; k < 15; ++k) playerRigs.push_back(makeRig(w, "Player " + std::to_string(k), false));
   for (int k = 0; k < 16; ++k) enemyRigs.push_back(makeRig(w, "Enemy " + std::to_string(k), true));
@@ -168,6 +165,15 @@ void MatchFixture::build(engine::World& w) {
   }
   crowd = &w.create("Audiance");
 
+  // Components start and step in the order they are added: the setup first (it shows the
+  // director), then the camera rig (which looks the director up when it starts, and follows
+  // before the director places the camera), then the director.
+  engine::GameObject& setup = w.create("GameUI");
+  ui = &setup.addComponent<game::GameuiManager>();
+  cameraRig = &rigObject.addComponent<game::CameraRig>();
+  cameraRig->GameCamera = &gameCamera->transform();
+  cameraRig->MainCamHolder = &camHolder->transform();
+
   // The director, hidden until the setup shows it.
   director = &w.create("GameSettings");
   director->setTag("GameSettings");
@@ -177,7 +183,6 @@ void MatchFixture::build(engine::World& w) {
   fk->PerRoundTime = 3;
   fk->fistTarget1 = &fist1->transform();
   fk->fistTarget2 = &fist2->transform();
-  fk->CameraScript = cameraRig;
   fk->CamStore = &camStore->transform();
   fk->StartUp = {0.0f, 0.5f, -1.0f};
   fk->StartUpRot = &startUpRot->transform();
@@ -199,9 +204,8 @@ void MatchFixture::build(engine::World& w) {
   fk->ControlSchemeOBJ = keyboardHelp;
   fk->MobileControlOBJ = touchControls;
   fk->StartingBell = &bell;
+  fk->CameraScript = cameraRig;
 
-  engine::GameObject& setup = w.create("GameUI");
-  ui = &setup.addComponent<game::GameuiManager>();
   ui->gameWinPanel = winPanel;
   ui->GameFail = failPanel;
   ui->GamePause = pausePanel;
