@@ -53,10 +53,11 @@ Renderer::Renderer() {
   lit_ = std::make_unique<ShaderProgram>("lit", shaders::kLitVertex, shaders::kLitFragment);
   depth_ = std::make_unique<ShaderProgram>("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
   capsule_ = shapes::shared(shapes::capsule(12, 3));
+  coarseCapsule_ = shapes::shared(shapes::capsule(6, 2));
   ellipsoid_ = shapes::shared(shapes::sphere(14, 9));
   smallEllipsoid_ = shapes::shared(shapes::sphere(8, 5));
   box_ = shapes::shared(shapes::box(glm::vec3(1.0f)));
-  glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(2, instanceBuffers_);
 }
 
 Renderer::~Renderer() {
@@ -65,7 +66,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
   }
-  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(2, instanceBuffers_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
@@ -105,7 +106,36 @@ Renderer::GpuMesh& Renderer::upload(const Mesh& mesh) {
   return g;
 }
 
-void Renderer::addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances) {
+const Renderer::Bounds& Renderer::bounds(const Mesh& mesh) {
+  Bounds& b = bounds_[mesh.id()];
+  if (b.version == mesh.version()) return b;
+  glm::vec3 lo(0.0f), hi(0.0f);
+  if (!mesh.vertices.empty()) lo = hi = mesh.vertices[0].position;
+  for (const Vertex& v : mesh.vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  b.centre = (lo + hi) * 0.5f;
+  b.radius = 0.0f;
+  for (const Vertex& v : mesh.vertices) b.radius = std::max(b.radius, glm::length(v.position - b.centre));
+  b.version = mesh.version();
+  return b;
+}
+
+bool Renderer::visible(const Mesh& mesh, const glm::mat4& model, float slack) {
+  if (!culling_) return true;
+  const Bounds& b = bounds(mesh);
+  const glm::vec3 c = glm::vec3(model * glm::vec4(b.centre, 1.0f));
+  const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                glm::length(glm::vec3(model[2]))});
+  const float r = b.radius * scale + slack;
+  for (const glm::vec4& p : frustum_)
+    if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+  return true;
+}
+
+void Renderer::addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances,
+                        const Mesh* shadowMesh) {
   if (instances.empty() || mesh.indices.empty()) return;
   for (Batch& b : batches_)
     if (b.mesh == &mesh && b.castsShadow == castsShadow) {
@@ -113,14 +143,17 @@ void Renderer::addBatch(const Mesh& mesh, bool castsShadow, int order, std::vect
       b.order = std::min(b.order, order);
       return;
     }
-  batches_.push_back({&mesh, castsShadow, order, std::move(instances)});
+  batches_.push_back({&mesh, shadowMesh ? shadowMesh : &mesh, castsShadow, order, std::move(instances)});
 }
 
 void Renderer::collect(const World& world) {
   batches_.clear();
+  // What casts a shadow is kept even out of view: its shadow may fall in view.
   for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
     if (!r->enabled || !r->mesh) continue;
-    addBatch(*r->mesh, r->castsShadow, r->drawOrder, {instanceFor(r->transform().localToWorld(), r->material)});
+    const glm::mat4 model = r->transform().localToWorld();
+    if (!r->castsShadow && !visible(*r->mesh, model, 0.0f)) continue;
+    addBatch(*r->mesh, r->castsShadow, r->drawOrder, {instanceFor(model, r->material)});
   }
   for (InstancedRenderer* r : world.findObjectsOfType<InstancedRenderer>()) {
     if (!r->enabled || !r->mesh || r->instances.empty()) continue;
@@ -128,7 +161,9 @@ void Renderer::collect(const World& world) {
     std::vector<RenderInstance> list;
     list.reserve(r->instances.size());
     for (const auto& i : r->instances) {
-      RenderInstance ri = instanceFor(toWorld * i.transform, r->material);
+      const glm::mat4 model = toWorld * i.transform;
+      if (!r->castsShadow && !visible(*r->mesh, model, std::abs(i.bounce) + std::abs(i.sway))) continue;
+      RenderInstance ri = instanceFor(model, r->material);
       ri.colour *= i.colour;
       ri.colour2 *= i.secondColour;
       ri.motion = {i.bounce, i.sway, i.speed, i.phase};
@@ -152,49 +187,68 @@ void Renderer::collect(const World& world) {
       return true;
     });
     addBatch(*smallEllipsoid_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchSmall_));
-    addBatch(*capsule_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchCapsules_));
-    addBatch(*ellipsoid_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchEllipsoids_));
+    // The shadow map needs only the silhouette: coarse meshes cast it.
+    addBatch(*capsule_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchCapsules_), coarseCapsule_.get());
+    addBatch(*ellipsoid_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchEllipsoids_),
+             smallEllipsoid_.get());
     addBatch(*box_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchBoxes_));
   }
   // Nearer things first, as the scene orders them, so the depth test skips hidden pixels.
   std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.order < b.order; });
 }
 
+void Renderer::setFrustum(const glm::mat4& viewProj) {
+  // Planes of the clip volume, each pointing inward (Gribb and Hartmann's extraction).
+  const glm::mat4 m = glm::transpose(viewProj);
+  frustum_[0] = m[3] + m[0];
+  frustum_[1] = m[3] - m[0];
+  frustum_[2] = m[3] + m[1];
+  frustum_[3] = m[3] - m[1];
+  frustum_[4] = m[3] + m[2];
+  frustum_[5] = m[3] - m[2];
+  for (glm::vec4& p : frustum_) p /= glm::length(glm::vec3(p));
+  culling_ = true;
+}
+
 int Renderer::prepare(const World& world) {
+  culling_ = false;
+  if (Camera* camera = world.mainCamera()) {
+    const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), 16.0f / 9.0f,
+                                            std::max(camera->nearClip, 1e-3f), std::max(camera->farClip, 1.0f));
+    setFrustum(proj * viewMatrix(camera->transform().localToWorld()));
+  }
   collect(world);
   int n = 0;
   for (const Batch& b : batches_) n += int(b.instances.size());
   return n;
 }
 
-void Renderer::drawBatches(bool shadowPass) {
-  // All instances of the pass go into one buffer; each batch points its instance attributes
-  // at its own slice (GL 3.3 has no base instance).
+void Renderer::uploadInstances() {
+  // Every batch's instances go into one buffer once a frame, both passes reading their
+  // slices (GL 3.3 has no base instance). Buffers alternate between frames, and nothing is
+  // rewritten between the passes: the software rasteriser would otherwise stop to finish the
+  // shadow pass before taking the new data.
   std::size_t total = 0;
-  for (const Batch& b : batches_)
-    if (!shadowPass || b.castsShadow) total += b.instances.size();
+  for (Batch& b : batches_) {
+    b.offset = total * sizeof(RenderInstance);
+    total += b.instances.size();
+  }
+  activeBuffer_ = instanceBuffers_[frame_ % 2];
   if (total == 0) return;
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const std::size_t bytes = total * sizeof(RenderInstance);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
-  }
-  std::size_t offset = 0;
+  scratchUpload_.clear();
+  scratchUpload_.reserve(total);
+  for (const Batch& b : batches_) scratchUpload_.insert(scratchUpload_.end(), b.instances.begin(), b.instances.end());
+  glBindBuffer(GL_ARRAY_BUFFER, activeBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(RenderInstance)), scratchUpload_.data(), GL_STREAM_DRAW);
+}
+
+void Renderer::drawBatches(bool shadowPass) {
   for (const Batch& b : batches_) {
     if (shadowPass && !b.castsShadow) continue;
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(b.instances.size() * sizeof(RenderInstance)),
-                    b.instances.data());
-    offset += b.instances.size() * sizeof(RenderInstance);
-  }
-  offset = 0;
-  for (const Batch& b : batches_) {
-    if (shadowPass && !b.castsShadow) continue;
-    GpuMesh& g = upload(*b.mesh);
+    const std::size_t offset = b.offset;
+    GpuMesh& g = upload(shadowPass ? *b.shadowMesh : *b.mesh);
     glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, activeBuffer_);
     const GLsizei stride = sizeof(RenderInstance);
     for (int c = 0; c < 4; ++c)
       glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, stride,
@@ -207,7 +261,6 @@ void Renderer::drawBatches(bool shadowPass) {
     glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offset + offsetof(RenderInstance, colour2)));
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
-    offset += b.instances.size() * sizeof(RenderInstance);
     ++stats_.drawCalls;
     if (!shadowPass) {
       stats_.instances += int(b.instances.size());
@@ -241,6 +294,7 @@ void Renderer::ensureShadowMap() {
 }
 
 void Renderer::releaseStale() {
+  std::erase_if(bounds_, [&](const auto& e) { return !meshes_.count(e.first); });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (frame_ - it->second.lastUsed > kStaleFrames) {
       glDeleteVertexArrays(1, &it->second.vao);
@@ -271,7 +325,15 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera) {
     stats_.hadCamera = true;
+    const float aspect = float(pixels.x) / float(pixels.y);
+    const float fov = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
+    const float nearClip = std::max(camera->nearClip, 1e-3f);
+    const float farClip = std::max(camera->farClip, nearClip * 2.0f);
+    const glm::mat4 proj = glm::perspective(fov, aspect, nearClip, farClip);
+    const glm::mat4 viewProj = proj * viewMatrix(camera->transform().localToWorld());
+    setFrustum(viewProj);
     collect(world);
+    uploadInstances();
 
     // Lights: the first directional one (with shadows), then local lights nearest first.
     const glm::vec3 camPos = camera->transform().position();
@@ -324,12 +386,6 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
       stats_.shadows = true;
     }
 
-    const float aspect = float(pixels.x) / float(pixels.y);
-    const float fov = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
-    const float nearClip = std::max(camera->nearClip, 1e-3f);
-    const float farClip = std::max(camera->farClip, nearClip * 2.0f);
-    const glm::mat4 proj = glm::perspective(fov, aspect, nearClip, farClip);
-    const glm::mat4 viewProj = proj * viewMatrix(camera->transform().localToWorld());
     const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     const glm::mat4 shadowMatrix = bias * shadowViewProj;
 
@@ -343,7 +399,6 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
     glm::vec3 sunColour = sun ? sun->colour * sun->intensity : glm::vec3(0.0f);
     glUniform3fv(lit_->uniform("uSunColour"), 1, glm::value_ptr(sunColour));
     glUniform1i(lit_->uniform("uShadows"), sun ? 1 : 0);
-    glUniform1f(lit_->uniform("uShadowTexel"), 0.75f / float(shadowSize_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(lit_->uniform("uShadowMap"), 0);

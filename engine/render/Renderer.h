@@ -32,7 +32,8 @@ struct RenderStats {
 // top afterwards (UiPainter).
 // Needs a current GL 3.3 context (Window) for its whole life, on that context's thread.
 // Meshes are uploaded the first time they are drawn and again when their version changes;
-// GPU copies of meshes not drawn for a while are released.
+// GPU copies of meshes not drawn for a while are released. Copies outside the camera's view
+// are skipped unless they cast shadows.
 class Renderer {
  public:
   // Throws std::runtime_error naming the shader when one does not compile.
@@ -66,16 +67,29 @@ class Renderer {
     uint32_t version = 0;
     uint64_t lastUsed = 0;
   };
+  struct Bounds {
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
+    uint32_t version = 0;
+  };
   struct Batch {
     const Mesh* mesh = nullptr;
+    const Mesh* shadowMesh = nullptr;  // what the shadow pass draws in its place
     bool castsShadow = false;
     int order = 0;
     std::vector<RenderInstance> instances;
+    std::size_t offset = 0;  // bytes into this frame's instance buffer
   };
 
   GpuMesh& upload(const Mesh& mesh);
   void collect(const World& world);
-  void addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances);
+  void addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances,
+                const Mesh* shadowMesh = nullptr);
+  const Bounds& bounds(const Mesh& mesh);
+  // Whether a mesh at model, grown by slack metres, may be in the camera's view.
+  bool visible(const Mesh& mesh, const glm::mat4& model, float slack);
+  void setFrustum(const glm::mat4& viewProj);
+  void uploadInstances();
   void drawBatches(bool shadowPass);
   void ensureShadowMap();
   void releaseStale();
@@ -83,11 +97,15 @@ class Renderer {
   std::unique_ptr<ShaderProgram> lit_;
   std::unique_ptr<ShaderProgram> depth_;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::unordered_map<uint64_t, Bounds> bounds_;
+  glm::vec4 frustum_[6];
+  bool culling_ = false;
   std::vector<Batch> batches_;
-  std::shared_ptr<const Mesh> capsule_, ellipsoid_, smallEllipsoid_, box_;
+  std::shared_ptr<const Mesh> capsule_, coarseCapsule_, ellipsoid_, smallEllipsoid_, box_;
   std::vector<RenderInstance> scratchCapsules_, scratchEllipsoids_, scratchBoxes_, scratchSmall_;
-  unsigned instanceBuffer_ = 0;
-  std::size_t instanceCapacity_ = 0;
+  unsigned instanceBuffers_[2] = {0, 0};
+  unsigned activeBuffer_ = 0;
+  std::vector<RenderInstance> scratchUpload_;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 1024, shadowBuilt_ = 0;
   uint64_t frame_ = 0;

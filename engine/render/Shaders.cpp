@@ -49,7 +49,10 @@ uniform vec4 uLightPosition[kMaxLights];  // xyz, range
 uniform vec4 uLightColour[kMaxLights];    // rgb times intensity, 1 for a spot
 uniform vec4 uLightDirection[kMaxLights]; // xyz, cos of the outer half angle
 uniform float uLightInner[kMaxLights];    // cos of the inner half angle
+uniform vec3 uCameraPosition;
+uniform float uFogDensity;
 out vec3 vWorld;
+out float vFog;
 out vec3 vNormal;
 out vec3 vColour;
 out vec3 vMaterial;
@@ -87,6 +90,7 @@ void main() {
   vMaterial = iMaterial.xyz;
   vShadow = uShadowMatrix * world;
   vLocalLight = localLights(world.xyz, vNormal);
+  vFog = 1.0 - exp(-uFogDensity * length(uCameraPosition - world.xyz));
   gl_Position = uViewProj * world;
 }
 )";
@@ -98,6 +102,7 @@ in vec3 vColour;
 in vec3 vMaterial;
 in vec4 vShadow;
 in vec3 vLocalLight;
+in float vFog;
 layout(location = 0) out vec4 outColour;
 
 uniform vec3 uCameraPosition;
@@ -105,11 +110,9 @@ uniform vec3 uSunDirection;   // the way the light travels
 uniform vec3 uSunColour;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uFogColour;
-uniform float uFogDensity;
 uniform vec2 uViewport;
 uniform float uVignette;
 uniform float uExposure;
@@ -120,18 +123,14 @@ float sunShadow(vec3 n) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0015 + 0.002 * (1.0 - abs(dot(n, uSunDirection)));
   float z = p.z - bias;
-  float t = uShadowTexel;
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), z));
-  s += texture(uShadowMap, vec3(p.xy + vec2(t, t), z));
-  return s * 0.5;
+  // One filtered comparison: the linear filter already blends the four nearest texels.
+  return texture(uShadowMap, vec3(p.xy, z));
 }
 
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 toCamera = uCameraPosition - vWorld;
-  float distance = length(toCamera);
-  vec3 v = toCamera / max(distance, 1e-4);
+  vec3 v = normalize(uCameraPosition - vWorld);
   float roughness = clamp(vMaterial.x, 0.0, 1.0);
   vec3 albedo = vColour;
 
@@ -154,8 +153,7 @@ void main() {
   light *= uExposure;
   vec3 c = light / (1.0 + light * 0.55);       // soft shoulder keeps hot spots from clipping
   c = sqrt(c * 1.25);                          // close to the display's 1/2.2 curve, and cheap
-  float fog = 1.0 - exp(-uFogDensity * distance);
-  c = mix(c, sqrt(uFogColour), fog);
+  c = mix(c, sqrt(uFogColour), vFog);
   vec2 q = gl_FragCoord.xy / uViewport - 0.5;
   c *= 1.0 - uVignette * dot(q, q) * 1.6;
   outColour = vec4(c, 1.0);

@@ -156,7 +156,7 @@ Mesh spectator(bool armsUp) {
       m.append(arm, at({sx * 0.25f, 0.7f, 0}) * glm::rotate(glm::mat4(1.0f), sx * 0.35f, glm::vec3(0, 0, 1)) *
                         at({0, 0.27f, 0}));
   }
-  Mesh head = shapes::sphere(6, 4, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+  Mesh head = shapes::sphere(6, 3, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
   m.append(head, at({0, 0.92f, 0}) * glm::scale(glm::mat4(1.0f), glm::vec3(0.12f, 0.14f, 0.12f)));
   return m;
 }

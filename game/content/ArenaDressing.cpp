@@ -28,18 +28,16 @@ engine::HumanoidLook::Hair hairOf(HairStyle s) {
   return engine::HumanoidLook::Hair::Short;
 }
 
-engine::FigureRenderer& figureOn(engine::GameObject& object, engine::Animator* animator,
-                                 const engine::Skeleton& skeleton, const engine::HumanoidLook& look) {
+void figureOn(engine::GameObject& object, engine::Animator* animator, const engine::Skeleton& skeleton,
+              const engine::HumanoidLook& look) {
+  if (object.getComponent<engine::FigureRenderer>()) return;
   auto& f = object.addComponent<engine::FigureRenderer>();
   f.animator = animator;
   f.skeleton = &skeleton;
   f.parts = engine::humanoidFigure(skeleton, look);
-  return f;
 }
 
-}  // namespace
-
-engine::HumanoidLook figureLook(const FighterLook& look) {
+engine::HumanoidLook dressingLook(const FighterLook& look) {
   engine::HumanoidLook h;
   h.skin = engine::srgbToLinear(look.skin);
   h.hairColour = engine::srgbToLinear(look.hair);
@@ -53,8 +51,10 @@ engine::HumanoidLook figureLook(const FighterLook& look) {
   return h;
 }
 
+}  // namespace
+
 void addFigures(engine::World&, FighterRig& rig, const engine::Skeleton& skeleton) {
-  const engine::HumanoidLook look = figureLook(fighterLook(rig.look));
+  const engine::HumanoidLook look = dressingLook(fighterLook(rig.look));
   if (rig.model) figureOn(*rig.model, rig.animator, skeleton, look);
   if (rig.body) figureOn(*rig.body, rig.bodyAnimator, skeleton, look);
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/render/HumanoidLook.h"
 #include "game/content/ArenaBuilder.h"
 
 namespace engine {
@@ -12,16 +11,14 @@ class World;
 namespace game {
 
 struct Bout;
-struct FighterLook;
 struct FighterRig;
-
-// A roster look as a figure look: the sRGB colours made linear, the hair style carried over,
-// the build as the figure's girth. Height stays with the rig's scale.
-engine::HumanoidLook figureLook(const FighterLook& look);
 
 // Gives a fighter rig its drawn body: a figure on the rig's model following the fighter's
 // animator, and one on the knocked-out body following the body's animator (each shows while
-// its object shows, so the knock-out swap swaps the figures). skeleton: the fighters' own.
+// its object shows, so the knock-out swap swaps the figures). The roster look's sRGB colours
+// are made linear, its hair style carried over, its build the figure's girth; height stays
+// with the rig's scale. An object that already has a figure keeps it. skeleton: the
+// fighters' own.
 void addFigures(engine::World& world, FighterRig& rig, const engine::Skeleton& skeleton);
 
 // Puts a bout on screen: the arena around it (seeded by seed), both fighters' figures, and the
