@@ -1,0 +1,128 @@
+// A fighter steered by a real device path: SDL's virtual game controller through the event
+// pump into the input axes and buttons, which the keyboard step of the fighter's record reads;
+// and fingers pushed as SDL touch events driving the on-screen joystick.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/AssetPaths.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "game/content/Bout.h"
+#include "game/content/FighterContent.h"
+#include "game/fighter/User_Stats.h"
+#include "game/touch/LeftAndroidController.h"
+
+namespace {
+
+void frames(engine::World& world, int n) {
+  for (int i = 0; i < n; ++i) world.tick(1.0f / 60.0f);
+}
+
+TEST(FighterDevicesTest, VirtualPadSteersAndPunches) {
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  game::FighterContent content(engine::assetsDir());
+  engine::World world(7);
+  world.addSystem(std::make_unique<engine::EventPump>(nullptr));
+  game::BoutOptions o;
+  o.red = game::Corner::Keyboard;
+  o.blue = game::Corner::Still;
+  game::Bout bout = game::Bout::build(world, content, o);
+  auto* pump = world.system<engine::EventPump>();
+
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  frames(world, 30);
+  ASSERT_EQ(pump->controllerCount(), 1);
+  EXPECT_EQ(bout.red.stats->Dir, 0.0f);
+
+  // Stick to the left: the record's sideways intent follows the smoothed axis to -1.
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  frames(world, 30);
+  EXPECT_LT(bout.red.stats->Dir, -0.9f);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  frames(world, 30);
+  EXPECT_EQ(bout.red.stats->Dir, 0.0f);
+
+  // A: a punch leaves the guard.
+  const std::string before = bout.red.animator->currentState().name;
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+  bool punched = false, attacking = false;
+  for (int i = 0; i < 40; ++i) {
+    frames(world, 1);
+    punched |= bout.red.stats->Punch;
+    attacking |= bout.red.animator->currentState().name != before;
+  }
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+  EXPECT_TRUE(punched);
+  EXPECT_TRUE(attacking) << "the animator stayed in " << before;
+
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  frames(world, 2);
+  EXPECT_EQ(pump->controllerCount(), 0);
+}
+
+TEST(FighterDevicesTest, PushedFingersDriveTheOnScreenJoystick) {
+  engine::WindowOptions wo;
+  wo.width = 640;
+  wo.height = 360;
+  engine::Window window(wo);
+  engine::World world;
+  world.addSystem(std::make_unique<engine::EventPump>(&window));
+  engine::EventSystem::install(world).setScreenSize({640.0f, 360.0f});
+  engine::GameObject& canvas = world.create("Canvas");
+  canvas.addComponent<engine::Canvas>();
+  engine::GameObject& area = world.create("JoystickArea", canvas);
+  auto& rect = area.addComponent<engine::Image>();
+  rect.anchorMin = {0.0f, 0.0f};
+  rect.anchorMax = {0.5f, 1.0f};
+  rect.size = {0.0f, 0.0f};
+  area.addComponent<engine::EventTrigger>();
+  engine::GameObject& base = world.create("Base", area);
+  base.addComponent<engine::Image>().raycastTarget = false;
+  engine::GameObject& knob = world.create("Knob", area);
+  knob.addComponent<engine::Image>().raycastTarget = false;
+  auto& stick = area.addComponent<game::LeftAndroidController>();
+  stick.JoyStickBackground = &base;
+  stick.JoyStick = &knob;
+  stick.MaxStickDistance = 50.0f;
+  frames(world, 1);
+
+  auto finger = [](Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 3;
+    e.tfinger.x = x / 640.0f;
+    e.tfinger.y = y / 360.0f;
+    SDL_PushEvent(&e);
+  };
+  finger(SDL_FINGERDOWN, 100.0f, 200.0f);
+  frames(world, 1);
+  finger(SDL_FINGERMOTION, 125.0f, 200.0f);
+  frames(world, 1);
+  EXPECT_NEAR(stick.FinalDirection.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(stick.FinalDirection.y, 0.0f, 1e-3f);
+  finger(SDL_FINGERMOTION, 100.0f, 100.0f);  // beyond the radius, straight up the screen
+  frames(world, 1);
+  EXPECT_NEAR(stick.FinalDirection.y, -1.0f, 1e-3f);
+  finger(SDL_FINGERUP, 100.0f, 100.0f);
+  frames(world, 1);
+  EXPECT_EQ(stick.FinalDirection, glm::vec3(0.0f));
+}
+
+}  // namespace
