@@ -32,12 +32,12 @@ std::string ShaderProgram::preamble(bool es) {
             : "#version 330 core\n";
 }
 
-ShaderProgram::ShaderProgram(std::string name, std::string_view vertexBody, std::string_view fragmentBody)
+ShaderProgram::ShaderProgram(std::string name, std::string_view vertexBody, std::string_view fragmentBody, bool es)
     : name_(std::move(name)) {
-  GLuint vs = compile(name_, GL_VERTEX_SHADER, preamble(false) + std::string(vertexBody));
+  GLuint vs = compile(name_, GL_VERTEX_SHADER, preamble(es) + std::string(vertexBody));
   GLuint fs = 0;
   try {
-    fs = compile(name_, GL_FRAGMENT_SHADER, preamble(false) + std::string(fragmentBody));
+    fs = compile(name_, GL_FRAGMENT_SHADER, preamble(es) + std::string(fragmentBody));
   } catch (...) {
     glDeleteShader(vs);
     throw;

@@ -12,7 +12,8 @@ namespace engine {
 // link.
 class ShaderProgram {
  public:
-  ShaderProgram(std::string name, std::string_view vertexBody, std::string_view fragmentBody);
+  // es: compile as GLSL ES 3.00 (needs an OpenGL ES 3 context) instead of desktop GLSL 3.30.
+  ShaderProgram(std::string name, std::string_view vertexBody, std::string_view fragmentBody, bool es = false);
   ~ShaderProgram();
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;
