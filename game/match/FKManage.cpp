@@ -39,7 +39,6 @@ double roundHalfEven(double v) {
   return r;
 }
 
-bool hasAI(const engine::GameObject* o) { return o && o->getComponent<AIControlInput>(); }
 
 void place(engine::Transform& t, const engine::Transform& from) {
   t.setPosition(from.position());
@@ -80,11 +79,30 @@ std::string FKManage::clockText(float m, float s) {
          engine::formatInt(static_cast<long long>(roundHalfEven(s)));
 }
 
-User_Stats* FKManage::playerStats() const { return LocalPlayer ? LocalPlayer->getComponent<User_Stats>() : nullptr; }
-User_Stats* FKManage::enemyStats() const { return Enemy ? Enemy->getComponent<User_Stats>() : nullptr; }
+const FKManage::FighterParts& FKManage::parts(const engine::GameObject* fighter, FighterParts& cache) {
+  if (cache.object == fighter) return cache;
+  cache = FighterParts{fighter};
+  if (!fighter) return cache;
+  cache.stats = fighter->getComponent<User_Stats>();
+  cache.ai = fighter->getComponent<AIControlInput>();
+  cache.ik = fighter->getComponent<IKControl>();
+  cache.swap = fighter->getComponent<User_StateModifier>();
+  cache.animator = fighter->getComponent<engine::Animator>();
+  return cache;
+}
+
+engine::Camera* FKManage::mainCamera() const {
+  // The game camera is the main camera of a fight scene; asking it first spares a search.
+  if (CameraScript && CameraScript->GameCamera) {
+    engine::GameObject& o = CameraScript->GameCamera->gameObject();
+    if (o.tag() == "MainCamera" && o.activeInHierarchy())
+      if (auto* cam = o.getComponent<engine::Camera>(); cam && cam->enabled) return cam;
+  }
+  return world().mainCamera();
+}
 
 void FKManage::setFieldOfView(float degrees) {
-  if (engine::Camera* cam = world().mainCamera()) cam->fieldOfView = degrees;
+  if (engine::Camera* cam = mainCamera()) cam->fieldOfView = degrees;
 }
 
 void FKManage::ringBell() {
@@ -102,8 +120,8 @@ void FKManage::cutTo(const User_Stats* fighter) {
 void FKManage::onStart() {
   if (!OnlineReward) Player1Name = kOfflinePlayerName;
   if (IntroAct) {
-    if (auto* a = LocalPlayer ? LocalPlayer->getComponent<engine::Animator>() : nullptr) a->setTrigger("Intro2");
-    if (auto* a = Enemy ? Enemy->getComponent<engine::Animator>() : nullptr) a->setTrigger("Intro");
+    if (auto* a = parts(LocalPlayer, player_).animator) a->setTrigger("Intro2");
+    if (auto* a = parts(Enemy, enemy_).animator) a->setTrigger("Intro");
   }
   if (!RandomPlayerName.empty())
     Player2Name = RandomPlayerName[static_cast<std::size_t>(
@@ -206,7 +224,7 @@ void FKManage::TimeUISetup() {
 }
 
 void FKManage::RoundSetup() {
-  AIControlInput* ai = Enemy ? Enemy->getComponent<AIControlInput>() : nullptr;
+  AIControlInput* ai = parts(Enemy, enemy_).ai;
   if (RoundStarted) {
     if (ai) ai->enabled = true;
     if (StartingBell && !bellplayed) {
@@ -254,12 +272,9 @@ void FKManage::MatchSetup() {
   if (OnlineReward) return;
   GameuiManager* ui = world().findObjectOfType<GameuiManager>();
   if (!ui) return;
-  auto bodyShown = [](const engine::GameObject* fighter) {
-    const auto* m = fighter ? fighter->getComponent<User_StateModifier>() : nullptr;
-    return m && m->Deadbody && m->Deadbody->activeSelf();
-  };
-  if (bodyShown(Enemy)) ui->gameCompleat();
-  if (bodyShown(LocalPlayer)) ui->gameFailed();
+  auto bodyShown = [](const FighterParts& f) { return f.swap && f.swap->Deadbody && f.swap->Deadbody->activeSelf(); };
+  if (bodyShown(parts(Enemy, enemy_))) ui->gameCompleat();
+  if (bodyShown(parts(LocalPlayer, player_))) ui->gameFailed();
 }
 
 void FKManage::EndRound() {
@@ -305,8 +320,8 @@ void FKManage::StartFriendly() {
   User_Stats* e = enemyStats();
   if (!RoundStarted || !e || !FriendlyStart) return;
   User_Stats* p = playerStats();
-  IKControl* pik = LocalPlayer ? LocalPlayer->getComponent<IKControl>() : nullptr;
-  IKControl* eik = Enemy->getComponent<IKControl>();
+  IKControl* pik = parts(LocalPlayer, player_).ik;
+  IKControl* eik = parts(Enemy, enemy_).ik;
   if (Fistbumped) {
     if (pik) pik->leftHandObj = nullptr;
     if (eik) eik->leftHandObj = nullptr;
@@ -368,8 +383,8 @@ void FKManage::SetupName() {
   }
   std::string name1 = spaced(Player1Name);
   std::string name2 = spaced(Player2Name);
-  if (hasAI(LocalPlayer)) name1 += kAiMark;
-  if (hasAI(Enemy)) name2 += kAiMark;
+  if (parts(LocalPlayer, player_).ai) name1 += kAiMark;
+  if (parts(Enemy, enemy_).ai) name2 += kAiMark;
   setText(Player1NameUI, upper(name1));
   setText(Player2NameUI, upper(name2));
   setText(Player1NameUI2, upper(Player1Name));

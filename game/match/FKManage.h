@@ -9,6 +9,8 @@
 #include "game/match/ControlSetUp.h"
 
 namespace engine {
+class Animator;
+class Camera;
 class GameObject;
 class Transform;
 class Slider;
@@ -18,7 +20,10 @@ struct SoundClip;
 
 namespace game {
 
+class AIControlInput;
 class CameraRig;
+class IKControl;
+class User_StateModifier;
 class User_Stats;
 
 // The fight scene's match director, on the object tagged "GameSettings". It runs the waiting
@@ -37,7 +42,8 @@ class User_Stats;
 // fighter record on Enemy (without the record no knock-out is ever noticed).
 //
 // Every timer counts scaled frame time, so slow motion halves it and a pause stops it. The
-// camera easing counts frames and goes on during a pause.
+// camera easing counts frames and goes on during a pause. A fighter's components are looked up
+// when the director first meets that fighter object; components added to it later go unseen.
 class FKManage : public engine::Component {
   ENGINE_COMPONENT(FKManage)
  public:
@@ -160,9 +166,21 @@ class FKManage : public engine::Component {
   void ringBell();
   void cutTo(const User_Stats* fighter);
   void setFieldOfView(float degrees);
+  engine::Camera* mainCamera() const;
   bool playerHeld() const;
-  User_Stats* playerStats() const;
-  User_Stats* enemyStats() const;
+  User_Stats* playerStats() const { return parts(LocalPlayer, player_).stats; }
+  User_Stats* enemyStats() const { return parts(Enemy, enemy_).stats; }
+
+  // A fighter's components, looked up again only when the fighter object changes.
+  struct FighterParts {
+    const engine::GameObject* object = nullptr;
+    User_Stats* stats = nullptr;
+    AIControlInput* ai = nullptr;
+    IKControl* ik = nullptr;
+    User_StateModifier* swap = nullptr;
+    engine::Animator* animator = nullptr;
+  };
+  static const FighterParts& parts(const engine::GameObject* fighter, FighterParts& cache);
 
   bool AddedReward = false;
   bool Fistbumped = false;
@@ -173,6 +191,8 @@ class FKManage : public engine::Component {
   bool AppliedName = false;
   bool AppliedControlScheme = false;
   float nameTimer = 2.0f;
+  mutable FighterParts player_;
+  mutable FighterParts enemy_;
 
  public:
   // Reached by the on-screen controls and by delayed calls, by name.
