@@ -64,8 +64,10 @@ void accumulate(const AnimController::State& s, int index, float weight, std::sp
     out[static_cast<std::size_t>(n.leaf)] += weight;
     return;
   }
-  std::array<float, AnimController::kMaxBlendChildren> w{};
+  // Only the children's share of the buffer is cleared: the weight functions write some of it.
+  std::array<float, AnimController::kMaxBlendChildren> w;
   std::span<float> ws(w.data(), n.children.size());
+  std::fill(ws.begin(), ws.end(), 0.0f);
   if (n.dimensions == 1) weights1D(n, values[n.parameterX].f, ws);
   else weights2D(n, {values[n.parameterX].f, values[n.parameterY].f}, ws);
   for (std::size_t i = 0; i < n.children.size(); ++i)

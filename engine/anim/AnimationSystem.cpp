@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationSystem.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/anim/Animator.h"
@@ -10,13 +11,18 @@ void AnimationSystem::onPhase(World& world, FramePhase phase) {
   if (phase != FramePhase::Animation) return;
   // A snapshot: animators shown or created by an animation event wait for the next frame.
   batch_.clear();
-  for (Component* c : world.allComponents())
-    if (c->isCreated() && c->isStarted() && c->isActiveAndEnabled())
-      if (auto* a = dynamic_cast<Animator*>(c)) batch_.push_back(a);
+  for (Animator* a : animators_)
+    if (a->isStarted() && a->isActiveAndEnabled()) batch_.push_back(a);
   const float dt = world.time().deltaTime;
   for (std::size_t i = 0; i < batch_.size(); ++i)
-    if (batch_[i]->isActiveAndEnabled()) batch_[i]->advance(dt);
+    if (batch_[i]->isActiveAndEnabled()) batch_[i]->advance(dt, evaluatePoses);
 }
+
+void AnimationSystem::add(Animator& a) {
+  if (std::find(animators_.begin(), animators_.end(), &a) == animators_.end()) animators_.push_back(&a);
+}
+
+void AnimationSystem::remove(Animator& a) { std::erase(animators_, &a); }
 
 AnimationSystem& AnimationSystem::ensure(World& world) {
   if (AnimationSystem* s = world.system<AnimationSystem>()) return *s;

@@ -15,10 +15,19 @@ class AnimationSystem : public WorldSystem {
  public:
   void onPhase(World& world, FramePhase phase) override;
 
+  // Whether animators build their poses (default true). A headless world that draws nothing
+  // turns it off; the fight plays the same, since game logic reads no bone.
+  bool evaluatePoses = true;
+
   // The world's animation system, added if it has none.
   static AnimationSystem& ensure(World& world);
 
+  // Animators join when created and leave when destroyed (Animator does both).
+  void add(Animator& a);
+  void remove(Animator& a);
+
  private:
+  std::vector<Animator*> animators_;  // in creation order
   std::vector<Animator*> batch_;
 };
 

@@ -133,7 +133,11 @@ struct Animator::Runtime {
 Animator::Animator() : rt_(std::make_unique<Runtime>()) {}
 Animator::~Animator() = default;
 
-void Animator::onCreate() { AnimationSystem::ensure(world()); }
+void Animator::onCreate() { AnimationSystem::ensure(world()).add(*this); }
+
+void Animator::onDestroy() {
+  if (AnimationSystem* s = world().system<AnimationSystem>()) s->remove(*this);
+}
 
 void Animator::setController(const AnimController* controller, const Skeleton* skeleton) {
   Runtime& r = *rt_;
@@ -242,7 +246,7 @@ glm::vec3 Animator::boneWorldPosition(std::string_view bone) const {
 
 const IKGoals& Animator::lastIKGoals() const { return rt_->goals; }
 
-void Animator::advance(float deltaSeconds) {
+void Animator::advance(float deltaSeconds, bool evaluatePose) {
   Runtime& r = *rt_;
   if (!r.ctrl) return;
   const uint64_t generation = r.generation;
@@ -319,6 +323,15 @@ void Animator::advance(float deltaSeconds) {
     if (turn != 0.0f) tr.setRotation(tr.rotation() * glm::angleAxis(turn, glm::vec3(0, 1, 0)));
   }
 
+  if (!evaluatePose) {
+    if (r.fading && r.fadeElapsed >= r.fadeDuration) {
+      r.cur = r.next;
+      r.fading = false;
+    }
+    requestIK();
+    return;
+  }
+
   // Pose: sample every clip with a share, blend, to model space.
   r.layers.clear();
   std::size_t slot = 0;
@@ -345,18 +358,23 @@ void Animator::advance(float deltaSeconds) {
   }
 
   // The IK request: every started, enabled component of this object may set goals.
-  r.goals = IKGoals{};
-  GameObject& obj = gameObject();
-  for (std::size_t i = 0; i < obj.components().size(); ++i) {
-    Component* c = obj.components()[i].get();
-    if (c->isStarted() && c->isActiveAndEnabled()) ComponentAccess::callIK(*c, r.goals);
-  }
+  requestIK();
   if (r.generation != generation) return;
   if (!r.goals.empty()) solveIK();
 
   r.matrices.resize(r.model.size());
   for (std::size_t i = 0; i < r.model.size(); ++i)
     r.matrices[i] = glm::translate(glm::mat4(1.0f), r.model[i].translation) * glm::mat4_cast(r.model[i].rotation);
+}
+
+void Animator::requestIK() {
+  Runtime& r = *rt_;
+  r.goals = IKGoals{};
+  GameObject& obj = gameObject();
+  for (std::size_t i = 0; i < obj.components().size(); ++i) {
+    Component* c = obj.components()[i].get();
+    if (c->isStarted() && c->isActiveAndEnabled()) ComponentAccess::callIK(*c, r.goals);
+  }
 }
 
 void Animator::solveIK() {

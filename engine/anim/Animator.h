@@ -73,15 +73,20 @@ class Animator : public Component {
   // One animation step of deltaSeconds game seconds (negative counts as 0): transitions, clip
   // time, events, curves, root motion, pose and IK. The animation system calls it once per
   // frame with the frame time; tools and benchmarks may call it directly. Does nothing without
-  // a controller.
-  void advance(float deltaSeconds);
+  // a controller. With evaluatePose false the pose, the IK solve and modelPose() are left as
+  // they were (the IK request still reaches the components): a world that draws nothing
+  // saves most of the step's cost, while events, curves and root motion stay the same.
+  void advance(float deltaSeconds, bool evaluatePose = true);
 
  protected:
   void onCreate() override;
+  void onDestroy() override;
 
  private:
   struct Runtime;
   void solveIK();
+  // Asks every started, enabled component of this object for its IK goals.
+  void requestIK();
   std::unique_ptr<Runtime> rt_;
 };
 

@@ -9,23 +9,23 @@ GameObject::GameObject(World& world, std::string name, uint64_t id)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::refreshShown() {
+  const Transform* p = transform_.parent();
+  shownInHierarchy_ = activeSelf_ && (!p || p->gameObject().shownInHierarchy_);
+  for (Transform* c : transform_.children()) c->gameObject().refreshShown();
 }
 
 void GameObject::setActive(bool shown) {
   if (activeSelf_ == shown || destroyed_) return;
-  bool was = activeInHierarchy();
+  bool was = shownInHierarchy_;
   activeSelf_ = shown;
-  bool now = activeInHierarchy();
-  if (was != now) onShownChanged(now);
+  refreshShown();
+  if (was != shownInHierarchy_) onShownChanged(shownInHierarchy_);
 }
 
 void GameObject::hierarchyChanged(bool wasShown) {
-  bool now = activeInHierarchy();
-  if (wasShown != now) onShownChanged(now);
+  refreshShown();
+  if (wasShown != shownInHierarchy_) onShownChanged(shownInHierarchy_);
 }
 
 void GameObject::onShownChanged(bool shownNow) {

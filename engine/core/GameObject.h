@@ -35,7 +35,7 @@ class GameObject {
 
   // The object's own shown flag, and whether it and all its ancestors are shown.
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return shownInHierarchy_; }
   // Showing an object for the first time creates its components (and those of its shown
   // descendants) at once, unless a scene is being built, in which case creation waits until
   // the builder returns. Hiding stops its components' per-frame routines.
@@ -89,6 +89,8 @@ class GameObject {
   void attach(std::unique_ptr<Component> c);
   void hierarchyChanged(bool wasShown);
   void onShownChanged(bool shownNow);
+  // Recomputes the cached shown-in-hierarchy flag of this object and its descendants.
+  void refreshShown();
 
   World* world_;
   std::string name_;
@@ -96,6 +98,7 @@ class GameObject {
   uint64_t id_;
   Transform transform_;
   bool activeSelf_ = true;
+  bool shownInHierarchy_ = true;  // activeSelf_ of this object and every ancestor
   bool destroyed_ = false;
   bool survivesSceneChange_ = false;
   std::vector<std::unique_ptr<Component>> components_;

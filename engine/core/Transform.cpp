@@ -48,12 +48,19 @@ glm::mat4 Transform::localToWorld() const {
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
+// Both walk the parent chain applying scale, rotation and translation in turn: the same result
+// as the matrix products, without building or inverting a matrix per level.
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-  return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+  glm::vec3 p = localRotation_ * (localScale_ * local) + localPosition_;
+  return parent_ ? parent_->transformPoint(p) : p;
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+  glm::vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+  p = glm::inverse(localRotation_) * (p - localPosition_);
+  // A zero scale flattens an axis; the point's place along it is taken as 0 rather than NaN.
+  auto unscale = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+  return {unscale(p.x, localScale_.x), unscale(p.y, localScale_.y), unscale(p.z, localScale_.z)};
 }
 
 glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }

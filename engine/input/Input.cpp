@@ -104,13 +104,17 @@ void Input::beginFrame(float dt) {
     }
   }
 
-  for (auto& [name, keys] : bindings_.buttons) updateButton(buttons_[name], keys);
+  // buttons_ and axisValue_ hold exactly the bindings' names (setBindings), so the maps are
+  // walked side by side instead of looking every name up each frame.
+  auto state = buttons_.begin();
+  for (auto& [name, keys] : bindings_.buttons) updateButton((state++)->second, keys);
   updateButton(back_, bindings_.back);
 
   // Smoothed axes follow the held keys at their sensitivity and fall back at their gravity;
   // an analog source past its dead zone is taken as it is.
+  auto value = axisValue_.begin();
   for (auto& [name, a] : bindings_.axes) {
-    float& v = axisValue_[name];
+    float& v = (value++)->second;
     float keyTarget = (anyHeld(a.positive) ? 1.0f : 0.0f) - (anyHeld(a.negative) ? 1.0f : 0.0f);
     if (keyTarget != 0.0f) {
       if (a.snap && v * keyTarget < 0.0f) v = 0.0f;

@@ -9,13 +9,15 @@
 namespace game {
 
 void Ring::enforce() {
-  std::vector<engine::Transform*> live;
+  std::vector<engine::Transform*>& live = live_;
+  live.clear();
   for (engine::Transform* f : Fighters)
     if (f && f->gameObject().activeInHierarchy()) live.push_back(f);
   engine::Transform& ring = transform();
   const float limit = std::max(0.0f, RopeHalfWidth - BodyRadius);
 
-  std::vector<glm::vec3> local;
+  std::vector<glm::vec3>& local = local_;
+  local.clear();
   for (engine::Transform* f : live) local.push_back(ring.inverseTransformPoint(f->position()));
   // Separating can push a fighter into the ropes and the clamp back into the other; each round
   // halves what is left of the overlap, so a few rounds settle both rules.

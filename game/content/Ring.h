@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/Component.h"
 #include "game/content/RingDimensions.h"
 
@@ -33,6 +35,11 @@ class Ring : public engine::Component {
  protected:
   void onPhysicsStep() override { enforce(); }
   void onFrame() override { enforce(); }
+
+ private:
+  // Working buffers, kept between steps so that a step allocates nothing.
+  std::vector<engine::Transform*> live_;
+  std::vector<glm::vec3> local_;
 };
 
 }  // namespace game

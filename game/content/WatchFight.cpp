@@ -1,5 +1,7 @@
 #include "game/content/WatchFight.h"
 
+#include "engine/anim/AnimationSystem.h"
+
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -60,6 +62,8 @@ const FightReport& WatchFight::run() {
   if (ran_) return report_;
   ran_ = true;
   engine::World& w = *world_;
+  // Nothing draws a headless fight: the animators skip their poses, which no game rule reads.
+  engine::AnimationSystem::ensure(w).evaluatePoses = false;
   double knockOutAt = -1.0, slowFrom = -1.0, slowTo = -1.0;
   for (;;) {
     w.tick(kFrameSeconds);
