@@ -1,6 +1,8 @@
 #include "engine/input/InputBindings.h"
 
 #include <initializer_list>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -10,12 +12,12 @@ namespace engine {
 InputBindings InputBindings::defaults() {
   InputBindings b;
   AxisBinding h;
-  h.negative = {"Left", "A"};
-  h.positive = {"Right", "D"};
+  h.negative = {"Left", "A", "Pad.DPadLeft"};
+  h.positive = {"Right", "D", "Pad.DPadRight"};
   h.analog = {"Pad.LeftX"};
   AxisBinding v;
-  v.negative = {"Down", "S"};
-  v.positive = {"Up", "W"};
+  v.negative = {"Down", "S", "Pad.DPadDown"};
+  v.positive = {"Up", "W", "Pad.DPadUp"};
   v.analog = {"Pad.LeftY"};
   v.invertAnalog = true;
   b.axes.emplace("Horizontal", h);
@@ -108,6 +110,14 @@ InputBindings InputBindings::fromJson(std::string_view text, std::string_view fi
   }
   if (j.contains("back")) b.back = stringList(j["back"], file + ": back");
   return b;
+}
+
+InputBindings InputBindings::fromFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(path + ": cannot be read; the game's data folder is incomplete");
+  std::stringstream text;
+  text << in.rdbuf();
+  return fromJson(text.str(), path);
 }
 
 }  // namespace engine

@@ -18,6 +18,8 @@ struct AxisBinding {
   float gravity = 3.0f;               // units per second back to 0 when no key is held
   float deadZone = 0.2f;              // analog values of smaller magnitude read as 0
   bool snap = true;                   // jump to 0 when the opposite key is pressed
+
+  bool operator==(const AxisBinding&) const = default;
 };
 
 struct InputBindings {
@@ -38,6 +40,11 @@ struct InputBindings {
   // std::runtime_error naming the file, the place and the reason on a malformed table (not
   // JSON, a wrong kind of value, a number out of range, an unknown field).
   static InputBindings fromJson(std::string_view text, std::string_view fileName = "bindings");
+  // Reads and parses a bindings file; throws std::runtime_error naming the path when it cannot
+  // be read, and as fromJson when it is malformed.
+  static InputBindings fromFile(const std::string& path);
+
+  bool operator==(const InputBindings&) const = default;
 };
 
 }  // namespace engine

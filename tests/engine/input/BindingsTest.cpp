@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/AssetPaths.h"
 #include "engine/input/InjectionDevice.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
@@ -83,6 +84,26 @@ TEST(Bindings, MalformedTablesNameTheFilePlaceAndReason) {
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped table is the game's; the built-in one serves runs without the data folder. They
+// must not drift apart.
+TEST(Bindings, TheShippedFileIsTheBuiltInTable) {
+  const auto shipped = engine::InputBindings::fromFile(engine::assetsDir() + "/input/bindings.json");
+  EXPECT_TRUE(shipped == engine::InputBindings::defaults());
+}
+
+TEST(Bindings, AMissingFileNamesItsPath) {
+  try {
+    engine::InputBindings::fromFile("/nonexistent/bindings.json");
+    FAIL() << "a missing file must not load";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/bindings.json"), std::string::npos) << e.what();
   }
 }
 
