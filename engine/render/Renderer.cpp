@@ -404,9 +404,12 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
     glUniform1i(lit_->uniform("uShadowMap"), 0);
     glUniform3fv(lit_->uniform("uSkyAmbient"), 1, glm::value_ptr(env->skyAmbient));
     glUniform3fv(lit_->uniform("uGroundAmbient"), 1, glm::value_ptr(env->groundAmbient));
-    glUniform3fv(lit_->uniform("uFogColour"), 1, glm::value_ptr(env->fogColour));
+    const glm::vec3 fogShown = glm::sqrt(glm::max(env->fogColour, glm::vec3(0.0f)));
+    glUniform3fv(lit_->uniform("uFogColour"), 1, glm::value_ptr(fogShown));
+    const glm::vec3 rim = env->skyAmbient * 2.0f + sunColour * 0.25f;
+    glUniform3fv(lit_->uniform("uRimColour"), 1, glm::value_ptr(rim));
     glUniform1f(lit_->uniform("uFogDensity"), std::max(env->fogDensity, 0.0f));
-    glUniform2f(lit_->uniform("uViewport"), float(pixels.x), float(pixels.y));
+    glUniform2f(lit_->uniform("uInverseViewport"), 1.0f / float(pixels.x), 1.0f / float(pixels.y));
     glUniform1f(lit_->uniform("uVignette"), std::clamp(env->vignette, 0.0f, 1.0f));
     glUniform1f(lit_->uniform("uExposure"), std::max(env->exposure, 0.0f));
 

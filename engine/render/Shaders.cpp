@@ -44,22 +44,25 @@ const char* const kLitVertex = RINGSIDE_PLACE_VERTEX
 const int kMaxLights = 8;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uFogDensity;
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];  // xyz, range
 uniform vec4 uLightColour[kMaxLights];    // rgb times intensity, 1 for a spot
 uniform vec4 uLightDirection[kMaxLights]; // xyz, cos of the outer half angle
 uniform float uLightInner[kMaxLights];    // cos of the inner half angle
-uniform vec3 uCameraPosition;
-uniform float uFogDensity;
-out vec3 vWorld;
-out float vFog;
 out vec3 vNormal;
+out vec3 vView;
 out vec3 vColour;
-out vec3 vMaterial;
-out vec4 vShadow;
-out vec3 vLocalLight;
-// Point and spot lights are summed per vertex (diffuse only): on the software rasteriser the
-// pixels are the cost, and big surfaces carry enough vertices for smooth pools of light.
+out vec3 vLight;
+out vec3 vShadow;
+flat out vec3 vMaterial;   // roughness, rim, unused
+out float vFog;
+// On the software rasteriser the pixels are the cost: everything that varies slowly over a
+// surface (ambient light, point and spot lights as wrapped diffuse, fog) is worked out per
+// vertex, and big surfaces carry enough vertices for smooth pools of light.
 vec3 localLights(vec3 p, vec3 n) {
   vec3 sum = vec3(0.0);
   for (int i = 0; i < kMaxLights; ++i) {
@@ -68,7 +71,7 @@ vec3 localLights(vec3 p, vec3 n) {
     float dist = length(d);
     if (dist >= uLightPosition[i].w) continue;
     vec3 l = d / max(dist, 1e-4);
-    float fade = clamp(1.0 - dist / uLightPosition[i].w, 0.0, 1.0);
+    float fade = 1.0 - dist / uLightPosition[i].w;
     fade *= fade;
     if (uLightColour[i].w > 0.5) fade *= smoothstep(uLightDirection[i].w, uLightInner[i], dot(-l, uLightDirection[i].xyz));
     // Wrapped diffuse, so rounded shapes do not go flat black just past the terminator.
@@ -84,77 +87,68 @@ void main() {
   // normalisation removes, for a fraction of the cost.
   mat3 m = mat3(instanceModel());
   mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-  vNormal = normalize(cofactor * n);
-  vWorld = world.xyz;
+  vec3 normal = normalize(cofactor * n);
+  vNormal = normal;
+  vView = uCameraPosition - world.xyz;
   vColour = aColour.rgb * mix(iColour2.rgb, iColour.rgb, aColour.a);
-  vMaterial = iMaterial.xyz;
-  vShadow = uShadowMatrix * world;
-  vLocalLight = localLights(world.xyz, vNormal);
-  vFog = 1.0 - exp(-uFogDensity * length(uCameraPosition - world.xyz));
+  vMaterial = vec3(iMaterial.x, iMaterial.z, 0.0);
+  vShadow = (uShadowMatrix * world).xyz;
+  vLight = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5) + localLights(world.xyz, normal) + vec3(iMaterial.y);
+  vFog = 1.0 - exp(-uFogDensity * length(vView));
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kLitFragment = R"(
-in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vView;
 in vec3 vColour;
-in vec3 vMaterial;
-in vec4 vShadow;
-in vec3 vLocalLight;
+in vec3 vLight;
+in vec3 vShadow;
+flat in vec3 vMaterial;
 in float vFog;
 layout(location = 0) out vec4 outColour;
 
-uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;   // the way the light travels
 uniform vec3 uSunColour;
+uniform vec3 uRimColour;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uFogColour;
-uniform vec2 uViewport;
+uniform vec3 uFogColour;      // as displayed
+uniform vec2 uInverseViewport;
 uniform float uVignette;
 uniform float uExposure;
-
-float sunShadow(vec3 n) {
-  if (uShadows == 0) return 1.0;
-  vec3 p = vShadow.xyz / vShadow.w;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = 0.0015 + 0.002 * (1.0 - abs(dot(n, uSunDirection)));
-  float z = p.z - bias;
-  // One filtered comparison: the linear filter already blends the four nearest texels.
-  return texture(uShadowMap, vec3(p.xy, z));
-}
 
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uCameraPosition - vWorld);
-  float roughness = clamp(vMaterial.x, 0.0, 1.0);
-  vec3 albedo = vColour;
-
+  vec3 v = normalize(vView);
   vec3 l = -uSunDirection;
-  float ndl = max(dot(n, l), 0.0);
-  float lit = ndl > 0.0 ? sunShadow(n) : 0.0;
+  float ndl = dot(n, l);
+  float sun = 0.0;
   float spec = 0.0;
-  if (roughness < 0.8) {
-    vec3 h = normalize(l + v);
-    spec = pow(max(dot(n, h), 0.0), mix(96.0, 4.0, roughness)) * (1.0 - roughness) * 0.6 * ndl;
+  if (ndl > 0.0) {
+    sun = ndl;
+    vec3 p = vShadow;
+    if (uShadows != 0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+      float bias = 0.0015 + 0.002 * (1.0 - ndl);
+      // One filtered comparison: the linear filter already blends the four nearest texels.
+      sun *= texture(uShadowMap, vec3(p.xy, p.z - bias));
+    }
+    float roughness = vMaterial.x;
+    if (roughness < 0.8 && sun > 0.0) {
+      vec3 h = normalize(l + v);
+      spec = pow(max(dot(n, h), 0.0), mix(96.0, 4.0, roughness)) * (1.0 - roughness) * 0.6 * sun;
+    }
   }
-  vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * albedo;
-  light += uSunColour * lit * (albedo * ndl + vec3(spec));
-  light += vLocalLight * albedo;
   float edge = 1.0 - max(dot(n, v), 0.0);
-  float rim = edge * edge * edge * vMaterial.z;
-  light += rim * (uSkyAmbient * 2.0 + uSunColour * 0.25) * albedo;
-  light += albedo * vMaterial.y;
+  vec3 light = vColour * (vLight + uSunColour * sun + uRimColour * (edge * edge * edge * vMaterial.y)) + uSunColour * spec;
 
   light *= uExposure;
   vec3 c = light / (1.0 + light * 0.55);       // soft shoulder keeps hot spots from clipping
   c = sqrt(c * 1.25);                          // close to the display's 1/2.2 curve, and cheap
-  c = mix(c, sqrt(uFogColour), vFog);
-  vec2 q = gl_FragCoord.xy / uViewport - 0.5;
+  c = mix(c, uFogColour, vFog);
+  vec2 q = gl_FragCoord.xy * uInverseViewport - 0.5;
   c *= 1.0 - uVignette * dot(q, q) * 1.6;
   outColour = vec4(c, 1.0);
 }
