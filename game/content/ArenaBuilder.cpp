@@ -206,6 +206,28 @@ void addCrowd(engine::World& world, engine::GameObject& parent, const char* name
   r.instances = std::move(instances);
 }
 
+// Light boards: a band of glowing panels along the top of each stand's back wall and low ones
+// on the barrier, in the hall's colours, so the walls above the crowd are not a dead grey.
+Mesh boards() {
+  static constexpr glm::vec4 kBoardColours[] = {{0.8f, 0.1f, 0.08f, 1}, {0.1f, 0.25f, 0.85f, 1}, {0.9f, 0.7f, 0.15f, 1},
+                                                {0.85f, 0.85f, 0.85f, 1}};
+  Mesh m;
+  const float back = kStandsStart + kRowDepth * float(kRows) + 0.2f;
+  for (int s = 0; s < 4; ++s) {
+    glm::mat4 turn = glm::rotate(glm::mat4(1.0f), glm::half_pi<float>() * float(s), glm::vec3(0, 1, 0));
+    const int panels = 8;
+    const float w = (2.0f * back) / float(panels);
+    for (int p = 0; p < panels; ++p) {
+      const float x = -back + w * (float(p) + 0.5f);
+      const glm::vec4 c = kBoardColours[(p + s) % 4];
+      m.append(shapes::box({w * 0.45f, 0.45f, 0.03f}, c), turn * at({x, kFloorY + 3.6f, back - 0.24f}));
+      m.append(shapes::box({w * 0.45f * kBarrierHalf / back, 0.18f, 0.02f}, c * 0.8f),
+               turn * at({x * kBarrierHalf / back, kFloorY + 0.32f, kBarrierHalf - 0.1f}));
+    }
+  }
+  return m;
+}
+
 Mesh truss() {
   Mesh m;
   const float e = kHalfInside + 0.8f, y = kCanvasTop + kTrussHeight;
@@ -299,6 +321,7 @@ Arena buildArena(engine::World& world, uint64_t seed) {
 
   meshObject(world, root, "HallFloor", hallFloor(), 0.9f, false, 30);
   meshObject(world, root, "Stands", stands(), 0.9f, false, 20);
+  meshObject(world, root, "Boards", boards(), 0.5f, false, 15, 0.9f);
 
   engine::GameObject& crowdObj = world.create("Audience", root);
   arena.crowd = &crowdObj;
