@@ -59,6 +59,11 @@ TEST_F(OutcomeTest, AKnockOutEndsTheMatchNPlusOneFramesLater) {
     EXPECT_EQ(camera().fieldOfView, 40.0f);
   }
   EXPECT_TRUE(fk->playerwon);
+  // A pause holds the results delay.
+  ui->PauseBtnClick();
+  run(600);
+  EXPECT_FALSE(winPanel->activeSelf());
+  ui->ResumeBtnClick();
   // About 5 s of frame time after the match end the win screen opens.
   run(290);
   EXPECT_FALSE(winPanel->activeSelf());
