@@ -10,6 +10,7 @@
 #include "engine/platform/EventPump.h"
 #include "engine/platform/SdlAudioOutput.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Font.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPainter.h"
@@ -55,7 +56,10 @@ WindowRunner::WindowRunner(const WindowRunOptions& options) : options_(options),
   w.resizable = options.screenshot.empty();
   window_ = std::make_unique<engine::Window>(w);
   renderer_ = std::make_unique<engine::Renderer>();
-  ui_ = std::make_unique<engine::UiPainter>();
+  // The UI's fonts are baked when a UI first shows (a watched fight has none), but a missing
+  // font file stops the start, not the first menu.
+  engine::Font::requireReadable(engine::Font::kRegularPath);
+  engine::Font::requireReadable(engine::Font::kBoldPath);
 }
 
 WindowRunner::~WindowRunner() = default;
@@ -73,7 +77,10 @@ void WindowRunner::drawFrame(engine::World& world, double seconds) {
   renderer_->render(world, pixels, seconds);
   if (auto* ui = world.system<engine::EventSystem>()) {
     std::vector<engine::UiDrawCommand> list = ui->drawList();
-    ui_->draw(list, pixels);
+    if (!list.empty()) {
+      if (!ui_) ui_ = std::make_unique<engine::UiPainter>(&world.log());
+      ui_->draw(list, pixels);
+    }
   }
 }
 

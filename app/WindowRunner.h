@@ -37,8 +37,8 @@ std::optional<glm::ivec2> parseWindowSize(std::string_view text);
 
 // Runs a world in a window: SDL events into its input, real time into World::tick, the scene
 // and the UI drawn from its main camera each frame, and its Mixer (when it has one) playing on
-// the sound device. Construction opens the window, the GL context, the renderer and the fonts
-// and throws engine::PlatformError (no display: the message suggests --headless; OpenGL below
+// the sound device. Construction opens the window, the GL context and the renderer, checks the
+// fonts (baked when a UI first shows) and throws engine::PlatformError (no display: the message suggests --headless; OpenGL below
 // 3.3: it names what was found) or std::runtime_error (a missing font: it names the path and
 // the package). One runner per process, on the main thread.
 class WindowRunner {

@@ -57,13 +57,18 @@ void WatchFrame(benchmark::State& state) {
 BENCHMARK(WatchFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->MinTime(2.0);
 
 // Our own work per frame outside the GL driver: the world's frame (fight logic, animation, IK)
-// and the renderer gathering the scene into instance batches.
+// and the renderer gathering the scene into instance batches. A fresh fight every 10 seconds of
+// game time, so the frames measured are of fighters boxing, not of a finished bout.
 void WatchOwnCpu(benchmark::State& state) {
   WindowRunner runner(benchWindow());
   auto scene = renderbench::makeWatchScene();
-  for (int i = 0; i < 120; ++i) scene.world().tick(1.0f / 60.0f);
-  int instances = 0;
+  int instances = 0, frame = 0;
   for (auto _ : state) {
+    if (++frame % 600 == 0) {
+      state.PauseTiming();
+      scene = renderbench::makeWatchScene(uint64_t(frame));
+      state.ResumeTiming();
+    }
     scene.world().tick(1.0f / 60.0f);
     instances = runner.renderer().prepare(scene.world());
     benchmark::DoNotOptimize(instances);

@@ -45,9 +45,14 @@ bool plausibleTrueType(const std::vector<unsigned char>& f) {
 
 }  // namespace
 
+void Font::requireReadable(const std::string& path) {
+  if (!std::ifstream(path, std::ios::binary))
+    throw std::runtime_error("font file " + path + " is missing or cannot be read" + missingHint(path));
+}
+
 Font::Font(const std::string& path, float bakePixels) : path_(path), bake_(std::clamp(bakePixels, 16.0f, 128.0f)) {
+  requireReadable(path);
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("font file " + path + " is missing or cannot be read" + missingHint(path));
   std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
   if (!plausibleTrueType(ttf) || !stbtt_InitFont(&info, ttf.data(), 0))

@@ -18,6 +18,10 @@ class Font {
   static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   static constexpr const char* kPackage = "fonts-dejavu-core";
 
+  // Throws the same error the constructor would when the file at path cannot be opened, without
+  // reading it: a start-up check for fonts that are loaded later.
+  static void requireReadable(const std::string& path);
+
   // bakePixels: the size the atlas is drawn at (16..128, clamped); larger text is scaled up.
   explicit Font(const std::string& path, float bakePixels = 56.0f);
 

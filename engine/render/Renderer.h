@@ -53,7 +53,8 @@ class Renderer {
 
   const RenderStats& stats() const { return stats_; }
 
-  // Square shadow map side in texels (default 1024); takes effect on the next frame.
+  // Square shadow map side in texels (default 768, clamped to 128..8192); takes effect on the
+  // next frame.
   void setShadowMapSize(int texels);
 
   // The view matrix for a camera pose: the world's +X appears to the right of a camera that
@@ -107,7 +108,7 @@ class Renderer {
   unsigned activeBuffer_ = 0;
   std::vector<RenderInstance> scratchUpload_;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 1024, shadowBuilt_ = 0;
+  int shadowSize_ = 768, shadowBuilt_ = 0;
   uint64_t frame_ = 0;
   RenderStats stats_;
 };
