@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <stb_image.h>
+
 #include "app/WindowRunner.h"
+#include "engine/core/AssetPaths.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -77,6 +80,41 @@ TEST(WindowRunnerTest, ScreenshotOfTheAskedFrameAtTheAskedSize) {
   WindowRunner second(bad);
   EXPECT_EQ(second.run(other, err), 1);
   EXPECT_NE(err.str().find("/nonexistent-folder/shot.png"), std::string::npos) << err.str();
+}
+
+TEST(WindowRunnerTest, WatchModeInAWindowShowsTheFight) {
+  const fs::path shot = fs::temp_directory_path() / ("ringside_watch_" + std::to_string(::getpid()) + ".png");
+  WindowRunOptions o;
+  o.size = {640, 360};
+  o.screenshot = shot.string();
+  o.frames = 90;
+  std::ostringstream err;
+  ASSERT_EQ(runWatchInWindow(o, engine::assetsDir(), 3, err), 0) << err.str();
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(px, nullptr) << "no picture at " << shot;
+  EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(640, 360));
+  // Not a blank frame: the lit canvas (bright) and the dark hall both show.
+  int bright = 0, dark = 0;
+  for (int i = 0; i < w * h; ++i) {
+    int l = px[i * 3] + px[i * 3 + 1] + px[i * 3 + 2];
+    bright += l > 500;
+    dark += l < 150;
+  }
+  stbi_image_free(px);
+  EXPECT_GT(bright, w * h / 20);
+  EXPECT_GT(dark, w * h / 20);
+  fs::remove(shot);
+}
+
+TEST(WindowRunnerTest, WatchWithoutADisplaySuggestsHeadless) {
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  const std::string keep = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+  std::ostringstream err;
+  EXPECT_EQ(runWatchInWindow({}, engine::assetsDir(), 3, err), 1);
+  EXPECT_NE(err.str().find("--headless"), std::string::npos) << err.str();
+  setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
 }
 
 }  // namespace
