@@ -1,6 +1,7 @@
 // The window and its context: size in pixels, and the messages for a machine without a display.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/platform/PlatformError.h"
@@ -33,6 +34,25 @@ TEST(WindowTest, NoDisplaySaysSoAndPointsToHeadless) {
     EXPECT_NE(std::string(e.what()).find("--headless"), std::string::npos) << e.what();
   }
   setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
+}
+
+TEST(WindowTest, OldOpenGLNamesWhatWasFound) {
+  // Mesa reports the version it is told to, and below 3.3 no core context can be had. The
+  // driver reads that when it first starts in a process, so the window opens in a fresh one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("MESA_GL_VERSION_OVERRIDE", "3.1", 1);
+        try {
+          engine::Window w;
+          std::fprintf(stderr, "a window opened on OpenGL %s\n", w.glVersion().c_str());
+          std::exit(1);
+        } catch (const engine::PlatformError& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+          std::exit(e.kind() == engine::PlatformError::Kind::OldOpenGL ? 0 : 1);
+        }
+      },
+      ::testing::ExitedWithCode(0), "needs OpenGL 3.3.*offers OpenGL 3\\.1");
 }
 
 }  // namespace
