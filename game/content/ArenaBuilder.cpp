@@ -267,7 +267,7 @@ void addLights(engine::World& world, engine::GameObject& parent) {
   auto& sun = key.addComponent<engine::Light>();
   sun.type = engine::Light::Type::Directional;
   sun.colour = {1.0f, 0.96f, 0.9f};
-  sun.intensity = 1.15f;
+  sun.intensity = 1.05f;
   sun.shadowHalfExtent = kHalfPlatform + 0.6f;
   sun.shadowFocus = {0, kCanvasTop, 0};
   // Spots from the rig's corners onto the canvas.
@@ -281,7 +281,7 @@ void addLights(engine::World& world, engine::GameObject& parent) {
     auto& l = o.addComponent<engine::Light>();
     l.type = engine::Light::Type::Spot;
     l.colour = {1.0f, 0.93f, 0.82f};
-    l.intensity = 0.7f;
+    l.intensity = 0.5f;
     l.range = 16.0f;
     l.spotAngle = 55.0f;
     l.spotSoftness = 0.5f;
