@@ -29,7 +29,9 @@ void expectOutward(const engine::Mesh& m, bool closed, const char* name) {
     const glm::vec3 n = a.normal + b.normal + c.normal;
     ASSERT_GT(glm::dot(face, n), 0.0f) << name << ": triangle " << i / 3 << " faces inward";
   }
-  if (closed) EXPECT_GT(volume, 0.0) << name;
+  if (closed) {
+    EXPECT_GT(volume, 0.0) << name;
+  }
 }
 
 TEST(GeometryTest, ShapesFaceOutward) {
