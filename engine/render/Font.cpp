@@ -63,8 +63,8 @@ Font::Font(const std::string& path, float bakePixels) : path_(path), bake_(std::
   stbtt_pack_context pc;
   if (!stbtt_PackBegin(&pc, atlas_.data(), atlasSize_, atlasSize_, 0, 2, nullptr))
     throw std::runtime_error("font " + path + ": could not start baking the atlas");
-  std::vector<stbtt_packedchar> a(95), l(96);
-  stbtt_pack_range ranges[2] = {};
+  std::vector<stbtt_packedchar> a(95), l(96), p(24);
+  stbtt_pack_range ranges[3] = {};
   ranges[0].font_size = bake_;
   ranges[0].first_unicode_codepoint_in_range = 32;
   ranges[0].num_chars = 95;
@@ -73,7 +73,11 @@ Font::Font(const std::string& path, float bakePixels) : path_(path), bake_(std::
   ranges[1].first_unicode_codepoint_in_range = 160;
   ranges[1].num_chars = 96;
   ranges[1].chardata_for_range = l.data();
-  int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, 2);
+  ranges[2].font_size = bake_;
+  ranges[2].first_unicode_codepoint_in_range = 0x2010;
+  ranges[2].num_chars = 24;
+  ranges[2].chardata_for_range = p.data();
+  int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, 3);
   stbtt_PackEnd(&pc);
   if (!ok) throw std::runtime_error("font " + path + ": the glyphs do not fit the atlas");
   auto copy = [](const std::vector<stbtt_packedchar>& src, std::vector<Baked>& dst) {
@@ -82,6 +86,7 @@ Font::Font(const std::string& path, float bakePixels) : path_(path), bake_(std::
   };
   copy(a, ascii_);
   copy(l, latin_);
+  copy(p, punctuation_);
 
   int asc = 0, desc = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
@@ -106,6 +111,7 @@ char32_t Font::nextCodePoint(std::string_view s, std::size_t& i) {
 const Font::Baked* Font::find(char32_t cp) const {
   if (cp >= 32 && cp <= 126) return &ascii_[cp - 32];
   if (cp >= 160 && cp <= 255) return &latin_[cp - 160];
+  if (cp >= 0x2010 && cp <= 0x2027) return &punctuation_[cp - 0x2010];
   return &ascii_['?' - 32];
 }
 

@@ -8,7 +8,8 @@
 namespace engine {
 
 // A TrueType font baked once into a coverage atlas (stb_truetype) for the printable ASCII and
-// Latin-1 characters; others draw as '?'. Sizes are in pixels; text is UTF-8.
+// Latin-1 characters and the dashes, quotes, bullet and ellipsis of U+2010..U+2027; others draw
+// as '?'. Sizes are in pixels; text is UTF-8.
 // Loading throws std::runtime_error naming the path and, for the DejaVu fonts the game uses,
 // the Debian package that provides them, when the file is missing or not a font.
 class Font {
@@ -60,6 +61,7 @@ class Font {
   std::vector<unsigned char> atlas_;
   std::vector<Baked> ascii_;   // 32..126
   std::vector<Baked> latin_;   // 160..255
+  std::vector<Baked> punctuation_;  // U+2010..U+2027
   float ascent_ = 0.8f;        // per pixel of size
   float lineHeight_ = 1.2f;
 };
