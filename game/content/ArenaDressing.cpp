@@ -8,25 +8,13 @@
 #include "engine/render/FigureRenderer.h"
 #include "engine/render/HumanoidFigure.h"
 #include "game/content/Bout.h"
+#include "game/content/FighterFigure.h"
 #include "game/content/FighterLooks.h"
 #include "game/content/FighterRig.h"
 
 namespace game {
 
 namespace {
-
-engine::HumanoidLook::Hair hairOf(HairStyle s) {
-  switch (s) {
-    case HairStyle::Bald: return engine::HumanoidLook::Hair::Bald;
-    case HairStyle::Buzz: return engine::HumanoidLook::Hair::Buzz;
-    case HairStyle::Short: return engine::HumanoidLook::Hair::Short;
-    case HairStyle::Curly: return engine::HumanoidLook::Hair::Curly;
-    case HairStyle::Long: return engine::HumanoidLook::Hair::Long;
-    case HairStyle::Ponytail: return engine::HumanoidLook::Hair::Ponytail;
-    case HairStyle::Mohawk: return engine::HumanoidLook::Hair::Mohawk;
-  }
-  return engine::HumanoidLook::Hair::Short;
-}
 
 void figureOn(engine::GameObject& object, engine::Animator* animator, const engine::Skeleton& skeleton,
               const engine::HumanoidLook& look) {
@@ -37,17 +25,12 @@ void figureOn(engine::GameObject& object, engine::Animator* animator, const engi
   f.parts = engine::humanoidFigure(skeleton, look);
 }
 
+// The roster look with a waistband that stands out from the trunks: white on dark trunks,
+// near black on light ones.
 engine::HumanoidLook dressingLook(const FighterLook& look) {
-  engine::HumanoidLook h;
-  h.skin = engine::srgbToLinear(look.skin);
-  h.hairColour = engine::srgbToLinear(look.hair);
-  h.hair = hairOf(look.hairStyle);
-  h.shorts = engine::srgbToLinear(look.trunks);
-  h.hands = engine::srgbToLinear(look.gloves);
-  // A trim that stands out from the trunks: white on dark trunks, near black on light ones.
+  engine::HumanoidLook h = figureLook(look);
   const float lum = 0.2126f * h.shorts.x + 0.7152f * h.shorts.y + 0.0722f * h.shorts.z;
   h.shortsTrim = lum > 0.35f ? glm::vec3(0.04f) : glm::vec3(0.9f);
-  h.build = look.build;
   return h;
 }
 
