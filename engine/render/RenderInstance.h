@@ -13,7 +13,7 @@ struct RenderInstance {
   // Capsule meshes: radius of the lower half, of the upper half, and the length between the
   // two half-spheres' centres (metres). Other meshes: 1, 1, 0.
   glm::vec4 shape{1.0f, 1.0f, 0.0f, 0.0f};
-  glm::vec4 material{0.7f, 0.0f, 0.0f, 0.0f};  // roughness, emissive, rim, unused
+  glm::vec4 material{0.7f, 0.0f, 0.0f, 0.0f};  // roughness, emissive, rim, 1 when lit per vertex only
   glm::vec4 motion{0.0f};      // bounce (m), sway (rad), speed (rad/s), phase (rad)
 };
 

@@ -35,7 +35,7 @@ RenderInstance instanceFor(const glm::mat4& model, const Material& m) {
   r.model = model;
   r.colour = m.colour;
   r.colour2 = m.colour;
-  r.material = {m.roughness, m.emissive, m.rim, 0.0f};
+  r.material = {m.roughness, m.emissive, m.rim, m.vertexLit ? 1.0f : 0.0f};
   return r;
 }
 
@@ -398,6 +398,8 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
     glUniform3fv(lit_->uniform("uSunDirection"), 1, glm::value_ptr(sunDir));
     glm::vec3 sunColour = sun ? sun->colour * sun->intensity : glm::vec3(0.0f);
     glUniform3fv(lit_->uniform("uSunColour"), 1, glm::value_ptr(sunColour));
+    glUniform3fv(lit_->uniform("uSunColourV"), 1, glm::value_ptr(sunColour));
+    glUniform3fv(lit_->uniform("uSunDirectionV"), 1, glm::value_ptr(sunDir));
     glUniform1i(lit_->uniform("uShadows"), sun ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);

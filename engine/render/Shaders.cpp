@@ -48,6 +48,8 @@ uniform vec3 uCameraPosition;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uFogDensity;
+uniform vec3 uSunColourV;
+uniform vec3 uSunDirectionV;
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];  // xyz, range
 uniform vec4 uLightColour[kMaxLights];    // rgb times intensity, 1 for a spot
@@ -58,7 +60,7 @@ out vec3 vView;
 out vec3 vColour;
 out vec3 vLight;
 out vec3 vShadow;
-flat out vec3 vMaterial;   // roughness, rim, unused
+flat out vec3 vMaterial;   // roughness, rim, 1 when lit per vertex only
 out float vFog;
 // On the software rasteriser the pixels are the cost: everything that varies slowly over a
 // surface (ambient light, point and spot lights as wrapped diffuse, fog) is worked out per
@@ -91,9 +93,10 @@ void main() {
   vNormal = normal;
   vView = uCameraPosition - world.xyz;
   vColour = aColour.rgb * mix(iColour2.rgb, iColour.rgb, aColour.a);
-  vMaterial = vec3(iMaterial.x, iMaterial.z, 0.0);
+  vMaterial = vec3(iMaterial.x, iMaterial.z, iMaterial.w);
   vShadow = (uShadowMatrix * world).xyz;
   vLight = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5) + localLights(world.xyz, normal) + vec3(iMaterial.y);
+  if (iMaterial.w > 0.5) vLight += uSunColourV * max(dot(normal, -uSunDirectionV), 0.0);
   vFog = 1.0 - exp(-uFogDensity * length(vView));
   gl_Position = uViewProj * world;
 }
@@ -119,7 +122,20 @@ uniform vec2 uInverseViewport;
 uniform float uVignette;
 uniform float uExposure;
 
+vec3 finish(vec3 light) {
+  light *= uExposure;
+  vec3 c = light / (1.0 + light * 0.55);       // soft shoulder keeps hot spots from clipping
+  c = sqrt(c * 1.25);                          // close to the display's 1/2.2 curve, and cheap
+  c = mix(c, uFogColour, vFog);
+  vec2 q = gl_FragCoord.xy * uInverseViewport - 0.5;
+  return c * (1.0 - uVignette * dot(q, q) * 1.6);
+}
+
 void main() {
+  if (vMaterial.z > 0.5) {
+    outColour = vec4(finish(vColour * vLight), 1.0);
+    return;
+  }
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(vView);
@@ -143,14 +159,7 @@ void main() {
   }
   float edge = 1.0 - max(dot(n, v), 0.0);
   vec3 light = vColour * (vLight + uSunColour * sun + uRimColour * (edge * edge * edge * vMaterial.y)) + uSunColour * spec;
-
-  light *= uExposure;
-  vec3 c = light / (1.0 + light * 0.55);       // soft shoulder keeps hot spots from clipping
-  c = sqrt(c * 1.25);                          // close to the display's 1/2.2 curve, and cheap
-  c = mix(c, uFogColour, vFog);
-  vec2 q = gl_FragCoord.xy * uInverseViewport - 0.5;
-  c *= 1.0 - uVignette * dot(q, q) * 1.6;
-  outColour = vec4(c, 1.0);
+  outColour = vec4(finish(light), 1.0);
 }
 )";
 

@@ -53,6 +53,8 @@ engine::GameObject& meshObject(engine::World& world, engine::GameObject& parent,
   r.material.emissive = emissive;
   r.castsShadow = castsShadow;
   r.drawOrder = drawOrder;
+  // The hall beyond the ring is lit per vertex: it takes no shadows and most of the pixels.
+  r.material.vertexLit = drawOrder >= 5;
   return o;
 }
 
@@ -202,6 +204,7 @@ void addCrowd(engine::World& world, engine::GameObject& parent, const char* name
   auto& r = o.addComponent<engine::InstancedRenderer>();
   r.mesh = shapes::shared(std::move(mesh));
   r.material.roughness = 0.85f;
+  r.material.vertexLit = true;
   r.drawOrder = 10;
   r.instances = std::move(instances);
 }
