@@ -1,0 +1,65 @@
+// Watch mode through the whole fight scene, headless: the scene loads with a fresh store, the
+// computer boxes for both fighters through the intro shots, the waiting time, the round, the
+// knock-out and the end screen, until the results are up. Reported as game seconds simulated
+// per wall second on one core (the "game_s_per_s" counter), and the scene's load on its own.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/audio/Mixer.h"
+#include "engine/core/AssetPaths.h"
+#include "engine/core/World.h"
+#include "game/content/FighterContent.h"
+#include "game/content/GamePlayScene.h"
+#include "game/fightscene/GameuiManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr double kLimitSeconds = 900.0;
+
+const game::FighterContent& content() {
+  static const auto c = std::make_unique<game::FighterContent>(engine::assetsDir());
+  return *c;
+}
+
+// withSound: a mixer on the null output hears the fight, as tests do; watch mode itself runs
+// without one, as it has no sound device.
+std::unique_ptr<engine::World> loadScene(uint64_t seed, bool withSound) {
+  auto world = std::make_unique<engine::World>(seed);
+  world->log().setStderr(false);
+  if (withSound) world->addSystem(std::make_unique<engine::Mixer>(*world));
+  game::GamePlaySettings watch;
+  watch.watch = true;
+  watch.arenaSeed = seed;
+  game::GamePlayScene::add(*world, content(), watch);
+  world->scenes().load(game::GamePlayScene::kName);
+  world->tick(kFrame);
+  return world;
+}
+
+void BM_WatchWholeScene(benchmark::State& state) {
+  content();
+  double gameSeconds = 0.0;
+  uint64_t seed = 1;
+  for (auto _ : state) {
+    auto world = loadScene(seed++, state.range(0) != 0);
+    const auto* ui = world->findObjectOfType<game::GameuiManager>();
+    auto over = [ui] {
+      return ui->gameWinPanel->activeSelf() || ui->GameFail->activeSelf();
+    };
+    while (!over() && world->time().scaledTime < kLimitSeconds) world->tick(kFrame);
+    gameSeconds += world->time().scaledTime;
+  }
+  state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["game_s_per_fight"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WatchWholeScene)->ArgName("sound")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_LoadScene(benchmark::State& state) {
+  content();
+  for (auto _ : state) benchmark::DoNotOptimize(loadScene(1, false));
+}
+BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "game/content/ArenaBuilder.h"
+#include "game/content/FighterRig.h"
+#include "game/match/ControlSetUp.h"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class CameraRig;
+class FKManage;
+class FighterContent;
+class GameuiManager;
+
+// How a fight scene is played.
+struct GamePlaySettings {
+  // Keyboard (and pad) by default; Mobile shows the joystick and the four buttons instead.
+  ControlSetUp controlScheme = ControlSetUp::Keyboard;
+  // The computer boxes for the player too (watch mode): the player rigs get an
+  // AIControlInput and the director an AutoPlayer.
+  bool watch = false;
+  // Seeds the crowd's looks and motion.
+  uint64_t arenaSeed = 1;
+};
+
+// The objects of one fight scene, valid while that scene lasts.
+struct GamePlayScene {
+  static constexpr int kBuildIndex = 2;
+  static constexpr const char* kName = "GamePlay";
+  // Scene values of the fight.
+  static constexpr int kMinutesPerRound = 3;
+  static constexpr float kBaseHealth = 150.0f;   // both fighters, before the level raises it
+  static constexpr float kBaseStamina = 150.0f;
+  static constexpr float kStartDistance = 2.4f;  // metres between the fighters at the start
+
+  std::vector<FighterRig> playerRigs;  // 15, in roster order
+  std::vector<FighterRig> enemyRigs;   // 16: one for every index the setup can produce
+  engine::GameObject* director = nullptr;  // tagged "GameSettings", hidden until the setup
+  FKManage* fkManage = nullptr;
+  GameuiManager* setup = nullptr;
+  CameraRig* cameraRig = nullptr;
+  engine::GameObject* gameCamera = nullptr;
+  engine::GameObject* hud = nullptr;
+  Arena arena;
+
+  // Builds the fight scene into world (call it from a scene builder). content must outlive
+  // the scene. The fight starts when the first frame runs the setup, which reads the saved
+  // progress.
+  static GamePlayScene build(engine::World& world, const FighterContent& content, const GamePlaySettings& settings);
+  // Registers the scene as "GamePlay" under kBuildIndex. content must outlive world.
+  static void add(engine::World& world, const FighterContent& content, const GamePlaySettings& settings);
+};
+
+}  // namespace game

@@ -1,0 +1,296 @@
+// The fight scene end to end, headless: the real scene from its load to its results, with a
+// scripted player at the keyboard, a player who stands still, practice, watch mode and saved
+// values that need correcting.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Mixer.h"
+#include "engine/core/AssetPaths.h"
+#include "engine/core/Camera.h"
+#include "engine/core/World.h"
+#include "engine/input/InjectionDevice.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIElement.h"
+#include "game/content/FighterContent.h"
+#include "game/content/FighterLooks.h"
+#include "game/content/GamePlayScene.h"
+#include "game/content/ScriptedBoxer.h"
+#include "game/fighter/User_Stats.h"
+#include "game/fightscene/GameuiManager.h"
+#include "game/match/FKManage.h"
+
+namespace {
+
+const game::FighterContent& content() {
+  static const auto c = std::make_unique<game::FighterContent>(engine::assetsDir());
+  return *c;
+}
+
+class GamePlayTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  void start(uint64_t seed, const game::GamePlaySettings& settings = {}) {
+    world = std::make_unique<engine::World>(seed);
+    world->log().setStderr(false);
+    world->log().addListener([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+    world->addSystem(std::make_unique<engine::Mixer>(*world));
+    world->scenes().add(1, "mainMenue", [](engine::World&) {});
+    game::GamePlayScene::add(*world, content(), settings);
+    // What the main menu leaves in a fresh store.
+    for (auto [key, value] : {std::pair{"Level", 0}, {"Player", 0}, {"Coins", 100}, {"Pratice", 0}}) {
+      if (!preset.count(key)) world->prefs().setInt(key, value);
+    }
+    for (auto& [key, value] : preset) world->prefs().setInt(key, value);
+    world->prefs().setReal("Specifacations1", 20.0f);
+    world->prefs().setReal("Specifacations2", 40.0f);
+    world->prefs().setReal("Specifacations3", 35.0f);
+    world->prefs().setReal("Specifacations4", 20.0f);
+    world->scenes().load("GamePlay");
+    world->tick(kFrame);
+    fk = world->findObjectOfType<game::FKManage>();
+    ui = world->findObjectOfType<game::GameuiManager>();
+    ASSERT_NE(fk, nullptr);
+    ASSERT_NE(ui, nullptr);
+  }
+  // Runs until an end screen is up (or the game-time limit); returns the game seconds run.
+  double runToResults(double limitSeconds = 400.0) {
+    const double t0 = world->time().scaledTime;
+    while (world->time().scaledTime - t0 < limitSeconds && !resultsShown()) world->tick(kFrame);
+    return world->time().scaledTime - t0;
+  }
+  bool resultsShown() const { return ui->gameWinPanel->activeSelf() || ui->GameFail->activeSelf(); }
+  game::User_Stats& playerStats() const { return *fk->LocalPlayer->getComponent<game::User_Stats>(); }
+  game::User_Stats& enemyStats() const { return *fk->Enemy->getComponent<game::User_Stats>(); }
+  int pref(const char* key) const { return world->prefs().getInt(key); }
+
+  std::map<std::string, int> preset;
+  std::unique_ptr<engine::World> world;
+  game::FKManage* fk = nullptr;
+  game::GameuiManager* ui = nullptr;
+  std::vector<std::string> log;
+};
+
+// Fights are seeded: the scripted player loses some and wins some, so it boxes until it has
+// won once, and every fight on the way must leave the saved progress as it was.
+TEST_F(GamePlayTest, AScriptedPlayerWinsAndOnlyTheWinIsSaved) {
+  bool won = false;
+  for (uint64_t seed = 1; seed <= 12 && !won; ++seed) {
+    SCOPED_TRACE(seed);
+    start(seed);
+    auto& boxer = world->create("ScriptedPlayer").addComponent<game::ScriptedBoxer>();
+    boxer.Fighter = &playerStats();
+    const double seconds = runToResults();
+    ASSERT_TRUE(resultsShown()) << "no knock-out after " << seconds << " s";
+    won = ui->gameWinPanel->activeSelf();
+    EXPECT_EQ(pref("Coins"), won ? 1100 : 100);
+    EXPECT_EQ(pref("Level"), won ? 1 : 0);
+    EXPECT_EQ(world->prefs().hasKey("Enemy"), won);
+    if (won) {
+      EXPECT_EQ(pref("Enemy"), 1);
+    }
+  }
+  EXPECT_TRUE(won);
+}
+
+TEST_F(GamePlayTest, ALossChangesNothingSaved) {
+  start(5);
+  // The player stands still: the opponent knocks it out.
+  const double seconds = runToResults();
+  ASSERT_TRUE(ui->GameFail->activeSelf()) << "after " << seconds << " s";
+  EXPECT_FALSE(ui->gameWinPanel->activeSelf());
+  EXPECT_EQ(pref("Coins"), 100);
+  EXPECT_EQ(pref("Level"), 0);
+  EXPECT_FALSE(world->prefs().hasKey("Enemy"));
+}
+
+TEST_F(GamePlayTest, PracticeShowsPraticeAndLastsForever) {
+  preset = {{"Pratice", 1}, {"Level", 4}};
+  start(7);
+  EXPECT_EQ(ui->levennum->text, "PRATICE");
+  EXPECT_EQ(playerStats().Health, 1e11f);
+  EXPECT_EQ(enemyStats().Health, 1e11f);
+  runToResults(60.0);
+  EXPECT_FALSE(resultsShown());
+  EXPECT_TRUE(fk->RoundStarted);
+}
+
+TEST_F(GamePlayTest, BadSavedValuesStillGiveAFight) {
+  preset = {{"Player", 99}, {"Level", -3}};
+  start(9);
+  EXPECT_EQ(fk->LocalPlayer, world->findByName(std::string(game::fighterLook(14).name), true));
+  ASSERT_NE(fk->Enemy, nullptr);
+  EXPECT_NE(fk->Enemy, fk->LocalPlayer);
+  EXPECT_EQ(playerStats().Health, game::GamePlayScene::kBaseHealth);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("\"Level\" is -3"), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find("\"Player\" is 99"), std::string::npos) << log[1];
+}
+
+TEST_F(GamePlayTest, FighterFourteenOnAFreshStartMeetsARigOfItsOwn) {
+  preset = {{"Player", 14}};
+  start(15);
+  EXPECT_EQ(ui->enemyIndex(), 15);
+  ASSERT_NE(fk->Enemy, nullptr);
+  EXPECT_NE(fk->Enemy->name(), fk->LocalPlayer->name());
+  EXPECT_TRUE(log.empty());
+  while (!fk->RoundStarted) world->tick(kFrame);
+  EXPECT_TRUE(fk->Enemy->activeInHierarchy());
+}
+
+TEST_F(GamePlayTest, WatchModeBoxesTheWholeSceneThrough) {
+  game::GamePlaySettings watch;
+  watch.watch = true;
+  start(11, watch);
+  EXPECT_EQ(world->mainCamera()->fieldOfView, 35.0f);  // the first intro shot
+  double bellAt = -1.0, downAt = -1.0;
+  const auto& sounds = world->system<engine::Mixer>()->history();
+  while (world->time().scaledTime < 400.0 && !resultsShown()) {
+    world->tick(kFrame);
+    if (bellAt < 0.0 && sounds.size() > 0 && sounds.newest().clipName == "bell") bellAt = world->time().scaledTime;
+    if (downAt < 0.0 && fk->RoundEnded) {
+      downAt = world->time().scaledTime;
+      EXPECT_TRUE(fk->EndScreenUI->activeSelf());
+    }
+  }
+  ASSERT_TRUE(resultsShown());
+  // The bell after the 5 s of waiting; the results about 5 s after the knock-out.
+  EXPECT_NEAR(bellAt, 5.0, 0.1);
+  EXPECT_GT(downAt, 10.0);
+  EXPECT_GT(world->time().scaledTime, downAt + 5.0);
+  EXPECT_TRUE(fk->playerwon == ui->gameWinPanel->activeSelf());
+  EXPECT_EQ(pref("Level"), fk->playerwon ? 1 : 0);
+  EXPECT_EQ(pref("Coins"), fk->playerwon ? 1100 : 100);
+}
+
+// The screen position of a UI element's centre, in pixels.
+glm::vec2 centreOf(engine::World& w, const char* name) {
+  engine::GameObject* o = w.findByName(name);
+  if (!o) throw std::logic_error(std::string("no shown object named ") + name);
+  const engine::ScreenRect r = o->getComponent<engine::UIElement>()->screenRect();
+  return (r.min + r.max) * 0.5f;
+}
+
+TEST_F(GamePlayTest, TheIntroShowsEachFaceThenTheFightFromTheSide) {
+  start(13);
+  const engine::Transform& cam = world->mainCamera()->transform();
+  auto faceInView = [&](const engine::GameObject* fighter) {
+    const glm::vec3 head = fighter->transform().position() + glm::vec3(0.0f, 1.6f, 0.0f);
+    const glm::vec3 toHead = head - cam.position();
+    return glm::length(toHead) < 2.0f && glm::dot(glm::normalize(toHead), cam.forward()) > 0.95f;
+  };
+  EXPECT_TRUE(faceInView(fk->LocalPlayer));
+  EXPECT_EQ(world->mainCamera()->fieldOfView, 35.0f);
+  while (world->time().scaledTime < 4.0) world->tick(kFrame);
+  EXPECT_TRUE(faceInView(fk->Enemy));
+  // Held in their corners through the intro.
+  EXPECT_NEAR(fk->LocalPlayer->transform().position().z, -game::GamePlayScene::kStartDistance / 2, 1e-3f);
+  while (world->time().scaledTime < 8.0) world->tick(kFrame);
+  ASSERT_TRUE(fk->RoundStarted);
+  EXPECT_EQ(world->mainCamera()->fieldOfView, 60.0f);
+  // From the side: the player on the left of the screen, the opponent on the right.
+  const glm::vec3 p = cam.inverseTransformPoint(fk->LocalPlayer->transform().position());
+  const glm::vec3 e = cam.inverseTransformPoint(fk->Enemy->transform().position());
+  EXPECT_LT(p.x, e.x - 0.3f);
+  EXPECT_GT(p.z, 2.0f);
+  EXPECT_GT(e.z, 2.0f);
+}
+
+TEST_F(GamePlayTest, PushingRightWalksTowardTheOpponent) {
+  start(13);
+  while (!fk->RoundStarted) world->tick(kFrame);
+  engine::InjectionDevice keys(world->input());
+  const glm::vec3 from = fk->LocalPlayer->transform().position();
+  const glm::vec3 toward = glm::normalize(fk->Enemy->transform().position() - from);
+  keys.holdAxis("Horizontal", 1.0f);
+  for (int k = 0; k < 30; ++k) world->tick(kFrame);
+  EXPECT_GT(glm::dot(fk->LocalPlayer->transform().position() - from, toward), 0.1f);
+}
+
+TEST_F(GamePlayTest, PauseFromTheButtonEscapeAndFocusLoss) {
+  start(13);
+  while (!fk->RoundStarted) world->tick(kFrame);
+  engine::InjectionDevice touch(world->input());
+  auto tap = [&](const char* name) {
+    const glm::vec2 at = centreOf(*world, name);
+    touch.touchDown(0, at);
+    world->tick(kFrame);
+    touch.touchUp(0, at);
+    world->tick(kFrame);
+  };
+  tap("PauseButton");
+  EXPECT_TRUE(ui->paused());
+  EXPECT_EQ(world->time().timeScale, 0.0f);
+  const std::string clock = fk->Timer->text;
+  for (int k = 0; k < 120; ++k) world->tick(kFrame);
+  EXPECT_EQ(fk->Timer->text, clock);
+  tap("Resume");
+  EXPECT_FALSE(ui->paused());
+  EXPECT_EQ(world->time().timeScale, 1.0f);
+
+  touch.back();
+  world->tick(kFrame);
+  EXPECT_TRUE(ui->paused());
+  touch.back();
+  world->tick(kFrame);
+  EXPECT_FALSE(ui->paused());
+
+  // The keyboard reaches the pause screen's buttons: the focus starts on resume.
+  auto press = [&](const char* key) {
+    touch.key(key, true);
+    world->tick(kFrame);
+    touch.key(key, false);
+    world->tick(kFrame);
+  };
+  press("Escape");
+  ASSERT_TRUE(ui->paused());
+  press("Return");
+  EXPECT_FALSE(ui->paused());
+
+  for (engine::GameObject* o : world->objects()) o->sendMessage("OnApplicationFocus", engine::MessageArg::ofInt(0));
+  EXPECT_TRUE(ui->paused());
+  // Restart from the pause: time runs at once, and 4 s later the scene is loaded again.
+  const int loads = world->scenes().loadsCompleted();
+  tap("Restart");
+  EXPECT_EQ(world->time().timeScale, 1.0f);
+  for (int k = 0; k < 250; ++k) world->tick(kFrame);
+  EXPECT_EQ(world->scenes().loadsCompleted(), loads + 1);
+  EXPECT_EQ(world->scenes().activeName(), "GamePlay");
+}
+
+TEST_F(GamePlayTest, TheTouchControlsDriveThePlayer) {
+  game::GamePlaySettings touchScheme;
+  touchScheme.controlScheme = game::ControlSetUp::Mobile;
+  start(13, touchScheme);
+  while (!fk->RoundStarted) world->tick(kFrame);
+  world->tick(kFrame);
+  EXPECT_FALSE(world->findByName("KeyboardHelp"));
+  engine::InjectionDevice touch(world->input());
+  const glm::vec2 punch = centreOf(*world, "PUNCHButton");
+  touch.touchDown(1, punch);
+  world->tick(kFrame);
+  EXPECT_TRUE(playerStats().Punch);
+  touch.touchUp(1, punch);
+  world->tick(kFrame);
+  EXPECT_FALSE(playerStats().Punch);
+  // The joystick: down anywhere on its area, then a push to the right.
+  const glm::vec2 stick{300.0f, 500.0f};
+  touch.touchDown(0, stick);
+  world->tick(kFrame);
+  touch.touchMove(0, stick + glm::vec2(200.0f, 0.0f));
+  world->tick(kFrame);
+  world->tick(kFrame);
+  EXPECT_FLOAT_EQ(playerStats().Dir, 1.0f);
+  EXPECT_FLOAT_EQ(playerStats().Speed, 0.0f);
+  touch.touchUp(0, stick + glm::vec2(200.0f, 0.0f));
+  world->tick(kFrame);
+  world->tick(kFrame);
+  EXPECT_EQ(playerStats().Dir, 0.0f);
+}
+
+}  // namespace
