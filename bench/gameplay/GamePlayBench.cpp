@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/World.h"
@@ -29,6 +30,8 @@ std::unique_ptr<engine::World> loadScene(uint64_t seed, bool withSound) {
   auto world = std::make_unique<engine::World>(seed);
   world->log().setStderr(false);
   if (withSound) world->addSystem(std::make_unique<engine::Mixer>(*world));
+  // Nothing draws here, as in headless watch mode: the fight is the same without poses.
+  engine::AnimationSystem::ensure(*world).evaluatePoses = false;
   game::GamePlaySettings watch;
   watch.watch = true;
   watch.arenaSeed = seed;

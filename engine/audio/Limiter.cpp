@@ -23,6 +23,26 @@ void Limiter::reset() {
   write_ = 0;
 }
 
+bool Limiter::processSilence(float* io, int frames) {
+  if (frames <= 0) return false;
+  // Sound still waiting in the delay (or a ramp asked of it) must come out as process makes it.
+  const bool delayClear = std::all_of(delayed_.begin(), delayed_.end(), [](float x) { return x == 0.0f; }) &&
+                          std::all_of(wanted_.begin(), wanted_.end(), [](float g) { return g == 1.0f; });
+  if (!delayClear) {
+    process(io, frames);
+    return true;
+  }
+  // Zeros in, zeros out, whatever the gain; only the release and the ring position move, by
+  // the very steps process takes (1.0 is the release's fixed point, so it can stop there).
+  for (int i = 0; i < frames && gain_ != 1.0f; ++i) {
+    gain_ += (1.0f - gain_) * releaseStep_;
+    if (1.0f < gain_) gain_ = 1.0f;
+  }
+  const int slots = lookahead_ + 1;
+  write_ = static_cast<int>((static_cast<long long>(write_) + frames) % slots);
+  return false;
+}
+
 void Limiter::process(float* io, int frames) {
   const int slots = lookahead_ + 1;
   for (int i = 0; i < frames; ++i) {
@@ -53,8 +73,12 @@ void Limiter::process(float* io, int frames) {
       }
     }
 
-    gain_ += (1.0f - gain_) * releaseStep_;
-    if (ask < gain_) gain_ = ask;
+    // At full gain with nothing asked the release is a no-op; testing for that keeps the
+    // common case off the release's chain of dependent float operations.
+    if (gain_ != 1.0f || ask != 1.0f) {
+      gain_ += (1.0f - gain_) * releaseStep_;
+      if (ask < gain_) gain_ = ask;
+    }
     io[2 * i] = outL * gain_;
     io[2 * i + 1] = outR * gain_;
   }

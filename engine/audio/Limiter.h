@@ -19,6 +19,11 @@ class Limiter {
 
   // Limits frames frames of interleaved stereo in place. Does not allocate.
   void process(float* interleavedStereo, int frames);
+  // The same as process on frames frames of silence: interleavedStereo must hold zeros. Returns
+  // true when it was processed in full (the delayed tail of earlier sound, if any, is in it);
+  // false when nothing was delayed, so the block stays zeros and only the gain's release and
+  // the delay's position moved on, exactly as process would move them, at far less cost.
+  bool processSilence(float* interleavedStereo, int frames);
   // Forgets the delayed samples and any gain reduction.
   void reset();
 

@@ -270,6 +270,8 @@ void Mixer::dropEnded() {
 }
 
 void Mixer::updateVoices() {
+  // Finding the listener searches the scene; with nothing playing there is nothing to hear.
+  if (live_.empty()) return;
   const ListenerPose pose = listenerPose();
   for (auto it = live_.begin(); it != live_.end();) {
     Live& l = *it;

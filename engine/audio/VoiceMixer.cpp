@@ -203,14 +203,23 @@ void VoiceMixer::render(float* out, int frames) {
   taking_.clear();
 
   endedNow_.clear();
-  for (Voice& v : voices_)
-    if (mixVoice(v, out, frames)) endedNow_.push_back(v.params.id);
-  if (!endedNow_.empty())
-    std::erase_if(voices_, [&](const Voice& v) {
-      return std::find(endedNow_.begin(), endedNow_.end(), v.params.id) != endedNow_.end();
-    });
-
-  limiter_.process(out, frames);
+  if (voices_.empty()) {
+    // No voice: the block is silence (most of a game's frames), so there is nothing to mix,
+    // and unless the limiter still holds a tail of earlier sound the levels are known too.
+    if (!limiter_.processSilence(out, frames)) {
+      std::lock_guard queue(queueMutex_);
+      levels_ = {0.0f, 0.0f, frames};
+      return;
+    }
+  } else {
+    for (Voice& v : voices_)
+      if (mixVoice(v, out, frames)) endedNow_.push_back(v.params.id);
+    if (!endedNow_.empty())
+      std::erase_if(voices_, [&](const Voice& v) {
+        return std::find(endedNow_.begin(), endedNow_.end(), v.params.id) != endedNow_.end();
+      });
+    limiter_.process(out, frames);
+  }
   // Per-channel partial sums keep the loop free of one long chain of dependent adds.
   float peak = 0.0f;
   float sumL = 0.0f;

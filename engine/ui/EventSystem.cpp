@@ -109,7 +109,7 @@ void EventSystem::deliver(GameObject* handler, EventTriggerType type, const Poin
 void EventSystem::pointerDown(int id, glm::vec2 p) {
   // A second down without an up (a lost event): end the first press without a click.
   if (pointers_.count(id)) release(id, p, false);
-  GameObject* handler = handlerFor(raycastIn(layout_, p));
+  GameObject* handler = handlerFor(raycastIn(phaseLayout(), p));
   pointers_[id] = {handler, p, p, false};
 
   Selectable* s = selectableOn(handler);
@@ -155,7 +155,7 @@ void EventSystem::release(int id, glm::vec2 p, bool allowClick) {
   Selectable* s = selectableOn(handler);
   if (s && s->isInteractableNow()) s->pointerUp(data);
   deliver(handler, EventTriggerType::PointerUp, data);
-  if (allowClick && handlerFor(raycastIn(layout_, p)) == handler) {
+  if (allowClick && handlerFor(raycastIn(phaseLayout(), p)) == handler) {
     if (s && s->isInteractableNow()) s->pointerClick(data);
     deliver(handler, EventTriggerType::PointerClick, data);
   }
@@ -167,12 +167,12 @@ void EventSystem::updateVisualStates() {
   pressedShown_.clear();
   for (auto& [id, st] : pointers_) {
     Selectable* s = selectableOn(st.press);
-    if (s && handlerFor(raycastIn(layout_, st.position)) == st.press) {
+    if (s && handlerFor(raycastIn(phaseLayout(), st.position)) == st.press) {
       s->pressed_ = true;
       pressedShown_.push_back(s);
     }
   }
-  Selectable* over = mouse_ ? selectableOn(handlerFor(raycastIn(layout_, *mouse_))) : nullptr;
+  Selectable* over = mouse_ ? selectableOn(handlerFor(raycastIn(phaseLayout(), *mouse_))) : nullptr;
   if (over != hovered_) {
     if (hovered_) hovered_->hovered_ = false;
     hovered_ = over;
@@ -208,13 +208,14 @@ void EventSystem::moveFocus(glm::vec2 dir) {
   const UIElement* from = selected_->getComponent<UIElement>();
   if (!from) return;
   ScreenRect fromRect = from->screenRect();
-  for (const UiLayoutEntry& e : layout_)
+  const std::vector<UiLayoutEntry>& layout = phaseLayout();
+  for (const UiLayoutEntry& e : layout)
     if (e.element == from) fromRect = e.frame.rect;
   const glm::vec2 start = edgePoint(fromRect, dir);
 
   GameObject* best = nullptr;
   float bestScore = 0.0f;
-  for (const UiLayoutEntry& e : layout_) {
+  for (const UiLayoutEntry& e : layout) {
     auto* s = dynamic_cast<Selectable*>(e.element);
     if (!s || &s->gameObject() == selected_ || !s->navigable || !s->interactable || !s->isActiveAndEnabled()) continue;
     // In line and near beats far or off to the side: the dot product over the squared distance.
@@ -273,11 +274,26 @@ void EventSystem::navigate() {
 
 // ---------------------------------------------------------------- the frame
 
+const std::vector<UiLayoutEntry>& EventSystem::phaseLayout() {
+  if (!layoutTaken_) {
+    layout_ = layoutUi(*world_, screen_);
+    layoutTaken_ = true;
+  }
+  return layout_;
+}
+
 void EventSystem::onPhase(World& world, FramePhase phase) {
   if (phase != FramePhase::UiEvents) return;
   world_ = &world;
   if (selected_ && !selected_->activeInHierarchy()) setSelected(nullptr);
-  layout_ = layoutUi(world, screen_);
+  // Laying out the whole UI is most of this phase's cost, and most frames need none of it: a
+  // headless fight has no pointers and no navigation. Pointer work takes the layout before any
+  // handler runs, as every hit test of the phase must see the same rectangles; without it,
+  // only a focus move asks for the layout, and nothing that could move a rectangle has run
+  // before that (a control that keeps a direction changes nothing when it declines it).
+  layoutTaken_ = false;  // a handler that threw last phase may have left it set
+  const bool pointing = !world.input().pointerEvents().empty() || !pointers_.empty() || mouse_.has_value();
+  if (pointing) phaseLayout();
 
   for (const PointerEvent& e : world.input().pointerEvents()) {
     if (e.id == kMousePointerId) mouse_ = e.position;
@@ -292,6 +308,7 @@ void EventSystem::onPhase(World& world, FramePhase phase) {
   if (selected_ && !selected_->activeInHierarchy()) setSelected(nullptr);
   updateVisualStates();
   layout_.clear();
+  layoutTaken_ = false;
 }
 
 void EventSystem::onObjectDestroyed(World&, GameObject& object) {

@@ -102,6 +102,8 @@ class EventSystem : public WorldSystem {
   int heldDirection() const;
   void moveFocus(glm::vec2 direction);
   void selectFirst();
+  // This phase's layout, taken on first use and kept until the phase ends.
+  const std::vector<UiLayoutEntry>& phaseLayout();
 
   World* world_;
   glm::vec2 screen_ = kDefaultScreenSize;
@@ -111,6 +113,7 @@ class EventSystem : public WorldSystem {
   Selectable* hovered_ = nullptr;
   std::vector<Selectable*> pressedShown_;
   std::vector<UiLayoutEntry> layout_;  // this phase's layout; empty outside the UI phase
+  bool layoutTaken_ = false;           // layout_ holds this phase's layout
   int heldDirection_ = -1;
   float repeatLeft_ = 0.0f;
 };
