@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/WindowRunner.h"
+
 namespace {
 
 template <class T>
@@ -39,6 +41,30 @@ const OptionDef kOptions[] = {
      }},
     {"--fights", true, "K", "fights to watch, 1 to 100000 (default 1), each a fresh pair",
      [](Options& o, std::string_view opt, std::string_view v) { o.fights = wholeNumber<int>(opt, v, 1, Options::kMaxFights); }},
+    {"--data-dir", true, "DIR", "where progress is saved (default: $XDG_DATA_HOME/ringside or ~/.local/share/ringside)",
+     [](Options& o, std::string_view opt, std::string_view v) {
+       if (v.empty()) throw std::invalid_argument(std::string(opt) + " needs a folder");
+       o.dataDir = std::string(v);
+     }},
+    {"--touch", false, "", "play with the on-screen joystick and buttons (mouse or touch) instead of the keyboard",
+     [](Options& o, auto, auto) { o.touch = true; }},
+    {"--fullscreen", false, "", "start in desktop full screen (F11 or Alt+Enter switch it)",
+     [](Options& o, auto, auto) { o.fullscreen = true; }},
+    {"--size", true, "WxH", "window size in pixels, 320x180 to 7680x4320 (default 1280x720)",
+     [](Options& o, std::string_view opt, std::string_view v) {
+       auto size = parseWindowSize(v);
+       if (!size)
+         throw std::invalid_argument(std::string(opt) + " needs WxH within 320x180 to 7680x4320, not \"" + std::string(v) +
+                                     "\"");
+       o.size = *size;
+     }},
+    {"--screenshot", true, "FILE", "write the frame given by --frames (default 1) as a PNG and exit",
+     [](Options& o, std::string_view opt, std::string_view v) {
+       if (v.empty()) throw std::invalid_argument(std::string(opt) + " needs a file name");
+       o.screenshot = std::string(v);
+     }},
+    {"--frames", true, "N", "run N frames, 1 to 10000000, then exit (with --screenshot: the frame to write)",
+     [](Options& o, std::string_view opt, std::string_view v) { o.frames = wholeNumber<int>(opt, v, 1, 10000000); }},
 };
 
 }  // namespace
@@ -80,6 +106,9 @@ std::string Options::usage() {
     left.resize(std::max<std::size_t>(left.size() + 2, 18), ' ');
     u.append(left).append(s.help).append("\n");
   }
-  u += "\nWatch two computer fighters: ringside --headless --watch [--seed N] [--fights K]\n";
+  u += "\nPlay a fight:                ringside [--touch] [--data-dir DIR]\n"
+       "Watch a fight in the window:  ringside --watch [--seed N]\n"
+       "Watch fights without one:     ringside --headless --watch [--seed N] [--fights K]\n"
+       "Keys: arrows or WASD move, J punch, K kick, L block, Space dodge, Escape pause, F11 full screen.\n";
   return u;
 }

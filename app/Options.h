@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/vec2.hpp>
+
 // The ringside command line. Options may be written "--name value" or "--name=value".
 //
 //   --help            print the usage and stop
@@ -12,6 +14,12 @@
 //   --watch           two computer fighters box until one is knocked out
 //   --seed N          the random seed, a whole number in [0, 2^64 - 1] (default: from the clock)
 //   --fights K        how many fights watch mode runs, a whole number in [1, 100000] (default 1)
+//   --data-dir DIR    where progress is saved
+//   --touch           the touch control scheme (on-screen joystick and buttons)
+//   --fullscreen      start in desktop full screen
+//   --size WxH        window size, 320x180 to 7680x4320
+//   --screenshot FILE write the frame given by --frames as a PNG and exit
+//   --frames N        frames to run before exiting
 class Options {
  public:
   static constexpr int kMaxFights = 100000;
@@ -21,6 +29,12 @@ class Options {
   bool watch = false;
   std::optional<uint64_t> seed;
   int fights = 1;
+  std::string dataDir;          // "" = the user's data folder
+  bool touch = false;           // the touch control scheme
+  bool fullscreen = false;
+  glm::ivec2 size{1280, 720};   // window size
+  std::string screenshot;       // "" = none
+  int frames = 0;               // 0 = until the window closes
 
   // Reads the arguments after the program name. Throws std::invalid_argument saying which
   // argument is wrong and why: an unknown option, a missing value, a value that is not a whole

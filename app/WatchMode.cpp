@@ -6,7 +6,7 @@
 #include "app/Options.h"
 #include "engine/anim/AssetError.h"
 #include "game/content/FighterContent.h"
-#include "game/content/WatchFight.h"
+#include "game/content/SceneWatch.h"
 
 int runWatch(const Options& options, const std::string& assetsDir, uint64_t clockSeed, std::ostream& out, std::ostream& err) {
   const uint64_t seed = options.seed.value_or(clockSeed);
@@ -19,7 +19,7 @@ int runWatch(const Options& options, const std::string& assetsDir, uint64_t cloc
     return 1;
   }
   for (int fight = 1; fight <= options.fights; ++fight) {
-    game::WatchFight watch(*content, seed, fight);
+    game::SceneWatch watch(*content, seed, fight, options.dataDir);
     out << watch.run().json() << "\n" << std::flush;
   }
   return 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameWindow.h"
 #include "app/Options.h"
 #include "app/WatchMode.h"
 #include "engine/core/AssetPaths.h"
@@ -22,16 +23,20 @@ int main(int argc, char** argv) {
     std::cout << Options::usage();
     return 0;
   }
-  if (!options.headless) {
-    std::cerr << "ringside: the game window is not part of this build yet; watch a fight with\n"
-                 "  ringside --headless --watch\n";
-    return 1;
-  }
-  if (!options.watch) {
-    std::cerr << "ringside: --headless needs a mode to run (--watch)\n\n" << Options::usage();
-    return 2;
-  }
-  // Only the seed comes from the clock; the fights themselves never read it.
+  // Only the seed comes from the clock; the game itself never reads it.
   const auto clockSeed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  return runWatch(options, engine::assetsDir(), clockSeed, std::cout, std::cerr);
+  if (options.headless) {
+    if (!options.watch) {
+      std::cerr << "ringside: --headless needs a mode to run (--watch)\n\n" << Options::usage();
+      return 2;
+    }
+    if (!options.screenshot.empty()) {
+      std::cerr << "ringside: --screenshot needs the window; leave out --headless (SDL_VIDEODRIVER=offscreen renders without a display)\n";
+      return 2;
+    }
+    return runWatch(options, engine::assetsDir(), clockSeed, std::cout, std::cerr);
+  }
+  const uint64_t seed = options.seed.value_or(clockSeed);
+  std::cerr << "ringside: seed " << seed << "\n";
+  return runGameInWindow(options, engine::assetsDir(), seed, std::cerr);
 }

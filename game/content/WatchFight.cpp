@@ -122,6 +122,8 @@ std::string FightReport::json() const {
     list.push_back(o);
   }
   j["fighters"] = list;
+  if (level) j["level"] = *level;
+  if (coins) j["coins"] = *coins;
   return j.dump();
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/content/Bout.h"
@@ -32,9 +33,13 @@ struct FightReport {
   double slowMotionSeconds = 0.0;  // game seconds the knock-out slow motion lasted
   bool winnerCelebrated = false;
   std::array<FighterReport, 2> fighters;
+  // The saved progress after the fight, when the fight ran in the full fight scene.
+  std::optional<int> level;
+  std::optional<int> coins;
 
   // One line of JSON: {"seed":..,"fight":..,"winner":name or null,"seconds":..,"fighters":[
-  // {"name":..,"health":..,"thrown":..,"landed":..,"blocked":..}, ...]}.
+  // {"name":..,"health":..,"thrown":..,"landed":..,"blocked":..}, ...]}, then "level" and
+  // "coins" when known.
   std::string json() const;
 };
 

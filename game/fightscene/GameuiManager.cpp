@@ -255,6 +255,15 @@ void GameuiManager::ClickHome() {
 
 void GameuiManager::Restart() { world().scenes().load(world().scenes().activeIndex()); }
 
-void GameuiManager::menue() { world().scenes().load(kMenuScene); }
+void GameuiManager::menue() {
+  // A build without the menu scene (the fight alone) goes back into the fight instead of
+  // stopping on a scene it does not have.
+  if (!world().scenes().hasScene(kMenuScene)) {
+    world().log().warning(std::string("no \"") + kMenuScene + "\" scene in this build; the fight starts again");
+    Restart();
+    return;
+  }
+  world().scenes().load(kMenuScene);
+}
 
 }  // namespace game

@@ -1,0 +1,80 @@
+#include "game/content/SceneWatch.h"
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/World.h"
+#include "game/content/BlowTally.h"
+#include "game/content/GamePlayScene.h"
+#include "game/fighter/User_Stats.h"
+#include "game/fightscene/GameuiManager.h"
+#include "game/match/FKManage.h"
+#include "game/menu/MenuProgress.h"
+#include "game/menu/PrefKeys.h"
+
+namespace game {
+
+namespace {
+void describe(FighterReport& f, const std::string& name, engine::GameObject* fighter) {
+  f.name = name;
+  if (!fighter) return;
+  if (auto* stats = fighter->getComponent<User_Stats>()) f.health = stats->Health;
+  if (auto* tally = fighter->getComponent<BlowTally>()) {
+    f.thrown = tally->thrown;
+    f.landed = tally->landed;
+    f.blocked = tally->blocked;
+  }
+}
+}  // namespace
+
+SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, const std::string& dataDir)
+    : world_(std::make_unique<engine::World>(WatchFight::fightSeed(seed, fight))) {
+  engine::World& w = *world_;
+  // The report is the output; the fighters' own log lines stay out of the way.
+  w.log().setStderr(false);
+  if (!dataDir.empty()) w.prefs().open(dataDir);
+  // The menu leaves these for the fight scene; watch mode goes straight to the fight.
+  writeFirstRunDefaults(w.prefs());
+  storeFighterChoice(w.prefs(), PrefKeys::kPlayer.read(w.prefs()));
+  PrefKeys::kPratice.write(w.prefs(), 0);
+  // Nothing draws a headless fight.
+  engine::AnimationSystem::ensure(w).evaluatePoses = false;
+  GamePlaySettings settings;
+  settings.watch = true;
+  settings.arenaSeed = seed;
+  GamePlayScene::add(w, content, settings);
+  w.scenes().load(GamePlayScene::kName);
+  report_.seed = seed;
+  report_.fight = fight;
+}
+
+SceneWatch::~SceneWatch() = default;
+
+const FightReport& SceneWatch::run() {
+  if (ran_) return report_;
+  ran_ = true;
+  engine::World& w = *world_;
+  FKManage* fk = nullptr;
+  GameuiManager* ui = nullptr;
+  double knockOutAt = -1.0;
+  for (;;) {
+    w.tick(kFrameSeconds);
+    if (!fk) fk = w.findObjectOfType<FKManage>();
+    if (!ui) ui = w.findObjectOfType<GameuiManager>();
+    if (!fk || !ui) continue;
+    if (knockOutAt < 0.0 && fk->RoundEnded) knockOutAt = w.time().scaledTime;
+    const bool results = (ui->gameWinPanel && ui->gameWinPanel->activeSelf()) || (ui->GameFail && ui->GameFail->activeSelf());
+    if (results || w.time().scaledTime >= kMaxGameSeconds) {
+      if (results) report_.winner = fk->playerwon ? 0 : 1;
+      break;
+    }
+  }
+  report_.seconds = knockOutAt >= 0.0 ? knockOutAt : w.time().scaledTime;
+  if (fk) {
+    describe(report_.fighters[0], fk->Player1Name, fk->LocalPlayer);
+    describe(report_.fighters[1], fk->Player2Name, fk->Enemy);
+  }
+  report_.level = PrefKeys::kLevel.read(w.prefs());
+  report_.coins = PrefKeys::kCoins.read(w.prefs());
+  return report_;
+}
+
+}  // namespace game
