@@ -20,7 +20,18 @@ void Limiter::reset() {
   std::fill(delayed_.begin(), delayed_.end(), 0.0f);
   std::fill(wanted_.begin(), wanted_.end(), 1.0f);
   gain_ = 1.0f;
+  settled_ = true;
   write_ = 0;
+}
+
+void Limiter::release(float ask) {
+  const float released = gain_ + (1.0f - gain_) * releaseStep_;
+  settled_ = released == gain_;
+  gain_ = released;
+  if (ask < gain_) {
+    gain_ = ask;
+    settled_ = false;
+  }
 }
 
 bool Limiter::processSilence(float* io, int frames) {
@@ -33,11 +44,8 @@ bool Limiter::processSilence(float* io, int frames) {
     return true;
   }
   // Zeros in, zeros out, whatever the gain; only the release and the ring position move, by
-  // the very steps process takes (1.0 is the release's fixed point, so it can stop there).
-  for (int i = 0; i < frames && gain_ != 1.0f; ++i) {
-    gain_ += (1.0f - gain_) * releaseStep_;
-    if (1.0f < gain_) gain_ = 1.0f;
-  }
+  // the very steps process takes, until the release settles.
+  for (int i = 0; i < frames && !settled_; ++i) release(1.0f);
   const int slots = lookahead_ + 1;
   write_ = static_cast<int>((static_cast<long long>(write_) + frames) % slots);
   return false;
@@ -73,12 +81,9 @@ void Limiter::process(float* io, int frames) {
       }
     }
 
-    // At full gain with nothing asked the release is a no-op; testing for that keeps the
-    // common case off the release's chain of dependent float operations.
-    if (gain_ != 1.0f || ask != 1.0f) {
-      gain_ += (1.0f - gain_) * releaseStep_;
-      if (ask < gain_) gain_ = ask;
-    }
+    // Once settled the release is a no-op until a peak asks for less; testing for that keeps
+    // the common case off the release's chain of dependent float operations.
+    if (!settled_ || ask < gain_) release(ask);
     io[2 * i] = outL * gain_;
     io[2 * i + 1] = outR * gain_;
   }

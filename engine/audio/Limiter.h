@@ -37,7 +37,13 @@ class Limiter {
   float ceiling_;
   int lookahead_;
   float releaseStep_;
+  // One frame's gain: the release toward 1, then at most ask (the lowest gain a peak asks).
+  void release(float ask);
+
   float gain_ = 1.0f;
+  // The release leaves gain_ as it is: 1, or just below it, where the release's step rounds
+  // away to nothing in float (it stops there, -0.001 dB down).
+  bool settled_ = true;
   int write_ = 0;  // slot of the oldest delayed frame, which leaves next
   // Ring of lookahead + 1 delayed frames: left, right, and the lowest gain any later peak asks
   // of that frame.

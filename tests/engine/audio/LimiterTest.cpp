@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -53,6 +54,51 @@ TEST(Limiter, BadSamplesComeOutAsSilence) {
   lim.process(io.data(), 200);
   for (float x : io) EXPECT_TRUE(std::isfinite(x));
   EXPECT_EQ(io[2 * (10 + lim.latencyFrames())], 0.0f);
+}
+
+// The silence shortcut must leave the limiter exactly where processing zeros would: the same
+// tail out, the same gain on its way back, the same place in the delay (the next sound shows
+// any difference sample for sample).
+TEST(Limiter, SilenceGoesAsZerosWouldGo) {
+  struct Case {
+    const char* name;
+    float loudness;   // of the sound before the silence; 0: none
+    int blockFrames;  // silence is given in blocks of this size
+  };
+  const Case cases[] = {
+      {"fresh", 0.0f, 800}, {"quiet before", 0.5f, 800}, {"limited before", 4.0f, 800},
+      {"single frames", 4.0f, 1}, {"blocks shorter than the delay", 4.0f, 30}, {"odd blocks", 1000.0f, 317},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Limiter zeros(48000);
+    engine::Limiter silence(48000);
+    if (c.loudness > 0.0f) {
+      std::vector<float> a = stereoSine(c.loudness, 2000);
+      std::vector<float> b = a;
+      zeros.process(a.data(), 2000);
+      silence.process(b.data(), 2000);
+    }
+    // Two seconds of silence: the tail leaves and the gain recovers as far as it goes.
+    for (int done = 0; done < 96000; done += c.blockFrames) {
+      std::vector<float> a(2 * static_cast<std::size_t>(c.blockFrames), 0.0f);
+      std::vector<float> b = a;
+      zeros.process(a.data(), c.blockFrames);
+      const bool full = silence.processSilence(b.data(), c.blockFrames);
+      ASSERT_EQ(a, b) << "after " << done << " frames";
+      ASSERT_EQ(zeros.gain(), silence.gain()) << "after " << done << " frames";
+      if (!full) {
+        ASSERT_TRUE(std::all_of(b.begin(), b.end(), [](float x) { return x == 0.0f; }));
+      }
+    }
+    EXPECT_NEAR(silence.gain(), 1.0f, 1e-3f);
+    EXPECT_FALSE(silence.processSilence(std::vector<float>(2, 0.0f).data(), 1)) << "nothing is left to process";
+    std::vector<float> a = stereoSine(0.5f, 500);
+    std::vector<float> b = a;
+    zeros.process(a.data(), 500);
+    silence.process(b.data(), 500);
+    EXPECT_EQ(a, b);
+  }
 }
 
 }  // namespace
