@@ -39,14 +39,32 @@ PlatformError oldOpenGL(const std::string& found) {
                            ". Update the graphics driver (Mesa's llvmpipe offers 4.5), or run with --headless.");
 }
 
+PlatformError noDisplay(const std::string& reason) {
+  return PlatformError(PlatformError::Kind::NoDisplay,
+                       "Ringside found no display to open a window on (" + reason +
+                           "). Run with --headless to play without a window, or set "
+                           "SDL_VIDEODRIVER=offscreen to render without a display.");
+}
+
+// SDL falls back on drivers that show nothing when no display answers; a window there would
+// run unseen, so only a driver asked for by name may be one of them.
+bool invisibleFallback(const char* driver) {
+  if (!driver) return true;
+  const std::string d = driver;
+  if (d != "offscreen" && d != "dummy" && d != "evdev") return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!asked) asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !asked || std::string(asked).find(d) == std::string::npos;
+}
+
 }  // namespace
 
 Window::Window(const WindowOptions& options) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw PlatformError(PlatformError::Kind::NoDisplay,
-                        std::string("Ringside found no display to open a window on (") + SDL_GetError() +
-                            "). Run with --headless to play without a window, or set "
-                            "SDL_VIDEODRIVER=offscreen to render without a display.");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw noDisplay(SDL_GetError());
+  if (invisibleFallback(SDL_GetCurrentVideoDriver())) {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw noDisplay("only SDL's \"" + driver + "\" video driver started, which shows nothing");
   }
   // With no display SDL falls back to its offscreen driver by itself, and the game would run
   // where nobody sees it: that driver is taken only when asked for by name.
@@ -77,10 +95,7 @@ Window::Window(const WindowOptions& options) {
   if (!window_) {
     std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw PlatformError(PlatformError::Kind::NoDisplay,
-                        "Ringside could not open a window (" + reason +
-                            "). Run with --headless to play without a window, or set "
-                            "SDL_VIDEODRIVER=offscreen to render without a display.");
+    throw noDisplay("no window opens: " + reason);
   }
   fullscreen_ = options.fullscreen;
   context_ = SDL_GL_CreateContext(window_);

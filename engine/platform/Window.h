@@ -21,7 +21,9 @@ struct WindowOptions {
 // thread.
 //
 // Construction throws PlatformError:
-//   Kind::NoDisplay  when SDL has no video device (the message suggests --headless),
+//   Kind::NoDisplay  when SDL has no video device, or only one that shows nothing (offscreen,
+//                    dummy) that SDL_VIDEODRIVER did not ask for (the message suggests
+//                    --headless),
 //   Kind::OldOpenGL  when the driver offers less than OpenGL 3.3 core (it names the version
 //                    and renderer found),
 //   Kind::Other      for any other failure, with SDL's reason.

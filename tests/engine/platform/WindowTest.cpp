@@ -24,14 +24,24 @@ TEST(WindowTest, OffscreenWindowHasACoreContextOfTheAskedSize) {
 
 TEST(WindowTest, NoDisplaySaysSoAndPointsToHeadless) {
   const char* old = std::getenv("SDL_VIDEODRIVER");
-  std::string keep = old ? old : "";
-  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
-  try {
-    engine::Window w;
-    ADD_FAILURE() << "a window opened without a display";
-  } catch (const engine::PlatformError& e) {
-    EXPECT_EQ(e.kind(), engine::PlatformError::Kind::NoDisplay);
-    EXPECT_NE(std::string(e.what()).find("--headless"), std::string::npos) << e.what();
+  const std::string keep = old ? old : "";
+  // A driver that does not exist, and no driver asked for on a machine without a display:
+  // SDL would fall back on its invisible offscreen driver, which must not count as a display.
+  for (const char* driver : {"no-such-display", ""}) {
+    if (*driver) {
+      setenv("SDL_VIDEODRIVER", driver, 1);
+    } else {
+      unsetenv("SDL_VIDEODRIVER");
+      setenv("DISPLAY", ":97", 1);
+      unsetenv("WAYLAND_DISPLAY");
+    }
+    try {
+      engine::Window w;
+      ADD_FAILURE() << "a window opened without a display (driver \"" << driver << "\")";
+    } catch (const engine::PlatformError& e) {
+      EXPECT_EQ(e.kind(), engine::PlatformError::Kind::NoDisplay) << driver;
+      EXPECT_NE(std::string(e.what()).find("--headless"), std::string::npos) << e.what();
+    }
   }
   setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
 }
