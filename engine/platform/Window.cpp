@@ -1,7 +1,6 @@
 #include "engine/platform/Window.h"
 
-#include <cstdlib>
-#include <string_view>
+#include <string>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -65,17 +64,6 @@ Window::Window(const WindowOptions& options) {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw noDisplay("only SDL's \"" + driver + "\" video driver started, which shows nothing");
-  }
-  // With no display SDL falls back to its offscreen driver by itself, and the game would run
-  // where nobody sees it: that driver is taken only when asked for by name.
-  const char* chosen = SDL_GetCurrentVideoDriver();
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (chosen && (std::string_view(chosen) == "offscreen" || std::string_view(chosen) == "dummy") &&
-      !(asked && *asked)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw PlatformError(PlatformError::Kind::NoDisplay,
-                        "Ringside found no display to open a window on. Run with --headless to play without a "
-                        "window, or set SDL_VIDEODRIVER=offscreen to render without a display.");
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
