@@ -51,7 +51,7 @@ void FigureRenderer::appendInstances(std::vector<RenderInstance>& capsules, std:
     }
     RenderInstance inst;
     inst.colour = glm::vec4(part.colour, 1.0f);
-    inst.material = {part.roughness, 0.0f, part.rim, 0.0f};
+    inst.material = {part.roughness, 0.0f, part.rim, receivesShadows ? 0.0f : 2.0f};
     switch (part.shape) {
       case FigurePart::Shape::Capsule: {
         glm::vec3 d = part.to - part.from;

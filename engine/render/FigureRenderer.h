@@ -49,6 +49,10 @@ class FigureRenderer : public Component {
   // Model-space bone matrices that replace the animator's pose when not empty (a held pose).
   std::vector<glm::mat4> pose;
   bool castsShadow = true;
+  // Whether shadows fall on the figure itself. Off by default: on rounded stylised bodies the
+  // shadow map's texels show as jagged stripes in close-ups, while the figure's shadow on the
+  // floor keeps it standing on the ground.
+  bool receivesShadows = false;
 
   // Appends this figure's solids in world space, by the mesh each is drawn with.
   void appendInstances(std::vector<RenderInstance>& capsules, std::vector<RenderInstance>& ellipsoids,

@@ -13,7 +13,9 @@ struct RenderInstance {
   // Capsule meshes: radius of the lower half, of the upper half, and the length between the
   // two half-spheres' centres (metres). Other meshes: 1, 1, 0.
   glm::vec4 shape{1.0f, 1.0f, 0.0f, 0.0f};
-  glm::vec4 material{0.7f, 0.0f, 0.0f, 0.0f};  // roughness, emissive, rim, 1 when lit per vertex only
+  // roughness, emissive, rim, and how it is lit: 0 fully, 1 per vertex only (Material::vertexLit),
+  // 2 fully but without shadows falling on it
+  glm::vec4 material{0.7f, 0.0f, 0.0f, 0.0f};
   glm::vec4 motion{0.0f};      // bounce (m), sway (rad), speed (rad/s), phase (rad)
 };
 

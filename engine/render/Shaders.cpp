@@ -60,7 +60,7 @@ out vec3 vView;
 out vec3 vColour;
 out vec3 vLight;
 out vec3 vShadow;
-flat out vec3 vMaterial;   // roughness, rim, 1 when lit per vertex only
+flat out vec3 vMaterial;   // roughness, rim, lighting (0 full, 1 per vertex, 2 unshadowed)
 out float vFog;
 // On the software rasteriser the pixels are the cost: everything that varies slowly over a
 // surface (ambient light, point and spot lights as wrapped diffuse, fog) is worked out per
@@ -94,9 +94,11 @@ void main() {
   vView = uCameraPosition - world.xyz;
   vColour = aColour.rgb * mix(iColour2.rgb, iColour.rgb, aColour.a);
   vMaterial = vec3(iMaterial.x, iMaterial.z, iMaterial.w);
-  vShadow = (uShadowMatrix * world).xyz;
+  // Looked up a little off the surface along its normal, so a curved body does not shadow
+  // itself in stripes where the map's texels are coarser than its curve.
+  vShadow = (uShadowMatrix * vec4(world.xyz + normal * 0.03, 1.0)).xyz;
   vLight = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5) + localLights(world.xyz, normal) + vec3(iMaterial.y);
-  if (iMaterial.w > 0.5) vLight += uSunColourV * max(dot(normal, -uSunDirectionV), 0.0);
+  if (abs(iMaterial.w - 1.0) < 0.5) vLight += uSunColourV * max(dot(normal, -uSunDirectionV), 0.0);
   vFog = 1.0 - exp(-uFogDensity * length(vView));
   gl_Position = uViewProj * world;
 }
@@ -132,7 +134,7 @@ vec3 finish(vec3 light) {
 }
 
 void main() {
-  if (vMaterial.z > 0.5) {
+  if (abs(vMaterial.z - 1.0) < 0.5) {
     outColour = vec4(finish(vColour * vLight), 1.0);
     return;
   }
@@ -146,7 +148,7 @@ void main() {
   if (ndl > 0.0) {
     sun = ndl;
     vec3 p = vShadow;
-    if (uShadows != 0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+    if (uShadows != 0 && vMaterial.z < 1.5 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
       float bias = 0.0015 + 0.002 * (1.0 - ndl);
       // One filtered comparison: the linear filter already blends the four nearest texels.
       sun *= texture(uShadowMap, vec3(p.xy, p.z - bias));
