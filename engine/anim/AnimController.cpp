@@ -92,9 +92,8 @@ const char* AnimController::typeName(ParameterType type) {
 }
 
 int AnimController::findParameter(std::string_view n) const {
-  for (std::size_t i = 0; i < parameters_.size(); ++i)
-    if (parameters_[i].name == n) return static_cast<int>(i);
-  return -1;
+  const auto it = parameterIndex_.find(n);
+  return it == parameterIndex_.end() ? -1 : it->second;
 }
 
 int AnimController::findState(std::string_view n) const {

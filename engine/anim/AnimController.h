@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -103,6 +104,12 @@ class AnimController {
   std::string name_;
   const Skeleton* skeleton_ = nullptr;
   std::vector<Parameter> parameters_;
+  // Name to index of parameters_: animators look parameters up by name many times a frame.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> parameterIndex_;
   std::vector<State> states_;
   std::vector<Transition> anyState_;
   int defaultState_ = 0;

@@ -78,6 +78,7 @@ void ControllerReader::readParameters(const JsonCursor& arr) {
         case P::Trigger: d.fail("a trigger takes no default: it always starts reset");
       }
     }
+    out_.parameterIndex_.emplace(par.name, static_cast<int>(out_.parameters_.size()));
     out_.parameters_.push_back(std::move(par));
   }
 }

@@ -123,12 +123,14 @@ uint64_t Mixer::startVoice(Live live) {
   live.record.voiceId = nextId_++;
   live.record.gameTime = world_.time().scaledTime;
   live.record.frame = world_.time().frameCount;
-  if (live.spatialBlend > 0.0f && !listener() && !warnedNoListener_) {
+  // One search of the scene for the listener serves the warning and the gains.
+  AudioListener* heard = listener();
+  if (live.spatialBlend > 0.0f && !heard && !warnedNoListener_) {
     warnedNoListener_ = true;
     world_.log().warning("audio: no shown, enabled AudioListener; positioned sounds are heard from the world "
                          "origin facing +Z. Put an AudioListener on the main camera");
   }
-  refreshGains(live, listenerPose());
+  refreshGains(live, poseOf(heard));
   history_.push(live.record);
 
   const float bus = busVolume(live.record.bus) * master_;
@@ -207,9 +209,11 @@ AudioListener* Mixer::listener() const {
   return nullptr;
 }
 
-ListenerPose Mixer::listenerPose() const {
+ListenerPose Mixer::listenerPose() const { return poseOf(listener()); }
+
+ListenerPose Mixer::poseOf(const AudioListener* l) {
   ListenerPose pose;
-  if (AudioListener* l = listener()) {
+  if (l) {
     pose.position = l->transform().position();
     pose.right = l->transform().right();
   }

@@ -135,6 +135,8 @@ class Mixer : public WorldSystem {
   std::vector<Live>::iterator find(uint64_t voiceId);
   std::vector<Live>::const_iterator find(uint64_t voiceId) const;
   AudioListener* listener() const;
+  // Where l hears from; the world origin facing +Z for nullptr.
+  static ListenerPose poseOf(const AudioListener* l);
 
   World& world_;
   int requestedRate_;
