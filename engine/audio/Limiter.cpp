@@ -13,6 +13,7 @@ Limiter::Limiter(int sampleRate, float ceilingDb, float lookaheadSeconds, float 
   releaseStep_ = 1.0f - std::exp(-1.0f / releaseFrames);
   const std::size_t slots = static_cast<std::size_t>(lookahead_) + 1;
   delayed_.assign(slots * 2, 0.0f);
+  spare_.assign(slots * 2, 0.0f);
   wanted_.assign(slots, 1.0f);
 }
 
@@ -51,7 +52,33 @@ bool Limiter::processSilence(float* io, int frames) {
   return false;
 }
 
+bool Limiter::passThrough(float* io, int frames) {
+  const int slots = lookahead_ + 1;
+  if (frames < slots || !settled_) return false;
+  if (!std::all_of(wanted_.begin(), wanted_.end(), [](float g) { return g == 1.0f; })) return false;
+  // NaN and infinities fail the test too, so they take the full path that zeroes them.
+  const std::size_t count = 2 * static_cast<std::size_t>(frames);
+  bool underCeiling = true;
+  for (std::size_t i = 0; i < count; ++i) underCeiling &= std::fabs(io[i]) <= ceiling_;
+  if (!underCeiling) return false;
+
+  // Nothing asks for less gain and the release has settled: each frame comes out as the one
+  // that entered slots frames before, at the present gain, and the last slots frames stay.
+  const std::size_t delay = 2 * static_cast<std::size_t>(slots);
+  std::copy(io + count - delay, io + count, spare_.begin());
+  std::copy_backward(io, io + count - delay, io + count);
+  const std::size_t oldest = 2 * static_cast<std::size_t>(write_);
+  std::copy(delayed_.begin() + static_cast<std::ptrdiff_t>(oldest), delayed_.end(), io);
+  std::copy(delayed_.begin(), delayed_.begin() + static_cast<std::ptrdiff_t>(oldest), io + (delay - oldest));
+  delayed_.swap(spare_);
+  write_ = 0;
+  if (gain_ != 1.0f)
+    for (std::size_t i = 0; i < count; ++i) io[i] *= gain_;
+  return true;
+}
+
 void Limiter::process(float* io, int frames) {
+  if (passThrough(io, frames)) return;
   const int slots = lookahead_ + 1;
   for (int i = 0; i < frames; ++i) {
     float l = io[2 * i];

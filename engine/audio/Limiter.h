@@ -49,6 +49,12 @@ class Limiter {
   // of that frame.
   std::vector<float> delayed_;
   std::vector<float> wanted_;
+  std::vector<float> spare_;  // the next delay ring, filled by passThrough
+
+  // The common block: every sample finite and under the ceiling, no ramp pending and the
+  // release settled, so the block is only delayed (and scaled by the settled gain). Does that
+  // and returns true; false, touching nothing, when the block needs the full path.
+  bool passThrough(float* interleavedStereo, int frames);
 };
 
 }  // namespace engine

@@ -56,6 +56,29 @@ TEST(Limiter, BadSamplesComeOutAsSilence) {
   EXPECT_EQ(io[2 * (10 + lim.latencyFrames())], 0.0f);
 }
 
+// Whole blocks may take shortcuts that single frames never do: the same stream cut either way
+// must come out sample for sample the same, across quiet stretches, limiting, recovery at
+// every gain, bad samples, and blocks shorter than the delay.
+TEST(Limiter, BlocksComeOutAsFrameByFrame) {
+  std::vector<float> in = stereoSine(0.5f, 48000);
+  for (int i = 6000; i < 6400; ++i) in[2 * i] *= 6.0f;  // limited, then a long recovery
+  in[2 * 20000] = std::nanf("");
+  in[2 * 30000 + 1] = INFINITY;
+  for (int i = 40000; i < 41000; ++i) in[2 * i] = in[2 * i + 1] = 0.0f;
+  const int blockSizes[] = {800, 48, 49, 50, 1000};
+  for (int block : blockSizes) {
+    SCOPED_TRACE("blocks of " + std::to_string(block));
+    engine::Limiter single(48000);
+    engine::Limiter blocks(48000);
+    std::vector<float> a = in;
+    std::vector<float> b = in;
+    for (int i = 0; i < 48000; ++i) single.process(a.data() + 2 * i, 1);
+    for (int done = 0; done < 48000; done += block) blocks.process(b.data() + 2 * done, std::min(block, 48000 - done));
+    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "sample " << i;
+    EXPECT_EQ(single.gain(), blocks.gain());
+  }
+}
+
 // The silence shortcut must leave the limiter exactly where processing zeros would: the same
 // tail out, the same gain on its way back, the same place in the delay (the next sound shows
 // any difference sample for sample).
