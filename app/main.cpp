@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (!options.screenshot.empty()) {
-      std::cerr << "ringside: --screenshot needs the window; leave out --headless (SDL_VIDEODRIVER=offscreen renders without a display)\n";
+      std::cerr << "ringside: --screenshot needs the window; leave out --headless (SDL_VIDEODRIVER=offscreen renders "
+                   "without a display)\n\n"
+                << Options::usage();
       return 2;
     }
     return runWatch(options, engine::assetsDir(), clockSeed, std::cout, std::cerr);

@@ -13,7 +13,7 @@
 
 #include "engine/core/AssetPaths.h"
 #include "game/content/FighterContent.h"
-#include "game/content/WatchFight.h"
+#include "game/content/SceneWatch.h"
 
 namespace {
 
@@ -29,8 +29,9 @@ std::string drain(int fd) {
   return s;
 }
 
-// Runs the program with these arguments (no shell involved); assets overrides RINGSIDE_ASSETS.
-Outcome run(std::vector<std::string> args, const char* assets = nullptr) {
+// Runs the program with these arguments (no shell involved); assets overrides RINGSIDE_ASSETS;
+// noDisplay runs it as on a machine with no display at all.
+Outcome run(std::vector<std::string> args, const char* assets = nullptr, bool noDisplay = false) {
   args.insert(args.begin(), RINGSIDE_PROGRAM);
   int out[2], err[2];
   EXPECT_EQ(pipe(out), 0);
@@ -42,6 +43,9 @@ Outcome run(std::vector<std::string> args, const char* assets = nullptr) {
     close(out[0]);
     close(err[0]);
     if (assets) setenv("RINGSIDE_ASSETS", assets, 1);
+    if (noDisplay) {
+      for (const char* var : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(var);
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -76,7 +80,9 @@ TEST(ProgramTest, HelpAndBadCommandLines) {
       {{"--headless", "--watch", "--seed", "x"}, 2, "whole number"},
       {{"--headless", "--watch", "--fights", "0"}, 2, "out of range"},
       {{"--headless"}, 2, "needs a mode"},
-      {{"--watch"}, 1, "--headless --watch"},
+      {{"--size", "100x100"}, 2, "320x180"},
+      {{"--frames", "-3"}, 2, "whole number"},
+      {{"--headless", "--watch", "--screenshot", "shot.png"}, 2, "needs the window"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -88,6 +94,13 @@ TEST(ProgramTest, HelpAndBadCommandLines) {
     }
     EXPECT_EQ(r.out, "");
   }
+}
+
+TEST(ProgramTest, WithoutADisplayTheGameSaysSoAndPointsToHeadless) {
+  const Outcome r = run({"--frames", "1"}, nullptr, true);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
 
 TEST(ProgramTest, MissingContentStopsStartUpNamingTheFolder) {
@@ -109,12 +122,14 @@ TEST(ProgramTest, WatchPrintsTheSeedAndOneLinePerFightAsTheFightItself) {
   ASSERT_EQ(j["fighters"].size(), 2u);
   for (const auto& f : j["fighters"])
     for (const char* key : {"name", "health", "thrown", "landed", "blocked"}) EXPECT_TRUE(f.contains(key)) << key;
+  // Without --data-dir the fight plays on a fresh install's progress.
+  EXPECT_EQ(j["level"].get<int>() == 1, j["coins"].get<int>() == 1100);
   EXPECT_TRUE(j["winner"] == j["fighters"][0]["name"] || j["winner"] == j["fighters"][1]["name"]);
   EXPECT_GT(j["seconds"].get<double>(), 0.0);
 
   // The same seed is the same fight, frame for frame.
   const game::FighterContent content(engine::assetsDir());
-  game::WatchFight again(content, 2, 1);
+  game::SceneWatch again(content, 2, 1, "");
   EXPECT_EQ(again.run().json() + "\n", r.out);
 }
 
