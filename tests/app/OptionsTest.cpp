@@ -59,7 +59,9 @@ TEST(OptionsTest, RefusesWhatItCannotUseAndSaysWhy) {
       {{"--help=yes"}, "takes no value"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.args[0]) + (c.args.size() > 1 ? " " + std::string(c.args[1]) : ""));
+    std::string trace(c.args[0]);
+    if (c.args.size() > 1) trace.append(" ").append(c.args[1]);
+    SCOPED_TRACE(trace);
     try {
       (void)parse(c.args);
       ADD_FAILURE() << "accepted";
