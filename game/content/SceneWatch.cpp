@@ -1,6 +1,7 @@
 #include "game/content/SceneWatch.h"
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
 #include "game/content/BlowTally.h"
 #include "game/content/GamePlayScene.h"
@@ -35,8 +36,10 @@ SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, 
   writeFirstRunDefaults(w.prefs());
   storeFighterChoice(w.prefs(), PrefKeys::kPlayer.read(w.prefs()));
   PrefKeys::kPratice.write(w.prefs(), 0);
-  // Nothing draws a headless fight.
+  // Nothing draws a headless fight, but the mixer runs on its null output as in every mode, so
+  // sounds start, advance and end as they would be heard.
   engine::AnimationSystem::ensure(w).evaluatePoses = false;
+  w.addSystem(std::make_unique<engine::Mixer>(w));
   GamePlaySettings settings;
   settings.watch = true;
   settings.arenaSeed = seed;
