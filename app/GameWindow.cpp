@@ -15,7 +15,6 @@
 #include "game/content/FighterContent.h"
 #include "game/content/GamePlayScene.h"
 #include "game/menu/MenuProgress.h"
-#include "game/menu/PrefKeys.h"
 
 int runGameInWindow(const Options& options, const std::string& assetsDir, uint64_t seed, std::ostream& err) {
   WindowRunOptions window;
@@ -48,11 +47,8 @@ int runGameInWindow(const Options& options, const std::string& assetsDir, uint64
     world.prefs().open(options.dataDir);
   else if (!options.watch)
     world.prefs().open(engine::userDataDir());
-  // What the main menu leaves for the fight: the first-run defaults, the chosen fighter with its
-  // ratings, and no practice.
-  game::writeFirstRunDefaults(world.prefs());
-  game::storeFighterChoice(world.prefs(), game::PrefKeys::kPlayer.read(world.prefs()));
-  game::PrefKeys::kPratice.write(world.prefs(), 0);
+  // What the main menu leaves for the fight, until the menus lead there themselves.
+  game::leaveProgressForFight(world.prefs());
 
   world.addSystem(std::make_unique<engine::Mixer>(world));
   game::GamePlaySettings settings;

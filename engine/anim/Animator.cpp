@@ -323,34 +323,27 @@ void Animator::advance(float deltaSeconds, bool evaluatePose) {
     if (turn != 0.0f) tr.setRotation(tr.rotation() * glm::angleAxis(turn, glm::vec3(0, 1, 0)));
   }
 
-  if (!evaluatePose) {
-    if (r.fading && r.fadeElapsed >= r.fadeDuration) {
-      r.cur = r.next;
-      r.fading = false;
-    }
-    requestIK();
-    return;
-  }
-
   // Pose: sample every clip with a share, blend, to model space.
-  r.layers.clear();
-  std::size_t slot = 0;
-  auto sample = [&](const Playback& p, std::span<const float> w, float stateWeight) {
-    r.forLeaves(p, w, stateWeight, [&](const AnimClip& clip, std::size_t, float weight) {
-      if (weight <= 0.0f) return;
-      std::vector<BoneTransform>& buf = r.samples[slot++];
-      SamplingJob job{&clip, clip.clipTime(p.time * clip.length()), buf};
-      job.run();
-      r.layers.push_back({buf, weight});
-    });
-  };
-  sample(r.cur, cw, 1.0f - fadeWeight);
-  if (r.fading) sample(r.next, nw, fadeWeight);
-  BlendingJob blend{r.layers, r.skel->restPose(), r.local};
-  blend.run();
-  r.model.resize(r.skel->boneCount());
-  LocalToModelJob toModel{r.skel->parents(), r.local, r.model};
-  toModel.run();
+  if (evaluatePose) {
+    r.layers.clear();
+    std::size_t slot = 0;
+    auto sample = [&](const Playback& p, std::span<const float> w, float stateWeight) {
+      r.forLeaves(p, w, stateWeight, [&](const AnimClip& clip, std::size_t, float weight) {
+        if (weight <= 0.0f) return;
+        std::vector<BoneTransform>& buf = r.samples[slot++];
+        SamplingJob job{&clip, clip.clipTime(p.time * clip.length()), buf};
+        job.run();
+        r.layers.push_back({buf, weight});
+      });
+    };
+    sample(r.cur, cw, 1.0f - fadeWeight);
+    if (r.fading) sample(r.next, nw, fadeWeight);
+    BlendingJob blend{r.layers, r.skel->restPose(), r.local};
+    blend.run();
+    r.model.resize(r.skel->boneCount());
+    LocalToModelJob toModel{r.skel->parents(), r.local, r.model};
+    toModel.run();
+  }
 
   if (r.fading && r.fadeElapsed >= r.fadeDuration) {
     r.cur = r.next;
@@ -359,7 +352,7 @@ void Animator::advance(float deltaSeconds, bool evaluatePose) {
 
   // The IK request: every started, enabled component of this object may set goals.
   requestIK();
-  if (r.generation != generation) return;
+  if (!evaluatePose || r.generation != generation) return;
   if (!r.goals.empty()) solveIK();
 
   r.matrices.resize(r.model.size());

@@ -144,7 +144,7 @@ void main() {
   vec3 l = -uSunDirection;
   float ndl = dot(n, l);
   float sun = 0.0;
-  float spec = 0.0;
+  float highlight = 0.0;
   if (ndl > 0.0) {
     sun = ndl;
     vec3 p = vShadow;
@@ -156,11 +156,11 @@ void main() {
     float roughness = vMaterial.x;
     if (roughness < 0.8 && sun > 0.0) {
       vec3 h = normalize(l + v);
-      spec = pow(max(dot(n, h), 0.0), mix(96.0, 4.0, roughness)) * (1.0 - roughness) * 0.6 * sun;
+      highlight = pow(max(dot(n, h), 0.0), mix(96.0, 4.0, roughness)) * (1.0 - roughness) * 0.6 * sun;
     }
   }
   float edge = 1.0 - max(dot(n, v), 0.0);
-  vec3 light = vColour * (vLight + uSunColour * sun + uRimColour * (edge * edge * edge * vMaterial.y)) + uSunColour * spec;
+  vec3 light = vColour * (vLight + uSunColour * sun + uRimColour * (edge * edge * edge * vMaterial.y)) + uSunColour * highlight;
   outColour = vec4(finish(light), 1.0);
 }
 )";

@@ -9,15 +9,7 @@ bool Button::click() {
 }
 
 void Button::appendDraw(std::vector<UiDrawCommand>& out, const Frame& frame) const {
-  const glm::vec4 c = color * stateTint();
-  if (c.w <= 0.0f) return;
-  UiDrawCommand cmd;
-  cmd.kind = UiDrawCommand::Kind::Quad;
-  cmd.rect = frame.rect;
-  cmd.color = c;
-  cmd.image = imageName;
-  cmd.source = this;
-  out.push_back(cmd);
+  appendQuad(out, frame.rect, color * stateTint(), imageName);
 }
 
 }  // namespace engine

@@ -67,19 +67,9 @@ ScreenRect Slider::fillRect(const ScreenRect& r) const {
 }
 
 void Slider::appendDraw(std::vector<UiDrawCommand>& out, const Frame& frame) const {
-  auto quad = [&](const ScreenRect& rect, glm::vec4 c, const std::string& image) {
-    if (c.w <= 0.0f) return;
-    UiDrawCommand cmd;
-    cmd.kind = UiDrawCommand::Kind::Quad;
-    cmd.rect = rect;
-    cmd.color = c;
-    cmd.image = image;
-    cmd.source = this;
-    out.push_back(cmd);
-  };
-  quad(frame.rect, color, imageName);
+  appendQuad(out, frame.rect, color, imageName);
   const ScreenRect fill = fillRect(frame.rect);
-  if (fill.size().x > 0.0f && fill.size().y > 0.0f) quad(fill, fillColor, fillImageName);
+  if (fill.size().x > 0.0f && fill.size().y > 0.0f) appendQuad(out, fill, fillColor, fillImageName);
   if (!showHandle) return;
   ScreenRect h = frame.rect;
   if (horizontal()) {
@@ -93,7 +83,7 @@ void Slider::appendDraw(std::vector<UiDrawCommand>& out, const Frame& frame) con
     h.min.y = y - half;
     h.max.y = y + half;
   }
-  quad(h, handleColor * stateTint(), handleImageName);
+  appendQuad(out, h, handleColor * stateTint(), handleImageName);
 }
 
 void Slider::followPointer(glm::vec2 p) {

@@ -89,4 +89,16 @@ void UIElement::setScreenPosition(glm::vec2 pixels) {
 
 void UIElement::appendDraw(std::vector<UiDrawCommand>&, const Frame&) const {}
 
+void UIElement::appendQuad(std::vector<UiDrawCommand>& out, const ScreenRect& rect, glm::vec4 colour,
+                           std::string_view image) const {
+  if (colour.w <= 0.0f) return;
+  UiDrawCommand cmd;
+  cmd.kind = UiDrawCommand::Kind::Quad;
+  cmd.rect = rect;
+  cmd.color = colour;
+  cmd.image = image;
+  cmd.source = this;
+  out.push_back(cmd);
+}
+
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -75,6 +76,10 @@ class UIElement : public Component {
 
   // Appends what this element draws, laid out as frame, back to front.
   virtual void appendDraw(std::vector<UiDrawCommand>& out, const Frame& frame) const;
+
+ protected:
+  // Appends a quad of this element unless the colour is fully transparent.
+  void appendQuad(std::vector<UiDrawCommand>& out, const ScreenRect& rect, glm::vec4 colour, std::string_view image) const;
 };
 
 }  // namespace engine

@@ -33,9 +33,7 @@ SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, 
   w.log().setStderr(false);
   if (!dataDir.empty()) w.prefs().open(dataDir);
   // The menu leaves these for the fight scene; watch mode goes straight to the fight.
-  writeFirstRunDefaults(w.prefs());
-  storeFighterChoice(w.prefs(), PrefKeys::kPlayer.read(w.prefs()));
-  PrefKeys::kPratice.write(w.prefs(), 0);
+  leaveProgressForFight(w.prefs());
   // Nothing draws a headless fight, but the mixer runs on its null output as in every mode, so
   // sounds start, advance and end as they would be heard.
   engine::AnimationSystem::ensure(w).evaluatePoses = false;

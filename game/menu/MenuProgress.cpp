@@ -19,4 +19,10 @@ bool storeFighterChoice(engine::PrefStore& store, int32_t fighter) {
   return true;
 }
 
+void leaveProgressForFight(engine::PrefStore& store) {
+  writeFirstRunDefaults(store);
+  storeFighterChoice(store, PrefKeys::kPlayer.read(store));
+  PrefKeys::kPratice.write(store, 0);
+}
+
 }  // namespace game

@@ -15,5 +15,8 @@ void writeFirstRunDefaults(engine::PrefStore& store);
 // storeFighterChoice: "Player" = fighter, then its four ratings under "Specifacations1".."4".
 // A fighter outside 0..14 stores nothing and returns false.
 bool storeFighterChoice(engine::PrefStore& store, int32_t fighter);
+// leaveProgressForFight: what the menu leaves when the player starts a fight — the first-run
+// defaults, the stored fighter again with its ratings, and no practice.
+void leaveProgressForFight(engine::PrefStore& store);
 
 }  // namespace game

@@ -45,4 +45,17 @@ TEST(MenuProgress, AChoiceStoresTheFighterAndItsRatings) {
   }
 }
 
+TEST(MenuProgress, StartingAFightKeepsTheStoredFighterAndEndsPractice) {
+  engine::PrefStore store;
+  store.setInt("Player", 5);
+  store.setInt("Pratice", 1);
+  store.setInt("Coins", 2100);
+  game::leaveProgressForFight(store);
+  EXPECT_EQ(store.getInt("Player"), 5);
+  EXPECT_EQ(store.getInt("Pratice"), 0);
+  EXPECT_EQ(store.getInt("Coins"), 2100);
+  EXPECT_EQ(store.getInt("Level"), 0);
+  EXPECT_EQ(store.getReal("Specifacations3"), 74.0f);
+}
+
 }  // namespace
