@@ -11,8 +11,15 @@ std::string assetsDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    fs::path beside = exe.parent_path() / ".." / ".." / "assets";
-    if (fs::is_directory(beside, ec)) return fs::weakly_canonical(beside, ec).string();
+    // The nearest folder up the program's path that holds assets/anim: beside an installed
+    // program, or the source tree above a build folder (build/<preset>/app/ringside).
+    fs::path dir = exe.parent_path();
+    for (int up = 0; up < 6 && !dir.empty(); ++up) {
+      const fs::path candidate = dir / "assets";
+      if (fs::is_directory(candidate / "anim", ec)) return candidate.string();
+      if (dir == dir.root_path()) break;
+      dir = dir.parent_path();
+    }
   }
   return "assets";
 }
