@@ -24,12 +24,15 @@ const game::FighterContent& content() {
   return *c;
 }
 
-// withSound: a mixer on the null output hears the fight, as tests do; watch mode itself runs
-// without one, as it has no sound device.
-std::unique_ptr<engine::World> loadScene(uint64_t seed, bool withSound) {
+enum Sound { kNoMixer = 0, kUnheard = 1, kMixed = 2 };
+
+// sound: no mixer; a mixer on the null output that mixes nothing, as headless watch mode runs
+// it (voices start, move and end all the same); or one that mixes every sample, as tests
+// hear the fight.
+std::unique_ptr<engine::World> loadScene(uint64_t seed, int sound) {
   auto world = std::make_unique<engine::World>(seed);
   world->log().setStderr(false);
-  if (withSound) world->addSystem(std::make_unique<engine::Mixer>(*world));
+  if (sound != kNoMixer) world->addSystem(std::make_unique<engine::Mixer>(*world)).setMixing(sound == kMixed);
   // Nothing draws here, as in headless watch mode: the fight is the same without poses.
   engine::AnimationSystem::ensure(*world).evaluatePoses = false;
   game::GamePlaySettings watch;
@@ -46,7 +49,7 @@ void BM_WatchWholeScene(benchmark::State& state) {
   double gameSeconds = 0.0;
   uint64_t seed = 1;
   for (auto _ : state) {
-    auto world = loadScene(seed++, state.range(0) != 0);
+    auto world = loadScene(seed++, static_cast<int>(state.range(0)));
     const auto* ui = world->findObjectOfType<game::GameuiManager>();
     auto over = [ui] {
       return ui->gameWinPanel->activeSelf() || ui->GameFail->activeSelf();
@@ -57,11 +60,11 @@ void BM_WatchWholeScene(benchmark::State& state) {
   state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   state.counters["game_s_per_fight"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_WatchWholeScene)->ArgName("sound")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WatchWholeScene)->ArgName("sound")->Arg(kNoMixer)->Arg(kUnheard)->Arg(kMixed)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_LoadScene(benchmark::State& state) {
   content();
-  for (auto _ : state) benchmark::DoNotOptimize(loadScene(1, false));
+  for (auto _ : state) benchmark::DoNotOptimize(loadScene(1, kNoMixer));
 }
 BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
 

@@ -61,7 +61,22 @@ bool Mixer::openOutput(std::unique_ptr<AudioOutput> output) {
   auto null = std::make_unique<NullOutput>();
   null->open(requestedRate_, 2, pull);
   output_ = std::move(null);
+  applyMixing();
   return false;
+}
+
+void Mixer::setMixing(bool on) {
+  mixing_ = on;
+  applyMixing();
+}
+
+void Mixer::applyMixing() {
+  auto* null = dynamic_cast<NullOutput*>(output_.get());
+  if (!null) return;
+  if (mixing_)
+    null->setSkip(nullptr);
+  else
+    null->setSkip([this](int frames) { voices_.skip(frames); });
 }
 
 // ---------------------------------------------------------------- playing
@@ -204,8 +219,20 @@ std::vector<VoiceRecord> Mixer::activeVoices() const {
 }
 
 AudioListener* Mixer::listener() const {
-  for (AudioListener* l : world_.findObjectsOfType<AudioListener>())
-    if (l->enabled) return l;
+  // The scene's listeners are drawn from its components when that list changes, in object
+  // order, as a search of the objects finds them; which one hears is decided each time, as
+  // showing, hiding and enabling change nothing in the list.
+  if (listenersVersion_ != world_.componentListVersion()) {
+    listenersVersion_ = world_.componentListVersion();
+    listeners_.clear();
+    for (Component* c : world_.allComponents())
+      if (auto* l = dynamic_cast<AudioListener*>(c)) listeners_.push_back(l);
+    std::stable_sort(listeners_.begin(), listeners_.end(), [](const AudioListener* a, const AudioListener* b) {
+      return a->gameObject().id() < b->gameObject().id();
+    });
+  }
+  for (AudioListener* l : listeners_)
+    if (!l->isDestroyed() && l->enabled && l->gameObject().activeInHierarchy()) return l;
   return nullptr;
 }
 

@@ -61,6 +61,13 @@ class Mixer : public WorldSystem {
   int sampleRate() const { return voices_.sampleRate(); }
   // Mixes the next frames frames into interleaved stereo in [-1, 1]; the output's pull.
   void render(float* interleavedStereo, int frames) { voices_.render(interleavedStereo, frames); }
+  // Off: on a NullOutput, the frames are not mixed but only passed over (see
+  // VoiceMixer::skip): every voice starts, moves, fades and ends on the same frames, with the
+  // same gains, history and ids, but no samples are made and lastLevels() reads silence. For
+  // headless runs that nobody hears. On by default; a device output always mixes. Kept across
+  // openOutput.
+  void setMixing(bool on);
+  bool mixing() const { return mixing_; }
 
   // --- Playing ---
   // Plays clip once at worldPosition (metres), fully positioned, at volume (clamped to [0, 1]),
@@ -135,6 +142,8 @@ class Mixer : public WorldSystem {
   std::vector<Live>::iterator find(uint64_t voiceId);
   std::vector<Live>::const_iterator find(uint64_t voiceId) const;
   AudioListener* listener() const;
+  // Gives a NullOutput the skip that matches mixing_.
+  void applyMixing();
   // Where l hears from; the world origin facing +Z for nullptr.
   static ListenerPose poseOf(const AudioListener* l);
 
@@ -152,6 +161,10 @@ class Mixer : public WorldSystem {
   std::set<const SoundClip*> warnedClips_;
   bool warnedNoListener_ = false;
   bool warnedFull_ = false;
+  bool mixing_ = true;
+  // Every AudioListener of the world in object order, as of componentListVersion().
+  mutable std::vector<AudioListener*> listeners_;
+  mutable uint64_t listenersVersion_ = ~uint64_t{0};
 };
 
 }  // namespace engine

@@ -41,13 +41,19 @@ void NullOutput::update(float realSeconds) {
   pendingFrames_ -= whole;
   const int frames = static_cast<int>(whole);
   if (frames <= 0) return;
+  framesPulled_ += static_cast<uint64_t>(frames);
+  if (skip_ && !recording_) {
+    skip_(frames);
+    return;
+  }
   const std::size_t samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
   if (buffer_.size() < samples) buffer_.resize(samples);
   pull_(buffer_.data(), frames);
   lastSamples_ = samples;
-  framesPulled_ += static_cast<uint64_t>(frames);
   if (recording_) recorded_.insert(recorded_.end(), buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(samples));
 }
+
+void NullOutput::setSkip(std::function<void(int frames)> skip) { skip_ = std::move(skip); }
 
 void NullOutput::setRecording(bool on) {
   if (on && !recording_) recorded_.clear();

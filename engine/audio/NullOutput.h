@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -34,8 +35,17 @@ class NullOutput : public AudioOutput {
   void setRecording(bool on);
   const std::vector<float>& recorded() const { return recorded_; }
 
+  // For a run nobody listens to: while set (and not recording), update hands the frames it
+  // would pull to skip instead, which moves the sound on by that many frames without making
+  // it, so lastPulled() stays empty; framesPulled() counts them all the same. An empty
+  // function (the default) pulls again. Opening keeps it; a reopened pull must come with a
+  // matching skip.
+  void setSkip(std::function<void(int frames)> skip);
+  bool skipping() const { return static_cast<bool>(skip_); }
+
  private:
   Pull pull_;
+  std::function<void(int frames)> skip_;
   std::string error_;
   int sampleRate_ = 0;
   int channels_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/RepeatedAdd.h"
 #include "engine/audio/SoundClip.h"
 
 namespace engine {
@@ -135,6 +136,7 @@ void VoiceMixer::apply(const Command& c) {
   }
 }
 
+template <bool Mix>
 bool VoiceMixer::mixVoice(Voice& v, float* out, int frames) {
   const SoundClip& clip = *v.params.clip;
   const float* s = clip.samples.data();
@@ -161,13 +163,19 @@ bool VoiceMixer::mixVoice(Voice& v, float* out, int frames) {
       const double room = (length - 1.0 - v.cursor) / step;
       const int run = room >= 1.0 ? static_cast<int>(std::min<double>(room, frames - i)) : 0;
       if (run > 0) {
-        if (stereo)
+        if constexpr (!Mix)
+          v.cursor = addRepeatedly(v.cursor, step, run);
+        else if (stereo)
           mixSteady<2>(s, v.cursor, step, v.gainL, v.gainR, out + 2 * i, run);
         else
           mixSteady<1>(s, v.cursor, step, v.gainL, v.gainR, out + 2 * i, run);
         i += run - 1;
         continue;
       }
+    }
+    if constexpr (!Mix) {
+      v.cursor += step;
+      continue;
     }
     const std::size_t i0 = static_cast<std::size_t>(v.cursor);
     const std::size_t i1 = i0 + 1 < n ? i0 + 1 : (v.params.loop ? 0 : n);
@@ -191,16 +199,46 @@ bool VoiceMixer::mixVoice(Voice& v, float* out, int frames) {
   return v.stopping && v.gainL == 0.0f && v.gainR == 0.0f;
 }
 
-void VoiceMixer::render(float* out, int frames) {
-  if (frames <= 0) return;
-  std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
-  std::lock_guard render(renderMutex_);
+void VoiceMixer::takeCommands() {
   {
     std::lock_guard queue(queueMutex_);
     taking_.swap(queue_);
   }
   for (const Command& c : taking_) apply(c);
   taking_.clear();
+}
+
+void VoiceMixer::dropEndedNow() {
+  if (endedNow_.empty()) return;
+  std::erase_if(voices_, [&](const Voice& v) {
+    return std::find(endedNow_.begin(), endedNow_.end(), v.params.id) != endedNow_.end();
+  });
+}
+
+void VoiceMixer::skip(int frames) {
+  if (frames <= 0) return;
+  std::lock_guard render(renderMutex_);
+  takeCommands();
+  endedNow_.clear();
+  for (Voice& v : voices_)
+    if (mixVoice<false>(v, nullptr, frames)) endedNow_.push_back(v.params.id);
+  dropEndedNow();
+  // Nothing went through the limiter: should mixing resume, it starts from silence.
+  if (!limiterClear_) {
+    limiter_.reset();
+    limiterClear_ = true;
+  }
+  std::lock_guard queue(queueMutex_);
+  ended_.insert(ended_.end(), endedNow_.begin(), endedNow_.end());
+  levels_ = {0.0f, 0.0f, frames};
+}
+
+void VoiceMixer::render(float* out, int frames) {
+  if (frames <= 0) return;
+  std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
+  std::lock_guard render(renderMutex_);
+  takeCommands();
+  limiterClear_ = false;
 
   endedNow_.clear();
   if (voices_.empty()) {
@@ -213,11 +251,8 @@ void VoiceMixer::render(float* out, int frames) {
     }
   } else {
     for (Voice& v : voices_)
-      if (mixVoice(v, out, frames)) endedNow_.push_back(v.params.id);
-    if (!endedNow_.empty())
-      std::erase_if(voices_, [&](const Voice& v) {
-        return std::find(endedNow_.begin(), endedNow_.end(), v.params.id) != endedNow_.end();
-      });
+      if (mixVoice<true>(v, out, frames)) endedNow_.push_back(v.params.id);
+    dropEndedNow();
     limiter_.process(out, frames);
   }
   // Per-channel partial sums keep the loop free of one long chain of dependent adds.

@@ -62,6 +62,10 @@ class VoiceMixer {
   // --- Output thread ---
   // Fills frames frames of interleaved stereo, each sample in [-1, 1].
   void render(float* interleavedStereo, int frames);
+  // Moves on by frames frames as render would, mixing nothing: commands take effect, voices
+  // advance, fade and end on the very frames render would end them, and the levels read
+  // silence. For an output nobody hears.
+  void skip(int frames);
 
  private:
   enum class Op { Start, Stop, Pause, Resume, Gains };
@@ -80,7 +84,11 @@ class VoiceMixer {
 
   void push(const Command& c);
   void apply(const Command& c);
-  // Mixes one voice into out; returns true when the voice has ended.
+  void takeCommands();
+  void dropEndedNow();
+  // Mixes one voice into out (with Mix; without, only moves it on and out may be null);
+  // returns true when the voice has ended.
+  template <bool Mix>
   bool mixVoice(Voice& v, float* out, int frames);
 
   mutable std::mutex renderMutex_;  // held for a whole render; guards voices_ and limiter_
@@ -93,6 +101,7 @@ class VoiceMixer {
   Levels levels_;
   std::atomic<int> rate_;  // written under renderMutex_
   Limiter limiter_;
+  bool limiterClear_ = true;  // reset since the last render
 };
 
 }  // namespace engine

@@ -48,6 +48,8 @@ class Component {
   bool enabled = true;
   bool isCreated() const { return created_; }
   bool isStarted() const { return started_; }
+  // Its object has been destroyed (it may still be running its onDestroy).
+  bool isDestroyed() const { return destroyed_; }
   // Shown in the hierarchy and enabled.
   bool isActiveAndEnabled() const;
 

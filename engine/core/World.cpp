@@ -32,6 +32,7 @@ World::~World() {
   routines_.clear();
   delayed_.clear();
   components_.clear();
+  ++componentListVersion_;
   objects_.clear();
 }
 
@@ -98,6 +99,7 @@ Camera* World::mainCamera() const {
 void World::registerComponent(Component& c) {
   c.serial_ = nextSerial_++;
   components_.push_back(&c);
+  ++componentListVersion_;
 }
 
 void World::createComponent(Component& c) {
@@ -357,7 +359,7 @@ void World::sweepEnded() {
   compactRoutines();
   std::erase_if(delayed_, [](const auto& kv) { return kv.second.target->destroyed_; });
   std::erase_if(destroyQueue_, [](GameObject* o) { return o->destroyed_; });
-  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  if (std::erase_if(components_, [](Component* c) { return c->destroyed_; }) > 0) ++componentListVersion_;
   std::erase_if(startCandidates_, [](Component* c) { return c->destroyed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }

@@ -135,6 +135,9 @@ class World {
 
   // Components in creation order (including not yet created ones of hidden objects).
   const std::vector<Component*>& allComponents() const { return components_; }
+  // Changes whenever a component is added to allComponents() or a destroyed one leaves it, so
+  // a system can keep a list drawn from it and know when to draw it again.
+  uint64_t componentListVersion() const { return componentListVersion_; }
 
  private:
   friend class Component;
@@ -203,6 +206,7 @@ class World {
   std::vector<Component*> batch_;
   std::vector<DelayKey> dueCalls_;
   double physicsAccumulator_ = 0.0;
+  uint64_t componentListVersion_ = 0;
   uint64_t nextObjectId_ = 1;
   uint64_t nextSerial_ = 1;
   uint64_t nextDelaySeq_ = 1;

@@ -35,9 +35,10 @@ SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, 
   // The menu leaves these for the fight scene; watch mode goes straight to the fight.
   leaveProgressForFight(w.prefs());
   // Nothing draws a headless fight, but the mixer runs on its null output as in every mode, so
-  // sounds start, advance and end as they would be heard.
+  // sounds start, advance and end as they would be heard; nobody hears them, so no samples
+  // are mixed.
   engine::AnimationSystem::ensure(w).evaluatePoses = false;
-  w.addSystem(std::make_unique<engine::Mixer>(w));
+  w.addSystem(std::make_unique<engine::Mixer>(w)).setMixing(false);
   GamePlaySettings settings;
   settings.watch = true;
   settings.arenaSeed = seed;

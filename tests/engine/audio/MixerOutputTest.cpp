@@ -287,4 +287,92 @@ TEST_F(Output, BusAndMasterVolumesScaleWhatIsHeard) {
   }
 }
 
+// One side of the comparison below: a world whose mixer either mixes or only passes over.
+struct Side {
+  explicit Side(bool mixing) {
+    world.log().setStderr(false);
+    mixer = &world.addSystem(std::make_unique<engine::Mixer>(world));
+    mixer->setMixing(mixing);
+    out = dynamic_cast<engine::NullOutput*>(&mixer->output());
+    world.create("Ears").addComponent<engine::AudioListener>();
+    auto speaker = [this](const char* name, const engine::SoundClip& clip, float pitch, bool loop) {
+      auto& s = world.create(name).addComponent<engine::AudioSource>();
+      s.clip = &clip;
+      s.pitch = pitch;
+      s.loop = loop;
+      s.spatialBlend = 1.0f;
+      return &s;
+    };
+    walker = speaker("Walker", voice, 0.917f, false);
+    looper = speaker("Looper", loopClip, 1.37f, true);
+  }
+  // The same script on both sides: a sound at a point, a moving speaker (its gains ramp every
+  // frame), a loop paused, resumed and stopped (fading out), a stereo clip, a restart.
+  void frame(int f) {
+    if (f == 0) {
+      mixer->playClipAtPoint(bell, {2, 0, 1}, 0.8f);
+      walker->play();
+      looper->play();
+    }
+    if (f > 5) walker->transform().setPosition({std::sin(0.2f * f) * 4.0f, 0.0f, 1.0f + 0.05f * f});
+    if (f == 20) looper->pause();
+    if (f == 33) looper->unPause();
+    if (f == 47) mixer->playClipAtPoint(wide, {-1, 0, 0}, 1.0f);
+    if (f == 70) looper->stop();
+    if (f == 90) walker->play();
+    world.tick(1.0f / 60.0f);
+  }
+
+  engine::SoundClip bell = audiotest::sine("bell", 600.0f, 0.4f, 0.5f, 48000);
+  engine::SoundClip voice = audiotest::sine("voice", 220.0f, 0.7f, 0.5f, 44100);
+  engine::SoundClip loopClip = audiotest::sine("loop", 330.0f, 0.53f, 0.5f, 22050);
+  engine::SoundClip wide = [] {
+    engine::SoundClip c = audiotest::noise("wide", 0.25f, 0.3f);
+    c.channels = 2;
+    c.samples.resize(c.samples.size() / 2 * 2);
+    return c;
+  }();
+  engine::World world;
+  engine::Mixer* mixer = nullptr;
+  engine::NullOutput* out = nullptr;
+  engine::AudioSource* walker = nullptr;
+  engine::AudioSource* looper = nullptr;
+};
+
+TEST(UnmixedOutput, VoicesStartMoveAndEndOnTheFramesTheyDoWhenMixed) {
+  Side mixed(true);
+  Side unheard(false);
+  float loudest = 0.0f;
+  for (int f = 0; f < 150; ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    mixed.frame(f);
+    unheard.frame(f);
+    const auto a = mixed.mixer->activeVoices();
+    const auto b = unheard.mixer->activeVoices();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].voiceId, b[i].voiceId);
+      EXPECT_EQ(a[i].left, b[i].left);
+      EXPECT_EQ(a[i].right, b[i].right);
+      EXPECT_EQ(a[i].paused, b[i].paused);
+    }
+    EXPECT_EQ(mixed.walker->isPlaying(), unheard.walker->isPlaying());
+    EXPECT_EQ(mixed.looper->isPlaying(), unheard.looper->isPlaying());
+    EXPECT_EQ(mixed.mixer->history().size(), unheard.mixer->history().size());
+    EXPECT_EQ(mixed.out->framesPulled(), unheard.out->framesPulled());
+    EXPECT_TRUE(unheard.out->lastPulled().empty());
+    EXPECT_EQ(unheard.mixer->lastLevels().peak, 0.0f);
+    loudest = std::max(loudest, mixed.mixer->lastLevels().peak);
+  }
+  EXPECT_GT(loudest, 0.1f);  // the mixed side was heard
+  EXPECT_EQ(unheard.mixer->activeVoiceCount(), 0u);
+
+  // Mixing again, the next sound is heard.
+  unheard.mixer->setMixing(true);
+  unheard.mixer->playClipAtPoint(unheard.bell, {0, 0, 1}, 1.0f);
+  unheard.world.tick(1.0f / 60.0f);
+  EXPECT_EQ(unheard.out->lastPulled().size(), 2u * 800u);
+  EXPECT_GT(unheard.mixer->lastLevels().rms, 0.1f);
+}
+
 }  // namespace
