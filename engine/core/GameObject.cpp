@@ -29,6 +29,7 @@ void GameObject::hierarchyChanged(bool wasShown) {
 }
 
 void GameObject::onShownChanged(bool shownNow) {
+  world_->steppedDirty_ = true;
   if (shownNow) {
     if (!world_->building()) world_->createPending(*this);
   } else {

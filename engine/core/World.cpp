@@ -32,6 +32,7 @@ World::~World() {
   routines_.clear();
   delayed_.clear();
   components_.clear();
+  stepped_.clear();
   ++componentListVersion_;
   objects_.clear();
 }
@@ -130,6 +131,7 @@ bool World::eligible(const Component& c) const {
 
 void World::startNow(Component& c) {
   c.started_ = true;
+  steppedDirty_ = true;
   --unstarted_;
   c.onStart();
 }
@@ -171,9 +173,7 @@ void World::runPhysicsSteps() {
   time_.deltaTime = static_cast<float>(fixed);
   while (physicsAccumulator_ + kTimeTolerance >= fixed && steps < time_.maxPhysicsStepsPerFrame) {
     startCandidates();
-    batch_.clear();
-    for (Component* c : components_)
-      if (c->started_ && eligible(*c)) batch_.push_back(c);
+    snapshotStepped();
     for (Component* c : batch_)
       if (eligible(*c)) c->onPhysicsStep();
     physicsAccumulator_ -= fixed;
@@ -188,11 +188,24 @@ void World::runPhysicsSteps() {
   input_.endPhysics(steps);
 }
 
+void World::snapshotStepped() {
+  // The started components of shown objects change only when something starts, is shown,
+  // hidden or destroyed; between those, a step looks at them alone instead of every component
+  // of the scene (hidden rigs and panels included). Enabling is a field, so it is read here.
+  if (steppedDirty_) {
+    stepped_.clear();
+    for (Component* c : components_)
+      if (c->started_ && !c->destroyed_ && c->object_->activeInHierarchy()) stepped_.push_back(c);
+    steppedDirty_ = false;
+  }
+  batch_.clear();
+  for (Component* c : stepped_)
+    if (eligible(*c)) batch_.push_back(c);
+}
+
 void World::runFrameSteps() {
   startCandidates();
-  batch_.clear();
-  for (Component* c : components_)
-    if (c->started_ && eligible(*c)) batch_.push_back(c);
+  snapshotStepped();
   for (Component* c : batch_)
     if (eligible(*c)) c->onFrame();
 }
@@ -343,6 +356,7 @@ void World::destroyNow(GameObject& o) {
     Component& c = *o.components_[i];
     if (c.destroyed_) continue;
     c.destroyed_ = true;
+    steppedDirty_ = true;
     if (c.created_ && !c.started_) --unstarted_;
     if (c.created_) c.onDestroy();
   }
@@ -359,7 +373,10 @@ void World::sweepEnded() {
   compactRoutines();
   std::erase_if(delayed_, [](const auto& kv) { return kv.second.target->destroyed_; });
   std::erase_if(destroyQueue_, [](GameObject* o) { return o->destroyed_; });
-  if (std::erase_if(components_, [](Component* c) { return c->destroyed_; }) > 0) ++componentListVersion_;
+  if (std::erase_if(components_, [](Component* c) { return c->destroyed_; }) > 0) {
+    ++componentListVersion_;
+    steppedDirty_ = true;
+  }
   std::erase_if(startCandidates_, [](Component* c) { return c->destroyed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }

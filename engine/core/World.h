@@ -170,6 +170,8 @@ class World {
   void startNow(Component& c);
   void runPhysicsSteps();
   void runFrameSteps();
+  // Fills batch_ with the started, eligible components, in creation order.
+  void snapshotStepped();
   void runDelayedCalls();
   void runRoutines();
   void runSystems(FramePhase phase);
@@ -205,6 +207,10 @@ class World {
   // Per-phase snapshots, kept to avoid an allocation per phase.
   std::vector<Component*> batch_;
   std::vector<DelayKey> dueCalls_;
+  // Started components of shown objects, not destroyed, in creation order; redrawn from
+  // components_ when steppedDirty_.
+  std::vector<Component*> stepped_;
+  bool steppedDirty_ = true;
   double physicsAccumulator_ = 0.0;
   uint64_t componentListVersion_ = 0;
   uint64_t nextObjectId_ = 1;

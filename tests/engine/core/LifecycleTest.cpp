@@ -118,6 +118,51 @@ TEST_F(Lifecycle, CreatedOrShownMidPhaseTakesPartFromTheNextPhase) {
                           "new.frame"}));
 }
 
+// The steps of started components follow every change of what is shown and enabled, in
+// creation order, however the change comes about.
+TEST_F(Lifecycle, StepsFollowShowingHidingEnablingReparentingAndDestroying) {
+  auto& a = object("a");
+  auto& b = world.create("b", a);
+  auto& c = object("c");
+  auto& hidden = object("hidden");
+  hidden.setActive(false);
+  probe(a, "a");
+  probe(b, "b");
+  auto& cp = probe(c, "c");
+  frame();
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    Calls frameCalls;
+  } steps[] = {
+      // Something starting while others are hidden: they must come back all the same.
+      {"child hidden, another starts", [&] { b.setActive(false); probe(object("d"), "d"); },
+       {"a.frame", "c.frame", "d.frame"}},
+      {"parent hidden, child shown under it", [&] { a.setActive(false); b.setActive(true); }, {"c.frame", "d.frame"}},
+      {"parent shown", [&] { a.setActive(true); }, {"a.frame", "b.frame", "c.frame", "d.frame"}},
+      {"moved under a hidden object, another starts",
+       [&] { c.transform().setParent(&hidden.transform()); probe(object("e"), "e"); },
+       {"a.frame", "b.frame", "d.frame", "e.frame"}},
+      {"disabled, moved back", [&] { cp.enabled = false; c.transform().setParent(nullptr); },
+       {"a.frame", "b.frame", "d.frame", "e.frame"}},
+      {"enabled", [&] { cp.enabled = true; }, {"a.frame", "b.frame", "c.frame", "d.frame", "e.frame"}},
+      {"child destroyed (at the end of the frame)", [&] { world.destroy(b); },
+       {"a.frame", "b.frame", "c.frame", "d.frame", "e.frame"}},
+      {"a frame later", [] {}, {"a.frame", "c.frame", "d.frame", "e.frame"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    calls.clear();
+    frame();
+    Calls frames;
+    for (const std::string& call : calls)
+      if (call.ends_with(".frame")) frames.push_back(call);
+    EXPECT_EQ(frames, step.frameCalls);
+    EXPECT_EQ(countOf(calls, "c.physics"), countOf(calls, "c.frame"));
+  }
+}
+
 TEST_F(Lifecycle, CreatedDuringAPhysicsStepStartsBeforeTheNextStep) {
   auto& a = probe(object("a"), "a");
   auto& shownLater = object("shown");
