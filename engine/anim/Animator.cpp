@@ -1,6 +1,8 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <stdexcept>
 
@@ -30,6 +32,17 @@ struct Playback {
   double prev = 0.0;
   bool fresh = true;  // entered and not yet stepped: its first instant still has to fire
 };
+
+// Game code names its parameters with the same few literals frame after frame: a small table
+// keyed by where the name lies remembers where each was found. A hit is checked against the
+// parameter's own name, so a reused address with other text in it falls back to the search.
+struct NameSlot {
+  const char* data = nullptr;
+  std::size_t size = 0;
+  int index = -1;
+};
+constexpr std::size_t kNameSlots = 64;  // the top six bits of the hash pick one
+
 }  // namespace
 
 struct Animator::Runtime {
@@ -50,6 +63,7 @@ struct Animator::Runtime {
   std::vector<float> curveSum, curveCover;
   std::vector<const AnimClip::Event*> events;
   IKGoals goals;
+  std::array<NameSlot, kNameSlots> nameSlots;
 
   const Ctl::State& state(const Playback& p) const { return ctrl->states()[static_cast<std::size_t>(p.state)]; }
 
@@ -179,11 +193,25 @@ const AnimController* Animator::controller() const { return rt_->ctrl; }
 const Skeleton* Animator::skeleton() const { return rt_->skel; }
 
 namespace {
-int parameterIndex(const AnimController* ctrl, std::string_view name, PType want, bool triggerAsBool = false) {
+int findCached(const AnimController& ctrl, std::array<NameSlot, kNameSlots>& slots, std::string_view name) {
+  // Literals sit a few bytes apart: a multiplicative hash spreads neighbouring addresses.
+  const uint64_t key = (static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(name.data())) + name.size()) * 0x9E3779B97F4A7C15ull;
+  NameSlot& slot = slots[static_cast<std::size_t>(key >> 58)];
+  const auto& params = ctrl.parameters();
+  if (slot.data == name.data() && slot.size == name.size() && slot.index >= 0 &&
+      static_cast<std::size_t>(slot.index) < params.size() && params[static_cast<std::size_t>(slot.index)].name == name)
+    return slot.index;
+  const int i = ctrl.findParameter(name);
+  if (i >= 0) slot = {name.data(), name.size(), i};
+  return i;
+}
+
+int parameterIndex(const AnimController* ctrl, std::array<NameSlot, kNameSlots>& slots, std::string_view name, PType want,
+                   bool triggerAsBool = false) {
   if (!ctrl)
     throw std::invalid_argument("Animator has no controller, so no parameter \"" + std::string(name) +
                                 "\"; call setController first");
-  int i = ctrl->findParameter(name);
+  int i = findCached(*ctrl, slots, name);
   if (i < 0)
     throw std::invalid_argument("controller \"" + ctrl->name() + "\" has no parameter \"" + std::string(name) + "\"");
   PType t = ctrl->parameters()[static_cast<std::size_t>(i)].type;
@@ -195,28 +223,28 @@ int parameterIndex(const AnimController* ctrl, std::string_view name, PType want
 }  // namespace
 
 void Animator::setFloat(std::string_view name, float value) {
-  rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, name, PType::Float))].f = value;
+  rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, rt_->nameSlots, name, PType::Float))].f = value;
 }
 float Animator::getFloat(std::string_view name) const {
-  return rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, name, PType::Float))].f;
+  return rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, rt_->nameSlots, name, PType::Float))].f;
 }
 void Animator::setInt(std::string_view name, int value) {
-  rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, name, PType::Int))].i = value;
+  rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, rt_->nameSlots, name, PType::Int))].i = value;
 }
 int Animator::getInt(std::string_view name) const {
-  return rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, name, PType::Int))].i;
+  return rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, rt_->nameSlots, name, PType::Int))].i;
 }
 void Animator::setBool(std::string_view name, bool value) {
-  rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, name, PType::Bool))].b = value;
+  rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, rt_->nameSlots, name, PType::Bool))].b = value;
 }
 bool Animator::getBool(std::string_view name) const {
-  return rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, name, PType::Bool, true))].b;
+  return rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, rt_->nameSlots, name, PType::Bool, true))].b;
 }
 void Animator::setTrigger(std::string_view name) {
-  rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, name, PType::Trigger))].b = true;
+  rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, rt_->nameSlots, name, PType::Trigger))].b = true;
 }
 void Animator::resetTrigger(std::string_view name) {
-  rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, name, PType::Trigger))].b = false;
+  rt_->values[static_cast<std::size_t>(parameterIndex(rt_->ctrl, rt_->nameSlots, name, PType::Trigger))].b = false;
 }
 bool Animator::hasParameter(std::string_view name) const { return rt_->ctrl && rt_->ctrl->findParameter(name) >= 0; }
 

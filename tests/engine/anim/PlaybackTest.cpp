@@ -243,6 +243,21 @@ TEST(Parameters, WrongNameOrKindThrowsNamingIt) {
   EXPECT_TRUE(a.animator->hasParameter("Mode"));
 }
 
+TEST(Parameters, ANameIsItsTextNotWhereTheTextLies) {
+  Actor a;
+  std::string name = "X";
+  a.animator->setFloat(name, 0.25f);
+  name[0] = 'Y';  // the same address and length, other text
+  a.animator->setFloat(name, 0.75f);
+  EXPECT_EQ(a.animator->getFloat("X"), 0.25f);
+  EXPECT_EQ(a.animator->getFloat("Y"), 0.75f);
+  name = "Mode";
+  (void)a.animator->getInt(name);
+  name = "Punch";  // a trigger, read back as a bool but not set as a float, wherever it lies
+  EXPECT_FALSE(a.animator->getBool(name));
+  EXPECT_THROW(a.animator->setFloat(name, 1.0f), std::invalid_argument);
+}
+
 // ---------------------------------------------------------------- curves
 
 struct CurveCase {
