@@ -22,6 +22,7 @@ void Input::setBindings(InputBindings bindings) {
   buttons_.clear();
   for (auto& [name, keys] : bindings_.buttons) buttons_[name] = {};
   back_ = {};
+  resting_ = false;
 }
 
 void Input::updateButton(ButtonState& b, const std::vector<std::string>& keys) const {
@@ -104,6 +105,9 @@ void Input::beginFrame(float dt) {
     }
   }
 
+  quiet_ = held_.empty() && std::all_of(analog_.begin(), analog_.end(), [](const auto& kv) { return kv.second == 0.0f; });
+  if (resting_ && held_.empty() && keysDownFrame_.empty() && keysUpFrame_.empty()) return;
+
   // buttons_ and axisValue_ hold exactly the bindings' names (setBindings), so the maps are
   // walked side by side instead of looking every name up each frame.
   auto state = buttons_.begin();
@@ -123,6 +127,11 @@ void Input::beginFrame(float dt) {
       v = towards(v, 0.0f, a.gravity * dt);
     }
   }
+  auto still = [](const ButtonState& b) { return !b.held && !b.down && !b.up; };
+  resting_ = held_.empty() && still(back_) &&
+             std::all_of(buttons_.begin(), buttons_.end(), [&](const auto& kv) { return still(kv.second); }) &&
+             std::all_of(axisValue_.begin(), axisValue_.end(), [](const auto& kv) { return kv.second == 0.0f; }) &&
+             std::all_of(bindings_.axes.begin(), bindings_.axes.end(), [](const auto& kv) { return kv.second.gravity >= 0.0f; });
 }
 
 void Input::beginPhysics() { inPhysics_ = true; }

@@ -72,6 +72,9 @@ class Input {
   bool backPressed() const { return back_.down; }
   bool hasAxis(std::string_view name) const { return bindings_.axes.count(name) != 0; }
   bool hasButton(std::string_view name) const { return bindings_.buttons.count(name) != 0; }
+  // No key is held and every analog source is at 0 this frame: every raw axis reads 0 and no
+  // key or button is held (as a headless or idle game has it).
+  bool quiet() const { return quiet_; }
 
   // Pointer events of this frame in arrival order, and the touches now down (plus those that
   // ended this frame).
@@ -122,6 +125,10 @@ class Input {
   std::vector<PointerEvent> framePointer_;
   std::vector<Touch> touches_;
   bool inPhysics_ = false;
+  bool quiet_ = true;
+  // Nothing held, pressed or released, every button and axis at rest: folding in an empty
+  // queue changes nothing, so the walk over the bindings is skipped.
+  bool resting_ = false;
 };
 
 }  // namespace engine

@@ -188,6 +188,7 @@ void EventSystem::selectFirst() {
 
 int EventSystem::heldDirection() const {
   const Input& in = world_->input();
+  if (in.quiet()) return -1;
   for (int d = 0; d < 4; ++d)
     for (const char* k : kDirectionKeys[d])
       if (in.getKey(k)) return d;

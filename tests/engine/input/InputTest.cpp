@@ -83,6 +83,45 @@ TEST(Input, ButtonsAreHeldWentDownAndWentUpPerFrame) {
   }
 }
 
+// Frames with nothing happening leave the input at rest; whatever comes next is seen as from
+// any other state: a press, a release, a stick moved and let go, an axis easing back to rest.
+TEST(Input, FromRestEveryChangeIsSeen) {
+  Input in;
+  struct Frame {
+    std::vector<std::pair<const char*, bool>> keys;  // control, down
+    float stickX;
+    bool quiet, held, down, up;
+    float axis;
+  };
+  const Frame frames[] = {
+      {{}, 0.0f, true, false, false, false, 0.0f},
+      {{}, 0.0f, true, false, false, false, 0.0f},
+      {{{"J", true}}, 0.0f, false, true, true, false, 0.0f},
+      {{{"J", false}}, 0.0f, true, false, false, true, 0.0f},
+      {{}, 0.0f, true, false, false, false, 0.0f},
+      {{{"Right", true}}, 0.0f, false, false, false, false, 0.3f},
+      {{{"Right", false}}, 0.0f, true, false, false, false, 0.0f},  // falls back by 0.3 a frame
+      {{}, 0.0f, true, false, false, false, 0.0f},
+      {{}, 0.7f, false, false, false, false, 0.7f},
+      {{}, 0.0f, true, false, false, false, 0.0f},
+      {{{"J", true}, {"J", false}}, 0.0f, true, false, true, true, 0.0f},  // tapped within one frame
+      {{}, 0.0f, true, false, false, false, 0.0f},
+  };
+  float stick = 0.0f;
+  int n = 0;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(n++);
+    for (auto [control, down] : f.keys) down ? in.keyDown(control) : in.keyUp(control);
+    if (f.stickX != stick) in.setAnalog("Pad.LeftX", stick = f.stickX);
+    in.beginFrame(0.1f);
+    EXPECT_EQ(in.quiet(), f.quiet);
+    EXPECT_EQ(in.getButton("Punch"), f.held);
+    EXPECT_EQ(in.getButtonDown("Punch"), f.down);
+    EXPECT_EQ(in.getButtonUp("Punch"), f.up);
+    EXPECT_NEAR(in.getAxis("Horizontal"), f.axis, 1e-5f);
+  }
+}
+
 TEST(Input, UnknownNamesAreErrorsThatNameThem) {
   Input in;
   InjectionDevice device(in);
