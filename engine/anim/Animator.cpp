@@ -263,6 +263,12 @@ AnimatorStateInfo Animator::currentState() const {
   return info;
 }
 
+bool Animator::isInState(std::string_view name) const {
+  const Runtime& r = *rt_;
+  if (!r.ctrl) return name.empty();
+  return r.state(r.cur).name == name;
+}
+
 const std::vector<glm::mat4>& Animator::modelPose() const { return rt_->matrices; }
 
 glm::vec3 Animator::boneWorldPosition(std::string_view bone) const {

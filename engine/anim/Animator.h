@@ -61,6 +61,8 @@ class Animator : public Component {
   bool applyRootMotion = true;
 
   AnimatorStateInfo currentState() const;
+  // currentState().isName(name), without working out the rest of the snapshot.
+  bool isInState(std::string_view name) const;
 
   // Model-space bone matrices of the last evaluated pose, IK applied, in the skeleton's bone
   // order (what the renderer skins with). Empty until the first animation step.

@@ -147,8 +147,7 @@ void AIControlInput::Attack() {
 
   me.Kick = me.Punch = false;
   blockDecided = false;
-  stateInfo = Anim->currentState();
-  if (stateInfo.isName("Locomotion") && Anim->getFloat("Attacking") == 0.0f && static_cast<double>(Stamina) > kTiredRatio)
+  if (Anim->isInState("Locomotion") && Anim->getFloat("Attacking") == 0.0f && static_cast<double>(Stamina) > kTiredRatio)
     me.Block = Stamina > kFitRatio ? blockDecision >= 2 : blockDecision >= 3;
   else
     me.Block = false;

@@ -51,7 +51,6 @@ class AIControlInput : public engine::Component {
   int32_t blockDecision = 0;
   int32_t DirDecision = 0;
   float Stamina = 0.0f;  // balance ratio of the own fighter, as of the previous frame
-  engine::AnimatorStateInfo stateInfo;
   User_Stats* AS_Scripts = nullptr;
   engine::Animator* Anim = nullptr;
 

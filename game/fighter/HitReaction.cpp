@@ -55,8 +55,7 @@ void HitReaction::refreshAllowHit() {
   engine::GameObject& opponent = U_S->Target->gameObject();
   if (!opponent.getComponent<User_Stats>()) return;
   auto* anim = opponent.getComponent<engine::Animator>();
-  stateInfo = anim ? anim->currentState() : engine::AnimatorStateInfo{};
-  AllowHit = !(stateInfo.isName("GetUpSupine") || stateInfo.isName("GetUpProne") || stateInfo.isName("Fall"));
+  AllowHit = !(anim && (anim->isInState("GetUpSupine") || anim->isInState("GetUpProne") || anim->isInState("Fall")));
 }
 
 void HitReaction::StopSlowMo() {

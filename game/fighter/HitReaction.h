@@ -34,7 +34,6 @@ class HitReaction : public engine::Component {
   User_Stats* U_S = nullptr;
 
  private:
-  engine::AnimatorStateInfo stateInfo;  // the opponent's layer 0, last frame
   float DistanceToReact = 1.0f;         // the fighters must be closer than this
 
  public:

@@ -46,18 +46,16 @@ void User_Stats::onPhysicsStep() {
     MoveBack();
     MoveForward();
   } else {
-    stateInfo = anim->currentState();
-    if (stateInfo.isName("Locomotion")) PlayerRetargetting();
+    if (anim->isInState("Locomotion")) PlayerRetargetting();
   }
   if (SetStamina) StaminaSystem();
 }
 
 void User_Stats::AssignStats() {
-  stateInfo = anim->currentState();
   const float sign = InvertedControl ? -1.0f : 1.0f;
   anim->setFloat("X", sign * Speed);
   anim->setFloat("Y", sign * Dir);
-  anim->setBool("Dodge", stateInfo.isName("Locomotion") ? Dodge : false);
+  anim->setBool("Dodge", anim->isInState("Locomotion") ? Dodge : false);
   anim->setBool("Block", Block);
   anim->setBool("Punch", Punch);
   anim->setBool("Kick", Kick);
@@ -125,8 +123,7 @@ void User_Stats::InputStats() {
   Speed = -input.getAxis("Vertical");
   Dir = input.getAxis("Horizontal");
 
-  stateInfo = anim->currentState();
-  if (stateInfo.isName("Locomotion")) {
+  if (anim->isInState("Locomotion")) {
     PlayerRetargetting();
     Dodge = input.getButtonDown("Dodge");
     Block = Stamina > kKeyboardMinStamina && input.getButton("Block");

@@ -34,7 +34,6 @@ class User_Stats : public engine::Component {
 
  private:
   engine::Animator* anim = nullptr;
-  engine::AnimatorStateInfo stateInfo;
   HitReaction* HIT_React = nullptr;
 
  public:

@@ -137,6 +137,21 @@ TEST(Transitions, ATriggerIsConsumedByTheTransitionThatTakesIt) {
   EXPECT_EQ(a.recorder->count("Begin"), 1) << "one trigger, one punch";
 }
 
+TEST(Transitions, TheStateTestAgreesWithTheSnapshotThroughAPunch) {
+  Actor a;
+  a.frame(0.01f);
+  a.animator->setTrigger("Punch");
+  for (int i = 0; i < 120; ++i) {
+    a.frame(0.01f);
+    const auto s = a.animator->currentState();
+    for (const char* name : {"Locomotion", "Punch", ""})
+      EXPECT_EQ(a.animator->isInState(name), s.isName(name)) << name << " at frame " << i;
+  }
+  a.animator->setController(nullptr);
+  EXPECT_TRUE(a.animator->isInState(""));
+  EXPECT_FALSE(a.animator->isInState("Locomotion"));
+}
+
 TEST(Transitions, ATriggerNothingTakesStaysSetUntilTakenOrReset) {
   Actor a;
   a.animator->setTrigger("Punch");
