@@ -41,6 +41,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   c->object_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  ++componentEpoch_;
   world_->registerComponent(ref);
   if (activeInHierarchy() && !world_->building()) world_->createComponent(ref);
 }

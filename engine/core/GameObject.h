@@ -1,8 +1,11 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -54,10 +57,21 @@ class GameObject {
   // The first component of type T (or derived from it) on this object; nullptr when none.
   template <class T>
   T* getComponent() const {
+    // Components look each other up every frame; the answer only changes when a component is
+    // added or destroyed here, so the last few answers are kept until then.
+    const std::type_info* type = &typeid(T);
+    for (const Found& f : found_)
+      if (f.type == type && f.epoch == componentEpoch_) return static_cast<T*>(const_cast<void*>(f.component));
+    T* hit = nullptr;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* p = dynamic_cast<T*>(c.get())) return p;
-    return nullptr;
+        if (auto* p = dynamic_cast<T*>(c.get())) {
+          hit = p;
+          break;
+        }
+    found_[nextFound_] = {type, hit, componentEpoch_};
+    nextFound_ = (nextFound_ + 1) % found_.size();
+    return hit;
   }
   // On this object, then depth first through its descendants; includeHidden also searches
   // hidden descendants.
@@ -102,6 +116,16 @@ class GameObject {
   bool destroyed_ = false;
   bool survivesSceneChange_ = false;
   std::vector<std::unique_ptr<Component>> components_;
+  // Answers of getComponent, valid while componentEpoch_ is unchanged (a component added or
+  // destroyed changes it).
+  struct Found {
+    const std::type_info* type = nullptr;
+    const void* component = nullptr;  // the T* found, or null
+    uint64_t epoch = 0;
+  };
+  mutable std::array<Found, 4> found_{};
+  mutable std::size_t nextFound_ = 0;
+  uint64_t componentEpoch_ = 1;
 };
 
 }  // namespace engine

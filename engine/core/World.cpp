@@ -356,6 +356,7 @@ void World::destroyNow(GameObject& o) {
     Component& c = *o.components_[i];
     if (c.destroyed_) continue;
     c.destroyed_ = true;
+    ++o.componentEpoch_;
     steppedDirty_ = true;
     if (c.created_ && !c.started_) --unstarted_;
     if (c.created_) c.onDestroy();
