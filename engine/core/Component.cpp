@@ -10,6 +10,16 @@ namespace engine {
 Transform& Component::transform() const { return object_->transform(); }
 World& Component::world() const { return object_->world(); }
 
+void Component::onFrame() {
+  noFrameStep_ = true;
+  world().steppedDirty_ = true;
+}
+
+void Component::onPhysicsStep() {
+  noPhysicsStep_ = true;
+  world().steppedDirty_ = true;
+}
+
 bool Component::isActiveAndEnabled() const { return enabled && !destroyed_ && object_->activeInHierarchy(); }
 
 void Component::invoke(std::string_view message, float delaySeconds) {

@@ -85,8 +85,10 @@ class Component {
  protected:
   virtual void onCreate() {}
   virtual void onStart() {}
-  virtual void onFrame() {}
-  virtual void onPhysicsStep() {}
+  // The defaults do nothing, and say so: the world stops calling a class's step that it does
+  // not override. An override never calls these.
+  virtual void onFrame();
+  virtual void onPhysicsStep();
   virtual void onIK(IKGoals&) {}
   virtual void onDestroy() {}
 
@@ -100,6 +102,8 @@ class Component {
   bool created_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  bool noFrameStep_ = false;    // onFrame is the default
+  bool noPhysicsStep_ = false;  // onPhysicsStep is the default
 };
 
 // Lets engine systems outside core (the animator) call a component's IK hook.

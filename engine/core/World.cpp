@@ -32,7 +32,8 @@ World::~World() {
   routines_.clear();
   delayed_.clear();
   components_.clear();
-  stepped_.clear();
+  framed_.clear();
+  physical_.clear();
   ++componentListVersion_;
   objects_.clear();
 }
@@ -173,7 +174,7 @@ void World::runPhysicsSteps() {
   time_.deltaTime = static_cast<float>(fixed);
   while (physicsAccumulator_ + kTimeTolerance >= fixed && steps < time_.maxPhysicsStepsPerFrame) {
     startCandidates();
-    snapshotStepped();
+    snapshotStepped(physical_);
     for (Component* c : batch_)
       if (eligible(*c)) c->onPhysicsStep();
     physicsAccumulator_ -= fixed;
@@ -188,24 +189,29 @@ void World::runPhysicsSteps() {
   input_.endPhysics(steps);
 }
 
-void World::snapshotStepped() {
+void World::snapshotStepped(const std::vector<Component*>& list) {
   // The started components of shown objects change only when something starts, is shown,
   // hidden or destroyed; between those, a step looks at them alone instead of every component
   // of the scene (hidden rigs and panels included). Enabling is a field, so it is read here.
+  // A class whose step is the default is left out once it has been called (it does nothing).
   if (steppedDirty_) {
-    stepped_.clear();
-    for (Component* c : components_)
-      if (c->started_ && !c->destroyed_ && c->object_->activeInHierarchy()) stepped_.push_back(c);
+    framed_.clear();
+    physical_.clear();
+    for (Component* c : components_) {
+      if (!c->started_ || c->destroyed_ || !c->object_->activeInHierarchy()) continue;
+      if (!c->noFrameStep_) framed_.push_back(c);
+      if (!c->noPhysicsStep_) physical_.push_back(c);
+    }
     steppedDirty_ = false;
   }
   batch_.clear();
-  for (Component* c : stepped_)
+  for (Component* c : list)
     if (eligible(*c)) batch_.push_back(c);
 }
 
 void World::runFrameSteps() {
   startCandidates();
-  snapshotStepped();
+  snapshotStepped(framed_);
   for (Component* c : batch_)
     if (eligible(*c)) c->onFrame();
 }

@@ -170,8 +170,9 @@ class World {
   void startNow(Component& c);
   void runPhysicsSteps();
   void runFrameSteps();
-  // Fills batch_ with the started, eligible components, in creation order.
-  void snapshotStepped();
+  // Fills batch_ with the started, eligible components of list (framed_ or physical_), in
+  // creation order.
+  void snapshotStepped(const std::vector<Component*>& list);
   void runDelayedCalls();
   void runRoutines();
   void runSystems(FramePhase phase);
@@ -207,9 +208,10 @@ class World {
   // Per-phase snapshots, kept to avoid an allocation per phase.
   std::vector<Component*> batch_;
   std::vector<DelayKey> dueCalls_;
-  // Started components of shown objects, not destroyed, in creation order; redrawn from
-  // components_ when steppedDirty_.
-  std::vector<Component*> stepped_;
+  // Started components of shown objects, not destroyed, in creation order, leaving out those
+  // whose step is known to be the default; redrawn from components_ when steppedDirty_.
+  std::vector<Component*> framed_;
+  std::vector<Component*> physical_;
   bool steppedDirty_ = true;
   double physicsAccumulator_ = 0.0;
   uint64_t componentListVersion_ = 0;

@@ -163,6 +163,33 @@ TEST_F(Lifecycle, StepsFollowShowingHidingEnablingReparentingAndDestroying) {
   }
 }
 
+struct FrameOnly : engine::Component {
+  ENGINE_COMPONENT(FrameOnly)
+  int frames = 0;
+  void onFrame() override { ++frames; }
+};
+struct PhysicsOnly : engine::Component {
+  ENGINE_COMPONENT(PhysicsOnly)
+  int steps = 0;
+  void onPhysicsStep() override { ++steps; }
+};
+
+// A class that keeps the default of one step still gets the other, every frame, through the
+// changes that redraw the world's lists.
+TEST_F(Lifecycle, AStepAClassOverridesKeepsComingWhenItsOtherStepIsTheDefault) {
+  auto& o = object("o");
+  auto& f = o.addComponent<FrameOnly>();
+  auto& p = o.addComponent<PhysicsOnly>();
+  for (int i = 0; i < 5; ++i) {
+    if (i == 2) probe(object("late"), "late");  // starts: the lists are drawn again
+    if (i == 3) o.setActive(false);
+    if (i == 4) o.setActive(true);
+    frame();
+  }
+  EXPECT_EQ(f.frames, 4);
+  EXPECT_EQ(p.steps, 4);
+}
+
 TEST_F(Lifecycle, CreatedDuringAPhysicsStepStartsBeforeTheNextStep) {
   auto& a = probe(object("a"), "a");
   auto& shownLater = object("shown");
