@@ -261,4 +261,27 @@ TEST_F(Lifecycle, FindsShownObjectsAndNamedComponents) {
   EXPECT_EQ(first.getComponentByName("Probe"), &inFirst);
 }
 
+// Lookups answer for the components as they are now: asked again after one is added, and from
+// an onDestroy, when the components before it on the object are destroyed already.
+TEST_F(Lifecycle, GetComponentFollowsAddingAndDestroying) {
+  auto& o = object("o");
+  EXPECT_EQ(o.getComponent<engine::Camera>(), nullptr);
+  EXPECT_EQ(o.getComponent<Probe>(), nullptr);
+  auto& camera = o.addComponent<engine::Camera>();
+  auto& p = probe(o, "p");
+  EXPECT_EQ(o.getComponent<engine::Camera>(), &camera);
+  EXPECT_EQ(o.getComponent<Probe>(), &p);
+  EXPECT_EQ(o.getComponent<engine::Component>(), &camera) << "the first of a base type";
+  const engine::Component* seenAtDestroy = &camera;
+  const Probe* selfAtDestroy = nullptr;
+  p.atDestroy = [&] {
+    seenAtDestroy = o.getComponent<engine::Camera>();
+    selfAtDestroy = o.getComponent<Probe>();
+  };
+  world.destroy(o);
+  frame();
+  EXPECT_EQ(seenAtDestroy, nullptr);
+  EXPECT_EQ(selfAtDestroy, nullptr);
+}
+
 }  // namespace
