@@ -193,32 +193,47 @@ const AnimController* Animator::controller() const { return rt_->ctrl; }
 const Skeleton* Animator::skeleton() const { return rt_->skel; }
 
 namespace {
-int findCached(const AnimController& ctrl, std::array<NameSlot, kNameSlots>& slots, std::string_view name) {
+NameSlot& slotFor(std::array<NameSlot, kNameSlots>& slots, std::string_view name) {
   // Literals sit a few bytes apart: a multiplicative hash spreads neighbouring addresses.
   const uint64_t key = (static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(name.data())) + name.size()) * 0x9E3779B97F4A7C15ull;
-  NameSlot& slot = slots[static_cast<std::size_t>(key >> 58)];
-  const auto& params = ctrl.parameters();
-  if (slot.data == name.data() && slot.size == name.size() && slot.index >= 0 &&
-      static_cast<std::size_t>(slot.index) < params.size() && params[static_cast<std::size_t>(slot.index)].name == name)
-    return slot.index;
-  const int i = ctrl.findParameter(name);
-  if (i >= 0) slot = {name.data(), name.size(), i};
-  return i;
+  return slots[static_cast<std::size_t>(key >> 58)];
 }
 
-int parameterIndex(const AnimController* ctrl, std::array<NameSlot, kNameSlots>& slots, std::string_view name, PType want,
-                   bool triggerAsBool = false) {
+// Names are a few letters: compared here rather than by a call to memcmp.
+bool sameText(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < b.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+[[gnu::noinline]] int searchParameter(const AnimController* ctrl, NameSlot& slot, std::string_view name, PType want,
+                                      bool triggerAsBool) {
   if (!ctrl)
     throw std::invalid_argument("Animator has no controller, so no parameter \"" + std::string(name) +
                                 "\"; call setController first");
-  int i = findCached(*ctrl, slots, name);
+  const int i = ctrl->findParameter(name);
   if (i < 0)
     throw std::invalid_argument("controller \"" + ctrl->name() + "\" has no parameter \"" + std::string(name) + "\"");
+  slot = {name.data(), name.size(), i};
   PType t = ctrl->parameters()[static_cast<std::size_t>(i)].type;
   if (t != want && !(triggerAsBool && t == PType::Trigger))
     throw std::invalid_argument("parameter \"" + std::string(name) + "\" of controller \"" + ctrl->name() + "\" is of type " +
                                 Ctl::typeName(t) + ", not " + Ctl::typeName(want));
   return i;
+}
+
+inline int parameterIndex(const AnimController* ctrl, std::array<NameSlot, kNameSlots>& slots, std::string_view name,
+                          PType want, bool triggerAsBool = false) {
+  NameSlot& slot = slotFor(slots, name);
+  if (ctrl && slot.data == name.data() && slot.size == name.size() && slot.index >= 0) {
+    const auto& params = ctrl->parameters();
+    const auto i = static_cast<std::size_t>(slot.index);
+    if (i < params.size() && sameText(params[i].name, name) &&
+        (params[i].type == want || (triggerAsBool && params[i].type == PType::Trigger)))
+      return slot.index;
+  }
+  return searchParameter(ctrl, slot, name, want, triggerAsBool);
 }
 }  // namespace
 
