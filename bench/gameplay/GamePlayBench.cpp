@@ -44,8 +44,19 @@ std::unique_ptr<engine::World> loadScene(uint64_t seed, int sound) {
   return world;
 }
 
+// The first load in a process also makes what every later one shares (the round bell's
+// samples): warm that up so the fights are timed alone, as in a run of several.
+void warmUp() {
+  static const bool done = [] {
+    loadScene(0, kNoMixer);
+    return true;
+  }();
+  (void)done;
+}
+
 void BM_WatchWholeScene(benchmark::State& state) {
   content();
+  warmUp();
   double gameSeconds = 0.0;
   uint64_t seed = 1;
   for (auto _ : state) {
