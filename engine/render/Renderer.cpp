@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -50,8 +51,10 @@ glm::mat4 Renderer::viewMatrix(const glm::mat4& cameraToWorld) {
 }
 
 Renderer::Renderer() {
-  lit_ = std::make_unique<ShaderProgram>("lit", shaders::kLitVertex, shaders::kLitFragment);
-  depth_ = std::make_unique<ShaderProgram>("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
+  // The programs every frame of a lit scene uses, so a shader that does not compile stops the
+  // start; the others follow when first needed.
+  litProgram(int(shaders::LitMode::Full), false);
+  depthProgram(false);
   capsule_ = shapes::shared(shapes::capsule(12, 3));
   coarseCapsule_ = shapes::shared(shapes::capsule(6, 2));
   ellipsoid_ = shapes::shared(shapes::sphere(14, 9));
@@ -69,6 +72,26 @@ Renderer::~Renderer() {
   glDeleteBuffers(2, instanceBuffers_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+}
+
+ShaderProgram& Renderer::litProgram(int lighting, bool moving) {
+  static_assert(sizeof(lit_) / sizeof(lit_[0]) == shaders::kLitModes);
+  auto& p = lit_[lighting][moving ? 1 : 0];
+  if (!p) {
+    static const char* const kNames[shaders::kLitModes] = {"lit", "lit per vertex", "lit unshadowed", "lit matte"};
+    p = std::make_unique<ShaderProgram>(std::string(kNames[lighting]) + (moving ? " moving" : ""),
+                                        shaders::litVertex(shaders::LitMode(lighting), moving),
+                                        shaders::litFragment(shaders::LitMode(lighting)));
+  }
+  return *p;
+}
+
+ShaderProgram& Renderer::depthProgram(bool moving) {
+  auto& p = depth_[moving ? 1 : 0];
+  if (!p)
+    p = std::make_unique<ShaderProgram>(moving ? "shadow depth moving" : "shadow depth", shaders::depthVertex(moving),
+                                        shaders::kDepthFragment);
+  return *p;
 }
 
 void Renderer::setShadowMapSize(int texels) { shadowSize_ = std::clamp(texels, 128, 8192); }
@@ -137,13 +160,25 @@ bool Renderer::visible(const Mesh& mesh, const glm::mat4& model, float slack) {
 void Renderer::addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances,
                         const Mesh* shadowMesh) {
   if (instances.empty() || mesh.indices.empty()) return;
+  // Copies in one batch share a program: the first one's way of lighting stands for all, and
+  // fully lit copies are matte when none of them has a highlight or a rim.
+  int lighting = std::clamp(int(std::lround(instances.front().material.w)), 0, 2);
+  bool moving = false;
+  bool matte = lighting == int(shaders::LitMode::Full);
+  for (const RenderInstance& r : instances) {
+    moving = moving || r.motion.x != 0.0f || r.motion.y != 0.0f;
+    matte = matte && r.material.x >= 0.8f && r.material.z <= 0.0f;
+  }
+  if (matte) lighting = int(shaders::LitMode::Matte);
   for (Batch& b : batches_)
-    if (b.mesh == &mesh && b.castsShadow == castsShadow) {
+    if (b.mesh == &mesh && b.castsShadow == castsShadow && b.lighting == lighting) {
       b.instances.insert(b.instances.end(), instances.begin(), instances.end());
       b.order = std::min(b.order, order);
+      b.moving = b.moving || moving;
       return;
     }
-  batches_.push_back({&mesh, shadowMesh ? shadowMesh : &mesh, castsShadow, order, std::move(instances)});
+  batches_.push_back(
+      {&mesh, shadowMesh ? shadowMesh : &mesh, castsShadow, lighting, moving, order, std::move(instances)});
 }
 
 void Renderer::collect(const World& world) {
@@ -243,8 +278,14 @@ void Renderer::uploadInstances() {
 }
 
 void Renderer::drawBatches(bool shadowPass) {
+  const ShaderProgram* program = nullptr;
   for (const Batch& b : batches_) {
     if (shadowPass && !b.castsShadow) continue;
+    const ShaderProgram& wanted = shadowPass ? depthProgram(b.moving) : litProgram(b.lighting, b.moving);
+    if (&wanted != program) {
+      program = &wanted;
+      program->use();
+    }
     const std::size_t offset = b.offset;
     GpuMesh& g = upload(shadowPass ? *b.shadowMesh : *b.mesh);
     glBindVertexArray(g.vao);
@@ -376,9 +417,15 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
       // The light's eye space is not mirrored, so its front faces are counter-clockwise.
       glFrontFace(GL_CCW);
       glCullFace(GL_FRONT);
-      depth_->use();
-      glUniformMatrix4fv(depth_->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
-      glUniform1f(depth_->uniform("uTime"), float(seconds));
+      for (bool moving : {false, true}) {
+        if (std::none_of(batches_.begin(), batches_.end(),
+                         [&](const Batch& b) { return b.castsShadow && b.moving == moving; }))
+          continue;
+        ShaderProgram& depth = depthProgram(moving);
+        depth.use();
+        glUniformMatrix4fv(depth.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
+        glUniform1f(depth.uniform("uTime"), float(seconds));
+      }
       drawBatches(true);
       glCullFace(GL_BACK);
       glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFbo));
@@ -390,31 +437,11 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
     const glm::mat4 shadowMatrix = bias * shadowViewProj;
 
     glFrontFace(GL_CW);
-    lit_->use();
-    glUniformMatrix4fv(lit_->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(lit_->uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(lit_->uniform("uTime"), float(seconds));
-    glUniform3fv(lit_->uniform("uCameraPosition"), 1, glm::value_ptr(camPos));
-    glUniform3fv(lit_->uniform("uSunDirection"), 1, glm::value_ptr(sunDir));
-    glm::vec3 sunColour = sun ? sun->colour * sun->intensity : glm::vec3(0.0f);
-    glUniform3fv(lit_->uniform("uSunColour"), 1, glm::value_ptr(sunColour));
-    glUniform3fv(lit_->uniform("uSunColourV"), 1, glm::value_ptr(sunColour));
-    glUniform3fv(lit_->uniform("uSunDirectionV"), 1, glm::value_ptr(sunDir));
-    glUniform1i(lit_->uniform("uShadows"), sun ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glUniform1i(lit_->uniform("uShadowMap"), 0);
-    glUniform3fv(lit_->uniform("uSkyAmbient"), 1, glm::value_ptr(env->skyAmbient));
-    glUniform3fv(lit_->uniform("uGroundAmbient"), 1, glm::value_ptr(env->groundAmbient));
+    const glm::vec3 sunColour = sun ? sun->colour * sun->intensity : glm::vec3(0.0f);
     const glm::vec3 fogShown = glm::sqrt(glm::max(env->fogColour, glm::vec3(0.0f)));
-    glUniform3fv(lit_->uniform("uFogColour"), 1, glm::value_ptr(fogShown));
     const glm::vec3 rim = env->skyAmbient * 2.0f + sunColour * 0.25f;
-    glUniform3fv(lit_->uniform("uRimColour"), 1, glm::value_ptr(rim));
-    glUniform1f(lit_->uniform("uFogDensity"), std::max(env->fogDensity, 0.0f));
-    glUniform2f(lit_->uniform("uInverseViewport"), 1.0f / float(pixels.x), 1.0f / float(pixels.y));
-    glUniform1f(lit_->uniform("uVignette"), std::clamp(env->vignette, 0.0f, 1.0f));
-    glUniform1f(lit_->uniform("uExposure"), std::max(env->exposure, 0.0f));
-
     glm::vec4 pos[Light::kMaxLocalLights], col[Light::kMaxLocalLights], dir[Light::kMaxLocalLights];
     float inner[Light::kMaxLocalLights] = {};
     for (std::size_t i = 0; i < locals.size(); ++i) {
@@ -429,12 +456,37 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
     }
     const GLsizei n = GLsizei(locals.size());
     stats_.lights = int(n);
-    glUniform1i(lit_->uniform("uLightCount"), n);
-    if (n > 0) {
-      glUniform4fv(lit_->uniform("uLightPosition"), n, glm::value_ptr(pos[0]));
-      glUniform4fv(lit_->uniform("uLightColour"), n, glm::value_ptr(col[0]));
-      glUniform4fv(lit_->uniform("uLightDirection"), n, glm::value_ptr(dir[0]));
-      glUniform1fv(lit_->uniform("uLightInner"), n, inner);
+    // Each program this frame's batches use takes the frame's uniforms.
+    bool used[shaders::kLitModes][2] = {};
+    for (const Batch& b : batches_) used[b.lighting][b.moving ? 1 : 0] = true;
+    for (int program = 0; program < shaders::kLitModes * 2; ++program) {
+      if (!used[program / 2][program % 2]) continue;
+      ShaderProgram* lit = &litProgram(program / 2, program % 2 == 1);
+      lit->use();
+      glUniformMatrix4fv(lit->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+      glUniformMatrix4fv(lit->uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+      glUniform1f(lit->uniform("uTime"), float(seconds));
+      glUniform3fv(lit->uniform("uCameraPosition"), 1, glm::value_ptr(camPos));
+      glUniform3fv(lit->uniform("uSunDirection"), 1, glm::value_ptr(sunDir));
+      glUniform3fv(lit->uniform("uSunColour"), 1, glm::value_ptr(sunColour));
+      glUniform3fv(lit->uniform("uSunColourV"), 1, glm::value_ptr(sunColour));
+      glUniform3fv(lit->uniform("uSunDirectionV"), 1, glm::value_ptr(sunDir));
+      glUniform1i(lit->uniform("uShadowMap"), 0);
+      glUniform3fv(lit->uniform("uSkyAmbient"), 1, glm::value_ptr(env->skyAmbient));
+      glUniform3fv(lit->uniform("uGroundAmbient"), 1, glm::value_ptr(env->groundAmbient));
+      glUniform3fv(lit->uniform("uFogColour"), 1, glm::value_ptr(fogShown));
+      glUniform3fv(lit->uniform("uRimColour"), 1, glm::value_ptr(rim));
+      glUniform1f(lit->uniform("uFogDensity"), std::max(env->fogDensity, 0.0f));
+      glUniform2f(lit->uniform("uInverseViewport"), 1.0f / float(pixels.x), 1.0f / float(pixels.y));
+      glUniform1f(lit->uniform("uVignette"), std::clamp(env->vignette, 0.0f, 1.0f));
+      glUniform1f(lit->uniform("uExposure"), std::max(env->exposure, 0.0f));
+      glUniform1i(lit->uniform("uLightCount"), n);
+      if (n > 0) {
+        glUniform4fv(lit->uniform("uLightPosition"), n, glm::value_ptr(pos[0]));
+        glUniform4fv(lit->uniform("uLightColour"), n, glm::value_ptr(col[0]));
+        glUniform4fv(lit->uniform("uLightDirection"), n, glm::value_ptr(dir[0]));
+        glUniform1fv(lit->uniform("uLightInner"), n, inner);
+      }
     }
     drawBatches(false);
     glDisable(GL_CULL_FACE);

@@ -77,6 +77,8 @@ class Renderer {
     const Mesh* mesh = nullptr;
     const Mesh* shadowMesh = nullptr;  // what the shadow pass draws in its place
     bool castsShadow = false;
+    int lighting = 0;     // how the lit pass shades it (shaders::LitMode)
+    bool moving = false;  // some copy sways or bounces
     int order = 0;
     std::vector<RenderInstance> instances;
     std::size_t offset = 0;  // bytes into this frame's instance buffer
@@ -95,8 +97,12 @@ class Renderer {
   void ensureShadowMap();
   void releaseStale();
 
-  std::unique_ptr<ShaderProgram> lit_;
-  std::unique_ptr<ShaderProgram> depth_;
+  // The lit programs by shaders::LitMode and still or moving, and the depth pass's still and
+  // moving ones, each made when a batch first needs it.
+  ShaderProgram& litProgram(int lighting, bool moving);
+  ShaderProgram& depthProgram(bool moving);
+  std::unique_ptr<ShaderProgram> lit_[4][2];
+  std::unique_ptr<ShaderProgram> depth_[2];
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<uint64_t, Bounds> bounds_;
   glm::vec4 frustum_[6];

@@ -1,10 +1,13 @@
 #include "engine/render/Shaders.h"
 
+#include <string>
+
 namespace engine::shaders {
 
 namespace {
-// Where a vertex lands: capsule halves stretched and tapered, then the instance's sway and
-// bounce (shared by the lit and the depth pass so shadows match).
+// Where a vertex lands: capsule halves stretched and tapered, then, for copies that move
+// (RINGSIDE_MOVING 1), the instance's sway and bounce (shared by the lit and the depth pass so
+// shadows match). Still copies skip the motion's four sines per vertex.
 #define RINGSIDE_PLACE_VERTEX                                                   \
   "layout(location = 0) in vec3 aPosition;\n"                                   \
   "layout(location = 1) in vec3 aNormal;\n"                                     \
@@ -25,21 +28,29 @@ namespace {
   "  float r = mix(iShape.x, iShape.y, aCap);\n"                                \
   "  vec3 p = aPosition * r;\n"                                                 \
   "  p.y += aCap * iShape.z;\n"                                                 \
+  "#if RINGSIDE_MOVING\n"                                                       \
   "  float wave = sin(uTime * iMotion.z + iMotion.w);\n"                        \
   "  float a = iMotion.y * wave;\n"                                             \
   "  float c = cos(a), s = sin(a);\n"                                           \
   "  p = vec3(c * p.x - s * p.y, s * p.x + c * p.y, p.z);\n"                    \
   "  normal = vec3(c * aNormal.x - s * aNormal.y, s * aNormal.x + c * aNormal.y, aNormal.z);\n" \
+  "#else\n"                                                                     \
+  "  normal = aNormal;\n"                                                       \
+  "#endif\n"                                                                    \
   "  return p;\n"                                                               \
   "}\n"                                                                         \
   "vec4 placeWorld(vec3 local) {\n"                                             \
   "  vec4 w = instanceModel() * vec4(local, 1.0);\n"                            \
+  "#if RINGSIDE_MOVING\n"                                                       \
   "  w.y += iMotion.x * abs(sin(uTime * iMotion.z + iMotion.w));\n"             \
+  "#endif\n"                                                                    \
   "  return w;\n"                                                               \
   "}\n"
-}  // namespace
 
-const char* const kLitVertex = RINGSIDE_PLACE_VERTEX
+// The lit pass comes in one program per way of lighting a surface (LitMode): the software
+// rasteriser runs both sides of every branch, so a surface must not pay for lighting it does
+// not take. RINGSIDE_LIT_MODE is set in front of these bodies (litVertex, litFragment).
+const char* const kLitVertexBody = RINGSIDE_PLACE_VERTEX
     R"(
 const int kMaxLights = 8;
 uniform mat4 uViewProj;
@@ -55,12 +66,22 @@ uniform vec4 uLightPosition[kMaxLights];  // xyz, range
 uniform vec4 uLightColour[kMaxLights];    // rgb times intensity, 1 for a spot
 uniform vec4 uLightDirection[kMaxLights]; // xyz, cos of the outer half angle
 uniform float uLightInner[kMaxLights];    // cos of the inner half angle
+#if RINGSIDE_LIT_MODE == 1
+out vec3 vLit;             // colour times light
+#elif RINGSIDE_LIT_MODE == 3
+out vec3 vLit;             // colour times the light other than the sun's
+out vec3 vSunLit;          // colour times the sun's light where no shadow falls
+out float vBias;           // depth bias for the shadow lookup
+#else
 out vec3 vNormal;
 out vec3 vView;
 out vec3 vColour;
 out vec3 vLight;
+flat out vec2 vMaterial;   // roughness, rim
+#endif
+#if RINGSIDE_LIT_MODE == 0 || RINGSIDE_LIT_MODE == 3
 out vec3 vShadow;
-flat out vec3 vMaterial;   // roughness, rim, lighting (0 full, 1 per vertex, 2 unshadowed)
+#endif
 out float vFog;
 // On the software rasteriser the pixels are the cost: everything that varies slowly over a
 // surface (ambient light, point and spot lights as wrapped diffuse, fog) is worked out per
@@ -90,34 +111,58 @@ void main() {
   mat3 m = mat3(instanceModel());
   mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   vec3 normal = normalize(cofactor * n);
+  vec3 view = uCameraPosition - world.xyz;
+  vec3 colour = aColour.rgb * mix(iColour2.rgb, iColour.rgb, aColour.a);
+  vec3 light = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5) + localLights(world.xyz, normal) + vec3(iMaterial.y);
+#if RINGSIDE_LIT_MODE == 1
+  vLit = colour * (light + uSunColourV * max(dot(normal, -uSunDirectionV), 0.0));
+#elif RINGSIDE_LIT_MODE == 3
+  // A matte surface has no highlight or rim, and its sun is plain diffuse: across a flat face
+  // that is the same per vertex as per pixel. Only the shadow is looked up per pixel.
+  float ndl = dot(normal, -uSunDirectionV);
+  vLit = colour * light;
+  vSunLit = colour * uSunColourV * max(ndl, 0.0);
+  vBias = 0.0015 + 0.002 * (1.0 - clamp(ndl, 0.0, 1.0));
+#else
   vNormal = normal;
-  vView = uCameraPosition - world.xyz;
-  vColour = aColour.rgb * mix(iColour2.rgb, iColour.rgb, aColour.a);
-  vMaterial = vec3(iMaterial.x, iMaterial.z, iMaterial.w);
+  vView = view;
+  vColour = colour;
+  vLight = light;
+  vMaterial = vec2(iMaterial.x, iMaterial.z);
+#endif
+#if RINGSIDE_LIT_MODE == 0 || RINGSIDE_LIT_MODE == 3
   // Looked up a little off the surface along its normal, so a curved body does not shadow
   // itself in stripes where the map's texels are coarser than its curve.
   vShadow = (uShadowMatrix * vec4(world.xyz + normal * 0.03, 1.0)).xyz;
-  vLight = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5) + localLights(world.xyz, normal) + vec3(iMaterial.y);
-  if (abs(iMaterial.w - 1.0) < 0.5) vLight += uSunColourV * max(dot(normal, -uSunDirectionV), 0.0);
-  vFog = 1.0 - exp(-uFogDensity * length(vView));
+#endif
+  vFog = 1.0 - exp(-uFogDensity * length(view));
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kLitFragment = R"(
+const char* const kLitFragmentBody = R"(
+#if RINGSIDE_LIT_MODE == 1
+in vec3 vLit;
+#elif RINGSIDE_LIT_MODE == 3
+in vec3 vLit;
+in vec3 vSunLit;
+in float vBias;
+#else
 in vec3 vNormal;
 in vec3 vView;
 in vec3 vColour;
 in vec3 vLight;
+flat in vec2 vMaterial;
+#endif
+#if RINGSIDE_LIT_MODE == 0 || RINGSIDE_LIT_MODE == 3
 in vec3 vShadow;
-flat in vec3 vMaterial;
+#endif
 in float vFog;
 layout(location = 0) out vec4 outColour;
 
 uniform vec3 uSunDirection;   // the way the light travels
 uniform vec3 uSunColour;
 uniform vec3 uRimColour;
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColour;      // as displayed
 uniform vec2 uInverseViewport;
@@ -134,38 +179,44 @@ vec3 finish(vec3 light) {
 }
 
 void main() {
-  if (abs(vMaterial.z - 1.0) < 0.5) {
-    outColour = vec4(finish(vColour * vLight), 1.0);
-    return;
-  }
+#if RINGSIDE_LIT_MODE == 1
+  outColour = vec4(finish(vLit), 1.0);
+#elif RINGSIDE_LIT_MODE == 3
+  float shade = 1.0;
+  vec3 p = vShadow;
+  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
+    shade = texture(uShadowMap, vec3(p.xy, p.z - vBias));
+  outColour = vec4(finish(vLit + vSunLit * shade), 1.0);
+#else
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(vView);
   vec3 l = -uSunDirection;
   float ndl = dot(n, l);
-  float sun = 0.0;
+  float sun = max(ndl, 0.0);
+#if RINGSIDE_LIT_MODE == 0
+  vec3 p = vShadow;
+  if (ndl > 0.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+    float bias = 0.0015 + 0.002 * (1.0 - ndl);
+    // One filtered comparison: the linear filter already blends the four nearest texels.
+    sun *= texture(uShadowMap, vec3(p.xy, p.z - bias));
+  }
+#endif
   float highlight = 0.0;
-  if (ndl > 0.0) {
-    sun = ndl;
-    vec3 p = vShadow;
-    if (uShadows != 0 && vMaterial.z < 1.5 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-      float bias = 0.0015 + 0.002 * (1.0 - ndl);
-      // One filtered comparison: the linear filter already blends the four nearest texels.
-      sun *= texture(uShadowMap, vec3(p.xy, p.z - bias));
-    }
-    float roughness = vMaterial.x;
-    if (roughness < 0.8 && sun > 0.0) {
-      vec3 h = normalize(l + v);
-      highlight = pow(max(dot(n, h), 0.0), mix(96.0, 4.0, roughness)) * (1.0 - roughness) * 0.6 * sun;
-    }
+  float roughness = vMaterial.x;
+  if (roughness < 0.8 && sun > 0.0) {
+    vec3 h = normalize(l + v);
+    highlight = pow(max(dot(n, h), 0.0), mix(96.0, 4.0, roughness)) * (1.0 - roughness) * 0.6 * sun;
   }
   float edge = 1.0 - max(dot(n, v), 0.0);
   vec3 light = vColour * (vLight + uSunColour * sun + uRimColour * (edge * edge * edge * vMaterial.y)) + uSunColour * highlight;
   outColour = vec4(finish(light), 1.0);
+#endif
 }
 )";
 
-const char* const kDepthVertex = RINGSIDE_PLACE_VERTEX
+
+const char* const kDepthVertexBody = RINGSIDE_PLACE_VERTEX
     R"(
 uniform mat4 uViewProj;
 void main() {
@@ -173,6 +224,8 @@ void main() {
   gl_Position = uViewProj * placeWorld(placeLocal(n));
 }
 )";
+
+}  // namespace
 
 const char* const kDepthFragment = R"(
 layout(location = 0) out vec4 outColour;
@@ -209,6 +262,19 @@ void main() {
   }
 }
 )";
+
+namespace {
+// Shader bodies take their variant from defines in front of them (the version line goes
+// before those).
+std::string defines(LitMode mode, bool moving) {
+  return "#define RINGSIDE_LIT_MODE " + std::to_string(int(mode)) + "\n#define RINGSIDE_MOVING " + (moving ? "1" : "0") +
+         "\n";
+}
+}  // namespace
+
+std::string litVertex(LitMode mode, bool moving) { return defines(mode, moving) + kLitVertexBody; }
+std::string litFragment(LitMode mode) { return defines(mode, false) + kLitFragmentBody; }
+std::string depthVertex(bool moving) { return defines(LitMode::Full, moving) + kDepthVertexBody; }
 
 #undef RINGSIDE_PLACE_VERTEX
 

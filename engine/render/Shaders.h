@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace engine::shaders {
 
@@ -6,11 +7,18 @@ namespace engine::shaders {
 // and GLSL ES 3.00 share. Attribute locations match Renderer's vertex layout.
 
 // Lit pass: mesh vertex + RenderInstance, capsule stretch, crowd motion, sun with shadow map,
-// local lights, hemisphere ambient, rim light, fog, tone curve and vignette.
-extern const char* const kLitVertex;
-extern const char* const kLitFragment;
+// local lights, hemisphere ambient, rim light, fog, tone curve and vignette. One program per
+// way of lighting a surface: the first three as RenderInstance::material.w names them, and
+// Matte for fully lit surfaces with neither highlight (roughness 0.8 or more) nor rim, whose
+// sun is worked out per vertex with only the shadow looked up per pixel.
+// `moving`: the vertex stage applies RenderInstance::motion (sway and bounce); still copies
+// can use the cheaper one without.
+enum class LitMode { Full = 0, VertexLit = 1, Unshadowed = 2, Matte = 3 };
+constexpr int kLitModes = 4;
+std::string litVertex(LitMode mode, bool moving);
+std::string litFragment(LitMode mode);
 // Shadow map pass: the same vertex placement, depth only.
-extern const char* const kDepthVertex;
+std::string depthVertex(bool moving);
 extern const char* const kDepthFragment;
 // UI: screen-space quads with a colour and an optional alpha (font) or colour (image) texture.
 extern const char* const kUiVertex;

@@ -5,22 +5,32 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
 
 namespace {
 
 struct Pair {
-  const char* name;
-  const char* vertex;
-  const char* fragment;
+  std::string name;
+  std::string vertex;
+  std::string fragment;
 };
 
-const Pair kShaders[] = {
-    {"lit", engine::shaders::kLitVertex, engine::shaders::kLitFragment},
-    {"shadow depth", engine::shaders::kDepthVertex, engine::shaders::kDepthFragment},
-    {"ui", engine::shaders::kUiVertex, engine::shaders::kUiFragment},
-};
+std::vector<Pair> shaders() {
+  namespace s = engine::shaders;
+  std::vector<Pair> all = {{"ui", s::kUiVertex, s::kUiFragment}};
+  for (bool moving : {false, true}) {
+    const std::string motion = moving ? " moving" : " still";
+    all.push_back({"shadow depth" + motion, s::depthVertex(moving), s::kDepthFragment});
+    for (int m = 0; m < s::kLitModes; ++m)
+      all.push_back({"lit mode " + std::to_string(m) + motion, s::litVertex(s::LitMode(m), moving),
+                     s::litFragment(s::LitMode(m))});
+  }
+  return all;
+}
 
 class ShaderDialectTest : public ::testing::TestWithParam<bool> {};
 
@@ -36,7 +46,7 @@ TEST_P(ShaderDialectTest, EveryShaderCompilesAndLinks) {
   SDL_GLContext c = SDL_GL_CreateContext(w);
   ASSERT_NE(c, nullptr) << SDL_GetError();
   ASSERT_EQ(epoxy_is_desktop_gl() == 0, es) << glGetString(GL_VERSION);
-  for (const Pair& p : kShaders) {
+  for (const Pair& p : shaders()) {
     try {
       engine::ShaderProgram program(p.name, p.vertex, p.fragment, es);
       EXPECT_NE(program.id(), 0u);
