@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -120,9 +121,20 @@ class World {
   }
   template <class T>
   T* system() const {
+    // Components ask for systems every frame; systems are only ever added, so an answer holds
+    // while their count is the same.
+    const std::type_info* type = &typeid(T);
+    for (const FoundSystem& f : foundSystems_)
+      if (f.type == type && f.count == systems_.size()) return static_cast<T*>(const_cast<void*>(f.system));
+    T* hit = nullptr;
     for (auto& s : systems_)
-      if (auto* p = dynamic_cast<T*>(s.get())) return p;
-    return nullptr;
+      if (auto* p = dynamic_cast<T*>(s.get())) {
+        hit = p;
+        break;
+      }
+    foundSystems_[nextFoundSystem_] = {type, hit, systems_.size()};
+    nextFoundSystem_ = (nextFoundSystem_ + 1) % foundSystems_.size();
+    return hit;
   }
 
   // --- Delayed calls and routines (used through Component) ---
@@ -198,6 +210,13 @@ class World {
   PrefStore prefs_;
   Log log_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  struct FoundSystem {
+    const std::type_info* type = nullptr;
+    const void* system = nullptr;  // the T* found, or null
+    std::size_t count = 0;         // systems_.size() when found
+  };
+  mutable std::array<FoundSystem, 4> foundSystems_{};
+  mutable std::size_t nextFoundSystem_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;

@@ -51,6 +51,25 @@ TEST(Frame, PhasesRunInTheirFixedOrder) {
                           "system.EndOfFrame"}));
 }
 
+// Another system, to ask for by type.
+class Quiet : public engine::WorldSystem {
+ public:
+  void onPhase(engine::World&, engine::FramePhase) override {}
+};
+
+TEST(Frame, ASystemIsFoundByItsTypeOnceAdded) {
+  Calls calls;
+  engine::World world;
+  EXPECT_EQ(world.system<PhaseRecorder>(), nullptr);
+  auto& recorder = world.addSystem(std::make_unique<PhaseRecorder>(calls));
+  EXPECT_EQ(world.system<PhaseRecorder>(), &recorder);
+  EXPECT_EQ(world.system<Quiet>(), nullptr);
+  auto& quiet = world.addSystem(std::make_unique<Quiet>());
+  EXPECT_EQ(world.system<Quiet>(), &quiet);
+  EXPECT_EQ(world.system<PhaseRecorder>(), &recorder);
+  EXPECT_EQ(world.system<engine::WorldSystem>(), &recorder) << "the first of a base type";
+}
+
 TEST(Frame, PhysicsStepsFollowScaledTimeWithinTheCaps) {
   struct Case {
     const char* what;
