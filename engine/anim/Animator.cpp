@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <stdexcept>
 
@@ -201,8 +202,16 @@ NameSlot& slotFor(std::array<NameSlot, kNameSlots>& slots, std::string_view name
 
 // Names are a few letters: compared here rather than by a call to memcmp.
 bool sameText(const std::string& a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < b.size(); ++i)
+  const std::size_t n = b.size();
+  if (a.size() != n) return false;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
     if (a[i] != b[i]) return false;
   return true;
 }
@@ -415,7 +424,8 @@ void Animator::requestIK() {
   GameObject& obj = gameObject();
   for (std::size_t i = 0; i < obj.components().size(); ++i) {
     Component* c = obj.components()[i].get();
-    if (c->isStarted() && c->isActiveAndEnabled()) ComponentAccess::callIK(*c, r.goals);
+    if (!ComponentAccess::keepsDefaultIK(*c) && c->isStarted() && c->isActiveAndEnabled())
+      ComponentAccess::callIK(*c, r.goals);
   }
 }
 

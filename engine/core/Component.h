@@ -89,7 +89,7 @@ class Component {
   // not override. An override never calls these.
   virtual void onFrame();
   virtual void onPhysicsStep();
-  virtual void onIK(IKGoals&) {}
+  virtual void onIK(IKGoals&) { noIK_ = true; }  // the animator stops asking a class without one
   virtual void onDestroy() {}
 
  private:
@@ -104,12 +104,15 @@ class Component {
   bool destroyed_ = false;
   bool noFrameStep_ = false;    // onFrame is the default
   bool noPhysicsStep_ = false;  // onPhysicsStep is the default
+  bool noIK_ = false;           // onIK is the default
 };
 
 // Lets engine systems outside core (the animator) call a component's IK hook.
 class ComponentAccess {
  public:
   static void callIK(Component& c, IKGoals& goals) { c.onIK(goals); }
+  // Its class keeps the default onIK, which does nothing; known once it has been called.
+  static bool keepsDefaultIK(const Component& c) { return c.noIK_; }
 };
 
 }  // namespace engine
