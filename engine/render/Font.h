@@ -43,6 +43,9 @@ class Font {
   // Atlas: atlasSize x atlasSize coverage bytes, rows from the top.
   int atlasSize() const { return atlasSize_; }
   const std::vector<unsigned char>& atlas() const { return atlas_; }
+  // Frees the atlas's pixels once a texture holds them: atlas() is empty afterwards, while
+  // atlasSize() and the glyph quads stay as they were.
+  void releaseAtlas() { std::vector<unsigned char>().swap(atlas_); }
   const std::string& path() const { return path_; }
 
   // Decodes the next code point of UTF-8 text at i and moves i past it (U+FFFD on bad bytes).

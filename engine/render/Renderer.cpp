@@ -78,7 +78,7 @@ ShaderProgram& Renderer::litProgram(int lighting, bool moving) {
   static_assert(sizeof(lit_) / sizeof(lit_[0]) == shaders::kLitModes);
   auto& p = lit_[lighting][moving ? 1 : 0];
   if (!p) {
-    static const char* const kNames[shaders::kLitModes] = {"lit", "lit per vertex", "lit unshadowed", "lit matte"};
+    static const char* const kNames[shaders::kLitModes] = {"lit", "lit per vertex", "lit matte"};
     p = std::make_unique<ShaderProgram>(std::string(kNames[lighting]) + (moving ? " moving" : ""),
                                         shaders::litVertex(shaders::LitMode(lighting), moving),
                                         shaders::litFragment(shaders::LitMode(lighting)));
@@ -161,13 +161,14 @@ void Renderer::addBatch(const Mesh& mesh, bool castsShadow, int order, std::vect
                         const Mesh* shadowMesh) {
   if (instances.empty() || mesh.indices.empty()) return;
   // Copies in one batch share a program: the first one's way of lighting stands for all, and
-  // fully lit copies are matte when none of them has a highlight or a rim.
-  int lighting = std::clamp(int(std::lround(instances.front().material.w)), 0, 2);
+  // fully lit copies that take shadows are matte when none of them has a highlight or a rim.
+  int lighting = std::lround(instances.front().material.w) == 1 ? int(shaders::LitMode::VertexLit)
+                                                                 : int(shaders::LitMode::Full);
   bool moving = false;
   bool matte = lighting == int(shaders::LitMode::Full);
   for (const RenderInstance& r : instances) {
     moving = moving || r.motion.x != 0.0f || r.motion.y != 0.0f;
-    matte = matte && r.material.x >= 0.8f && r.material.z <= 0.0f;
+    matte = matte && r.material.x >= 0.8f && r.material.z <= 0.0f && r.material.w < 0.5f;
   }
   if (matte) lighting = int(shaders::LitMode::Matte);
   for (Batch& b : batches_)
@@ -318,7 +319,7 @@ void Renderer::ensureShadowMap() {
     glGenFramebuffers(1, &shadowFbo_);
   }
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -101,7 +101,7 @@ class Renderer {
   // moving ones, each made when a batch first needs it.
   ShaderProgram& litProgram(int lighting, bool moving);
   ShaderProgram& depthProgram(bool moving);
-  std::unique_ptr<ShaderProgram> lit_[4][2];
+  std::unique_ptr<ShaderProgram> lit_[3][2];
   std::unique_ptr<ShaderProgram> depth_[2];
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<uint64_t, Bounds> bounds_;

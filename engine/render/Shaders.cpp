@@ -68,7 +68,7 @@ uniform vec4 uLightDirection[kMaxLights]; // xyz, cos of the outer half angle
 uniform float uLightInner[kMaxLights];    // cos of the inner half angle
 #if RINGSIDE_LIT_MODE == 1
 out vec3 vLit;             // colour times light
-#elif RINGSIDE_LIT_MODE == 3
+#elif RINGSIDE_LIT_MODE == 2
 out vec3 vLit;             // colour times the light other than the sun's
 out vec3 vSunLit;          // colour times the sun's light where no shadow falls
 out float vBias;           // depth bias for the shadow lookup
@@ -77,9 +77,9 @@ out vec3 vNormal;
 out vec3 vView;
 out vec3 vColour;
 out vec3 vLight;
-flat out vec2 vMaterial;   // roughness, rim
+flat out vec3 vMaterial;   // roughness, rim, 2 where no shadow falls on it
 #endif
-#if RINGSIDE_LIT_MODE == 0 || RINGSIDE_LIT_MODE == 3
+#if RINGSIDE_LIT_MODE == 0 || RINGSIDE_LIT_MODE == 2
 out vec3 vShadow;
 #endif
 out float vFog;
@@ -116,7 +116,7 @@ void main() {
   vec3 light = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5) + localLights(world.xyz, normal) + vec3(iMaterial.y);
 #if RINGSIDE_LIT_MODE == 1
   vLit = colour * (light + uSunColourV * max(dot(normal, -uSunDirectionV), 0.0));
-#elif RINGSIDE_LIT_MODE == 3
+#elif RINGSIDE_LIT_MODE == 2
   // A matte surface has no highlight or rim, and its sun is plain diffuse: across a flat face
   // that is the same per vertex as per pixel. Only the shadow is looked up per pixel.
   float ndl = dot(normal, -uSunDirectionV);
@@ -128,9 +128,9 @@ void main() {
   vView = view;
   vColour = colour;
   vLight = light;
-  vMaterial = vec2(iMaterial.x, iMaterial.z);
+  vMaterial = vec3(iMaterial.x, iMaterial.z, iMaterial.w);
 #endif
-#if RINGSIDE_LIT_MODE == 0 || RINGSIDE_LIT_MODE == 3
+#if RINGSIDE_LIT_MODE == 0 || RINGSIDE_LIT_MODE == 2
   // Looked up a little off the surface along its normal, so a curved body does not shadow
   // itself in stripes where the map's texels are coarser than its curve.
   vShadow = (uShadowMatrix * vec4(world.xyz + normal * 0.03, 1.0)).xyz;
@@ -143,7 +143,7 @@ void main() {
 const char* const kLitFragmentBody = R"(
 #if RINGSIDE_LIT_MODE == 1
 in vec3 vLit;
-#elif RINGSIDE_LIT_MODE == 3
+#elif RINGSIDE_LIT_MODE == 2
 in vec3 vLit;
 in vec3 vSunLit;
 in float vBias;
@@ -152,9 +152,9 @@ in vec3 vNormal;
 in vec3 vView;
 in vec3 vColour;
 in vec3 vLight;
-flat in vec2 vMaterial;
+flat in vec3 vMaterial;
 #endif
-#if RINGSIDE_LIT_MODE == 0 || RINGSIDE_LIT_MODE == 3
+#if RINGSIDE_LIT_MODE == 0 || RINGSIDE_LIT_MODE == 2
 in vec3 vShadow;
 #endif
 in float vFog;
@@ -181,7 +181,7 @@ vec3 finish(vec3 light) {
 void main() {
 #if RINGSIDE_LIT_MODE == 1
   outColour = vec4(finish(vLit), 1.0);
-#elif RINGSIDE_LIT_MODE == 3
+#elif RINGSIDE_LIT_MODE == 2
   float shade = 1.0;
   vec3 p = vShadow;
   if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
@@ -196,7 +196,7 @@ void main() {
   float sun = max(ndl, 0.0);
 #if RINGSIDE_LIT_MODE == 0
   vec3 p = vShadow;
-  if (ndl > 0.0 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+  if (ndl > 0.0 && vMaterial.z < 1.5 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
     float bias = 0.0015 + 0.002 * (1.0 - ndl);
     // One filtered comparison: the linear filter already blends the four nearest texels.
     sun *= texture(uShadowMap, vec3(p.xy, p.z - bias));

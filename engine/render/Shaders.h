@@ -8,13 +8,15 @@ namespace engine::shaders {
 
 // Lit pass: mesh vertex + RenderInstance, capsule stretch, crowd motion, sun with shadow map,
 // local lights, hemisphere ambient, rim light, fog, tone curve and vignette. One program per
-// way of lighting a surface: the first three as RenderInstance::material.w names them, and
-// Matte for fully lit surfaces with neither highlight (roughness 0.8 or more) nor rim, whose
-// sun is worked out per vertex with only the shadow looked up per pixel.
+// way of lighting a surface: Full for RenderInstance::material.w 0 and 2 (a flat input tells
+// whether shadows fall on it: a program of its own for either would double the driver's
+// memory for compiled code), VertexLit for 1, and Matte for fully lit surfaces with neither
+// highlight (roughness 0.8 or more) nor rim, whose sun is worked out per vertex with only the
+// shadow looked up per pixel.
 // `moving`: the vertex stage applies RenderInstance::motion (sway and bounce); still copies
 // can use the cheaper one without.
-enum class LitMode { Full = 0, VertexLit = 1, Unshadowed = 2, Matte = 3 };
-constexpr int kLitModes = 4;
+enum class LitMode { Full = 0, VertexLit = 1, Matte = 2 };
+constexpr int kLitModes = 3;
 std::string litVertex(LitMode mode, bool moving);
 std::string litFragment(LitMode mode);
 // Shadow map pass: the same vertex placement, depth only.

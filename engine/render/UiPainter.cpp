@@ -66,6 +66,9 @@ UiPainter::UiPainter(Log* log, const std::string& regularFont, const std::string
   shader_ = std::make_unique<ShaderProgram>("ui", shaders::kUiVertex, shaders::kUiFragment);
   regularTex_ = makeTexture(regular_->atlasSize(), regular_->atlasSize(), GL_RED, regular_->atlas().data());
   boldTex_ = makeTexture(bold_->atlasSize(), bold_->atlasSize(), GL_RED, bold_->atlas().data());
+  // The textures hold the glyphs now; a copy on our side would only take memory.
+  regular_->releaseAtlas();
+  bold_->releaseAtlas();
   // A disc with a one-texel soft edge: circles, and the corners of rounded rectangles.
   std::vector<unsigned char> disc(kDiscTexels * kDiscTexels * 4, 255);
   for (int y = 0; y < kDiscTexels; ++y)
