@@ -61,13 +61,16 @@ engine::GameObject& meshObject(engine::World& world, engine::GameObject& parent,
 Mesh ringPlatform() {
   Mesh m;
   const float h = kCanvasHeight;
-  // The platform's body with its skirt, then the canvas on top with a stripe at the apron edge.
-  m.append(shapes::box({kHalfPlatform, h * 0.5f - 0.02f, kHalfPlatform}, kSkirt), at({0, kFloorY + h * 0.5f - 0.02f, 0}));
-  m.append(shapes::box({kHalfPlatform + 0.02f, 0.03f, kHalfPlatform + 0.02f}, kApronEdge), at({0, kCanvasTop - 0.03f, 0}));
-  m.append(shapes::gridXZ(kHalfPlatform - 0.08f, kHalfPlatform - 0.08f, 24, kCanvas), at({0, kCanvasTop + 0.001f, 0}));
-  m.append(shapes::disc(1.1f, 40, kCanvasLogo), at({0, kCanvasTop + 0.003f, 0}));
-  m.append(shapes::disc(0.95f, 40, kCanvas), at({0, kCanvasTop + 0.004f, 0}));
+  // The canvas with the logo's rings on it, then the stripe at the apron edge and the
+  // platform's body with its skirt. Topmost first: the depth test then skips what lies under
+  // it (the boxes' tops under the canvas, the canvas under the logo) instead of shading it
+  // and painting over it.
   m.append(shapes::disc(0.8f, 40, kCanvasLogo), at({0, kCanvasTop + 0.005f, 0}));
+  m.append(shapes::disc(0.95f, 40, kCanvas), at({0, kCanvasTop + 0.004f, 0}));
+  m.append(shapes::disc(1.1f, 40, kCanvasLogo), at({0, kCanvasTop + 0.003f, 0}));
+  m.append(shapes::gridXZ(kHalfPlatform - 0.08f, kHalfPlatform - 0.08f, 24, kCanvas), at({0, kCanvasTop + 0.001f, 0}));
+  m.append(shapes::box({kHalfPlatform + 0.02f, 0.03f, kHalfPlatform + 0.02f}, kApronEdge), at({0, kCanvasTop - 0.03f, 0}));
+  m.append(shapes::box({kHalfPlatform, h * 0.5f - 0.02f, kHalfPlatform}, kSkirt), at({0, kFloorY + h * 0.5f - 0.02f, 0}));
   return m;
 }
 
@@ -104,8 +107,10 @@ Mesh postsAndRopes() {
 
 Mesh hallFloor() {
   Mesh m;
-  m.append(shapes::gridXZ(40.0f, 40.0f, 10, kHallFloor), at({0, kFloorY, 0}));
+  // The floor inside the barrier first, lying on the hall's: the depth test skips the hall's
+  // floor under it.
   m.append(shapes::gridXZ(kBarrierHalf, kBarrierHalf, 14, kRingFloor), at({0, kFloorY + 0.002f, 0}));
+  m.append(shapes::gridXZ(40.0f, 40.0f, 10, kHallFloor), at({0, kFloorY, 0}));
   // The barrier: four low walls.
   const float bh = 0.55f, bt = 0.08f;
   for (int s = 0; s < 4; ++s) {
