@@ -272,6 +272,55 @@ void Animator::resetTrigger(std::string_view name) {
 }
 bool Animator::hasParameter(std::string_view name) const { return rt_->ctrl && rt_->ctrl->findParameter(name) >= 0; }
 
+Animator::Parameter Animator::parameter(std::string_view name) const {
+  const Runtime& r = *rt_;
+  if (!r.ctrl)
+    throw std::invalid_argument("Animator has no controller, so no parameter \"" + std::string(name) +
+                                "\"; call setController first");
+  const int i = r.ctrl->findParameter(name);
+  if (i < 0)
+    throw std::invalid_argument("controller \"" + r.ctrl->name() + "\" has no parameter \"" + std::string(name) + "\"");
+  return {r.generation, i, static_cast<int>(r.ctrl->parameters()[static_cast<std::size_t>(i)].type)};
+}
+
+bool Animator::isCurrent(const Parameter& p) const { return p.index >= 0 && p.generation == rt_->generation && rt_->ctrl; }
+
+namespace {
+[[gnu::noinline, noreturn]] void badParameter(const AnimController* ctrl, const Animator::Parameter& p, PType want,
+                                              bool current) {
+  if (!current)
+    throw std::invalid_argument("Animator: a parameter found before the last setController (or never found) was used; find it again");
+  const auto& param = ctrl->parameters()[static_cast<std::size_t>(p.index)];
+  throw std::invalid_argument("parameter \"" + param.name + "\" of controller \"" + ctrl->name() + "\" is of type " +
+                              Ctl::typeName(param.type) + ", not " + Ctl::typeName(want));
+}
+}  // namespace
+
+namespace {
+// The handle's kind is checked against the one asked for, and its generation against the
+// animator's: a stale or mistyped handle never reaches the values.
+inline Ctl::Value& valueOf(std::vector<Ctl::Value>& values, const AnimController* ctrl, uint64_t generation,
+                           const Animator::Parameter& p, PType want, bool triggerAsBool = false) {
+  const bool current = p.index >= 0 && p.generation == generation && ctrl;
+  if (!current || !(p.type == static_cast<int>(want) || (triggerAsBool && p.type == static_cast<int>(PType::Trigger))))
+    badParameter(ctrl, p, want, current);
+  return values[static_cast<std::size_t>(p.index)];
+}
+}  // namespace
+
+void Animator::setFloat(const Parameter& p, float value) {
+  valueOf(rt_->values, rt_->ctrl, rt_->generation, p, PType::Float).f = value;
+}
+float Animator::getFloat(const Parameter& p) const {
+  return valueOf(rt_->values, rt_->ctrl, rt_->generation, p, PType::Float).f;
+}
+void Animator::setBool(const Parameter& p, bool value) {
+  valueOf(rt_->values, rt_->ctrl, rt_->generation, p, PType::Bool).b = value;
+}
+bool Animator::getBool(const Parameter& p) const {
+  return valueOf(rt_->values, rt_->ctrl, rt_->generation, p, PType::Bool, true).b;
+}
+
 AnimatorStateInfo Animator::currentState() const {
   const Runtime& r = *rt_;
   AnimatorStateInfo info;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,23 @@ class Animator : public Component {
   void setTrigger(std::string_view name);
   void resetTrigger(std::string_view name);
   bool hasParameter(std::string_view name) const;
+
+  // A parameter found once by name, for code that sets or reads it every frame: the same
+  // values as by name without the lookup. It holds for the controller it was found in; after
+  // setController it is stale (isCurrent false) and using it throws std::invalid_argument, as
+  // does using it as another kind (a trigger may be read as a bool, as by name).
+  struct Parameter {
+    uint64_t generation = 0;
+    int index = -1;
+    int type = -1;  // AnimController::ParameterType
+  };
+  // Unknown names throw std::invalid_argument as the by-name calls do.
+  Parameter parameter(std::string_view name) const;
+  bool isCurrent(const Parameter& p) const;
+  void setFloat(const Parameter& p, float value);
+  float getFloat(const Parameter& p) const;
+  void setBool(const Parameter& p, bool value);
+  bool getBool(const Parameter& p) const;
 
   // Playback speed: 1 = normal; scales the clip time (0.65 plays a clip 1/0.65 times as long)
   // and the cross-fades. Negative or non-finite values count as 0.

@@ -53,19 +53,21 @@ void User_Stats::onPhysicsStep() {
 
 void User_Stats::AssignStats() {
   const float sign = InvertedControl ? -1.0f : 1.0f;
-  anim->setFloat("X", sign * Speed);
-  anim->setFloat("Y", sign * Dir);
-  anim->setBool("Dodge", anim->isInState("Locomotion") ? Dodge : false);
-  anim->setBool("Block", Block);
-  anim->setBool("Punch", Punch);
-  anim->setBool("Kick", Kick);
-  anim->setFloat("Style", static_cast<float>(styleID));
+  const Params& p = params();
+  anim->setFloat(p.x, sign * Speed);
+  anim->setFloat(p.y, sign * Dir);
+  anim->setBool(p.dodge, anim->isInState("Locomotion") ? Dodge : false);
+  anim->setBool(p.block, Block);
+  anim->setBool(p.punch, Punch);
+  anim->setBool(p.kick, Kick);
+  anim->setFloat(p.style, static_cast<float>(styleID));
 }
 
 void User_Stats::ActionDetail() {
-  if (anim->getBool("Punch")) actionID = 0;
-  if (anim->getBool("Kick")) actionID = 1;
-  if (anim->getBool("Dodge")) {
+  const Params& p = params();
+  if (anim->getBool(p.punch)) actionID = 0;
+  if (anim->getBool(p.kick)) actionID = 1;
+  if (anim->getBool(p.dodge)) {
     actionID = 2;
     staminaReductionValue = 10.0f;
   } else if (actionID == 0) {
@@ -108,7 +110,7 @@ void User_Stats::PlayerRetargetting() {
 }
 
 void User_Stats::StaminaSystem() {
-  const float attacking = anim->getFloat("Attacking");
+  const float attacking = anim->getFloat(params().attacking);
   const float dt = world().time().deltaTime;
   // No clamp on purpose: the bounds stop the change, so the value may end one step beyond.
   if (attacking != 0.0f) {
@@ -132,7 +134,7 @@ void User_Stats::InputStats() {
     Block = false;
   }
 
-  if (anim->getFloat("Attacking") == 1.0f || Stamina <= kKeyboardMinStamina) {
+  if (anim->getFloat(params().attacking) == 1.0f || Stamina <= kKeyboardMinStamina) {
     Punch = false;
     Kick = false;
     return;
@@ -159,10 +161,24 @@ void User_Stats::MoveBack() {
 
 void User_Stats::MoveForward() {
   if (!Target) return;
-  if (squaredDistanceToTarget() > DistanceToStay * DistanceToStay && anim->getFloat("Attacking") != 0.0f) {
+  if (squaredDistanceToTarget() > DistanceToStay * DistanceToStay && anim->getFloat(params().attacking) != 0.0f) {
     const float factor = Stamina < 40.0f ? 0.2f : Stamina < 80.0f ? 0.4f : 0.6f;
     transform().translate(transform().transformDirection({0.0f, 0.0f, factor * world().time().deltaTime}));
   }
+}
+
+const User_Stats::Params& User_Stats::params() {
+  if (!anim->isCurrent(params_.x)) {
+    params_.x = anim->parameter("X");
+    params_.y = anim->parameter("Y");
+    params_.style = anim->parameter("Style");
+    params_.attacking = anim->parameter("Attacking");
+    params_.dodge = anim->parameter("Dodge");
+    params_.block = anim->parameter("Block");
+    params_.punch = anim->parameter("Punch");
+    params_.kick = anim->parameter("Kick");
+  }
+  return params_;
 }
 
 float User_Stats::squaredDistanceToTarget() const {

@@ -76,6 +76,11 @@ class User_Stats : public engine::Component {
  private:
   // Stamina per game second spent while attacking and regained otherwise.
   float staminaReductionValue = 0.0f;
+  // The animator parameters set and read every frame, found once per controller.
+  struct Params {
+    engine::Animator::Parameter x, y, style, attacking, dodge, block, punch, kick;
+  } params_;
+  const Params& params();
 
  public:
   // The fighter's Animator (null before creation).

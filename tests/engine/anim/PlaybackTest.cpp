@@ -273,6 +273,41 @@ TEST(Parameters, ANameIsItsTextNotWhereTheTextLies) {
   EXPECT_THROW(a.animator->setFloat(name, 1.0f), std::invalid_argument);
 }
 
+TEST(Parameters, AFoundParameterIsTheNamedOneUntilTheControllerChanges) {
+  Actor a;
+  const engine::Animator::Parameter x = a.animator->parameter("X"), guard = a.animator->parameter("Guard"),
+                                    punch = a.animator->parameter("Punch");
+  a.animator->setFloat(x, 0.5f);
+  EXPECT_EQ(a.animator->getFloat("X"), 0.5f);
+  a.animator->setFloat("X", -0.25f);
+  EXPECT_EQ(a.animator->getFloat(x), -0.25f);
+  a.animator->setBool(guard, true);
+  EXPECT_TRUE(a.animator->getBool("Guard"));
+  a.animator->setTrigger("Punch");
+  EXPECT_TRUE(a.animator->getBool(punch));  // a trigger reads as a bool, as by name
+  // Used as another kind, or a trigger set as a bool: thrown, naming the parameter.
+  EXPECT_THROW((void)a.animator->getBool(x), std::invalid_argument);
+  EXPECT_THROW(a.animator->setBool(punch, true), std::invalid_argument);
+  try {
+    a.animator->setFloat(guard, 1.0f);
+    FAIL() << "no throw";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("Guard"), std::string::npos);
+  }
+  EXPECT_THROW((void)a.animator->parameter("Speeed"), std::invalid_argument);
+  EXPECT_THROW((void)a.animator->getFloat(engine::Animator::Parameter{}), std::invalid_argument);
+
+  // The same controller set again resets the values and makes the handle stale.
+  EXPECT_TRUE(a.animator->isCurrent(x));
+  a.animator->setController(a.animator->controller());
+  EXPECT_FALSE(a.animator->isCurrent(x));
+  EXPECT_THROW(a.animator->setFloat(x, 1.0f), std::invalid_argument);
+  EXPECT_EQ(a.animator->getFloat("X"), 0.0f);
+  a.animator->setController(nullptr);
+  EXPECT_THROW((void)a.animator->getFloat(x), std::invalid_argument);
+  EXPECT_THROW((void)a.animator->parameter("X"), std::invalid_argument);
+}
+
 // ---------------------------------------------------------------- curves
 
 struct CurveCase {
