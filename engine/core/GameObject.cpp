@@ -30,6 +30,7 @@ void GameObject::hierarchyChanged(bool wasShown) {
 
 void GameObject::onShownChanged(bool shownNow) {
   world_->steppedDirty_ = true;
+  ++world_->shownVersion_;
   if (shownNow) {
     if (!world_->building()) world_->createPending(*this);
   } else {

@@ -150,6 +150,10 @@ class World {
   // Changes whenever a component is added to allComponents() or a destroyed one leaves it, so
   // a system can keep a list drawn from it and know when to draw it again.
   uint64_t componentListVersion() const { return componentListVersion_; }
+  // Changes whenever an object is shown or hidden in the hierarchy (activeInHierarchy()
+  // changes for it and its descendants), so code that picks the shown ones from a fixed set
+  // can keep its pick until this moves.
+  uint64_t shownVersion() const { return shownVersion_; }
 
  private:
   friend class Component;
@@ -234,6 +238,7 @@ class World {
   bool steppedDirty_ = true;
   double physicsAccumulator_ = 0.0;
   uint64_t componentListVersion_ = 0;
+  uint64_t shownVersion_ = 0;
   uint64_t nextObjectId_ = 1;
   uint64_t nextSerial_ = 1;
   uint64_t nextDelaySeq_ = 1;

@@ -5,20 +5,34 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace game {
 
 void Ring::enforce() {
+  // Most of the rigs stay hidden all fight: the shown ones are picked again only when
+  // something is shown or hidden, or Fighters itself changes.
   std::vector<engine::Transform*>& live = live_;
-  live.clear();
-  for (engine::Transform* f : Fighters)
-    if (f && f->gameObject().activeInHierarchy()) live.push_back(f);
+  const uint64_t shown = world().shownVersion();
+  if (!picked_ || pickedAt_ != shown || pickedFrom_ != Fighters) {
+    live.clear();
+    for (engine::Transform* f : Fighters)
+      if (f && f->gameObject().activeInHierarchy()) live.push_back(f);
+    pickedFrom_ = Fighters;
+    pickedAt_ = shown;
+    picked_ = true;
+  }
   engine::Transform& ring = transform();
   const float limit = std::max(0.0f, RopeHalfWidth - BodyRadius);
 
   std::vector<glm::vec3>& local = local_;
+  std::vector<glm::vec3>& placed = placed_;
   local.clear();
-  for (engine::Transform* f : live) local.push_back(ring.inverseTransformPoint(f->position()));
+  placed.clear();
+  for (engine::Transform* f : live) {
+    placed.push_back(f->position());
+    local.push_back(ring.inverseTransformPoint(placed.back()));
+  }
   // Separating can push a fighter into the ropes and the clamp back into the other; each round
   // halves what is left of the overlap, so a few rounds settle both rules.
   for (int round = 0; round < 16; ++round) {
@@ -43,11 +57,17 @@ void Ring::enforce() {
     }
     if (!overlapped) break;
   }
+  // A fighter's position is still the one read above unless a fighter placed before it has
+  // moved (it could hang below that one).
+  bool moved = false;
   for (std::size_t i = 0; i < live.size(); ++i) {
     const glm::vec3 world = ring.transformPoint(local[i]);
-    const glm::vec3 now = live[i]->position();
+    const glm::vec3 now = moved ? live[i]->position() : placed[i];
     // Keep the fighter's own height exactly; only the canvas position is the ring's business.
-    if (world.x != now.x || world.z != now.z) live[i]->setPosition(glm::vec3(world.x, now.y, world.z));
+    if (world.x != now.x || world.z != now.z) {
+      live[i]->setPosition(glm::vec3(world.x, now.y, world.z));
+      moved = true;
+    }
   }
 }
 

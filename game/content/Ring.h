@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -40,6 +41,11 @@ class Ring : public engine::Component {
   // Working buffers, kept between steps so that a step allocates nothing.
   std::vector<engine::Transform*> live_;
   std::vector<glm::vec3> local_;
+  std::vector<glm::vec3> placed_;
+  // live_ is the shown fighters of pickedFrom_ while the world's shown version is pickedAt_.
+  std::vector<engine::Transform*> pickedFrom_;
+  uint64_t pickedAt_ = 0;
+  bool picked_ = false;
 };
 
 }  // namespace game

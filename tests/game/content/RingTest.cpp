@@ -90,6 +90,28 @@ TEST_F(RingTest, RunsEveryStepAndIgnoresAKnockedOutFighter) {
   EXPECT_GE(apart(), ring->MinSeparation - 1e-4f);
 }
 
+TEST_F(RingTest, FollowsWhoIsShownAndWhoIsListedBetweenSteps) {
+  // The ring remembers its pick of shown fighters: hiding a parent, or swapping an entry in
+  // place, must still count at the next step.
+  engine::GameObject& corner = world.create("Corner");
+  engine::GameObject& c = world.create("C", corner);
+  c.transform().setPosition({0.0f, 0.0f, 0.1f});
+  a->transform().setPosition({0.0f, 0.0f, 0.0f});
+  b->transform().setPosition({0.0f, 0.0f, 2.0f});
+  world.tick(1.0f / 60.0f);
+  ring->Fighters[1] = &c.transform();  // same size, same storage, another fighter
+  world.tick(1.0f / 60.0f);
+  EXPECT_NEAR(std::abs(c.transform().position().z - a->transform().position().z), ring->MinSeparation, 1e-4f);
+  corner.setActive(false);
+  c.transform().setPosition({0.0f, 0.0f, 0.1f});
+  a->transform().setPosition({0.0f, 0.0f, 0.0f});
+  world.tick(1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(a->transform().position().z, 0.0f) << "a fighter under a hidden object takes no room";
+  corner.setActive(true);
+  world.tick(1.0f / 60.0f);
+  EXPECT_NEAR(std::abs(c.transform().position().z - a->transform().position().z), ring->MinSeparation, 1e-4f);
+}
+
 TEST_F(RingTest, FollowsTheRingsPlaceAndTurn) {
   ring->transform().setPosition({10.0f, 0.0f, 0.0f});
   ring->transform().setRotation(engine::eulerDegrees(0.0f, 45.0f, 0.0f));
