@@ -5,7 +5,9 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name, uint64_t id)
-    : world_(&world), name_(std::move(name)), id_(id), transform_(*this) {}
+    : world_(&world), name_(std::move(name)), id_(id), transform_(*this) {
+  transform_.changes_ = &world.transformChanges_;
+}
 
 GameObject::~GameObject() = default;
 

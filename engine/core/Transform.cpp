@@ -11,12 +11,18 @@ namespace engine {
 
 glm::vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  return parent_->transformPoint(localPosition_);
+  if (kept(positionAt_)) return position_;
+  position_ = parent_->transformPoint(localPosition_);
+  if (changes_) positionAt_ = *changes_;
+  return position_;
 }
 
 glm::quat Transform::rotation() const {
   if (!parent_) return localRotation_;
-  return glm::normalize(parent_->rotation() * localRotation_);
+  if (kept(rotationAt_)) return rotation_;
+  rotation_ = glm::normalize(parent_->rotation() * localRotation_);
+  if (changes_) rotationAt_ = *changes_;
+  return rotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -26,10 +32,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  changed();
 }
 
 void Transform::setRotation(const glm::quat& r) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : glm::normalize(r);
+  changed();
 }
 
 glm::vec3 Transform::forward() const { return rotation() * kForward; }
@@ -104,12 +112,14 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPose) {
   bool wasShown = owner_->activeInHierarchy();
   if (parent_) parent_->removeChild(this);
   parent_ = newParent;
+  changed();
   if (parent_) parent_->children_.push_back(this);
   if (keepWorldPose) {
     setPosition(wp);
     setRotation(wr);
     glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    changed();
   }
   owner_->hierarchyChanged(wasShown);
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +12,10 @@ namespace engine {
 class GameObject;
 
 // Position, rotation and scale of a scene object, relative to its parent, with the parent and
-// the ordered children. World values are computed through the parent chain on demand.
+// the ordered children. World values are computed through the parent chain on demand; the
+// world position and rotation are kept once computed until the transform or one of its
+// ancestors changes, so reading them again gives exactly the same values for a walk up the
+// chain that compares one number per level.
 // A Transform belongs to its GameObject and lives exactly as long as it.
 class Transform {
  public:
@@ -25,9 +29,18 @@ class Transform {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    changed();
+  }
+  void setLocalRotation(const glm::quat& r) {
+    localRotation_ = glm::normalize(r);
+    changed();
+  }
+  void setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    changed();
+  }
 
   // World values.
   glm::vec3 position() const;
@@ -74,6 +87,18 @@ class Transform {
   friend class GameObject;
   friend class World;
   void removeChild(Transform* c);
+  // Every change of local values or parent goes through here: the transform is stamped with
+  // the world's next count, later than any kept value of it or of its descendants.
+  void changed() {
+    if (changes_) stamp_ = ++*changes_;
+  }
+  // Whether a value kept at count `at` still holds: nothing up the chain changed since.
+  bool kept(uint64_t at) const {
+    if (at == 0) return false;
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->stamp_ > at) return false;
+    return true;
+  }
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -81,6 +106,13 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // The world's count of transform changes (set by the owner; none: nothing is kept), the
+  // count at this transform's last change, and the count when each world value was kept.
+  uint64_t* changes_ = nullptr;
+  uint64_t stamp_ = 0;
+  mutable uint64_t positionAt_ = 0, rotationAt_ = 0;
+  mutable glm::vec3 position_{0.0f};
+  mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

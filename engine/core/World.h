@@ -239,6 +239,8 @@ class World {
   double physicsAccumulator_ = 0.0;
   uint64_t componentListVersion_ = 0;
   uint64_t shownVersion_ = 0;
+  // Counts changes of transforms' local values or parents (Transform keeps world values by it).
+  uint64_t transformChanges_ = 1;
   uint64_t nextObjectId_ = 1;
   uint64_t nextSerial_ = 1;
   uint64_t nextDelaySeq_ = 1;

@@ -84,6 +84,48 @@ TEST_F(Transforms, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
   }
 }
 
+TEST_F(Transforms, KeptWorldValuesFollowEveryChangeUpTheChain) {
+  // Two identical chains: one read before each change (its world values are kept), the other
+  // read only after it. Every change up the chain must show in the first exactly as in the second.
+  struct Chain {
+    engine::Transform *top, *mid, *leaf, *other;
+  };
+  auto chain = [&](const char* name) {
+    Chain c{};
+    c.top = &make(name, {1, 2, 3}, engine::eulerDegrees(10, 20, 30), glm::vec3(1.5f));
+    c.mid = &world.create("mid", c.top->gameObject()).transform();
+    c.mid->setLocalPosition({0.5f, 0, -1});
+    c.mid->setLocalRotation(engine::eulerDegrees(0, 45, 0));
+    c.leaf = &world.create("leaf", c.mid->gameObject()).transform();
+    c.leaf->setLocalPosition({0, 1, 0.25f});
+    c.other = &make("other", {-2, 0, 1}, engine::eulerDegrees(0, -30, 5), glm::vec3(0.5f, 1, 2));
+    return c;
+  };
+  const std::pair<const char*, void (*)(Chain&)> changes[] = {
+      {"top moves", [](Chain& c) { c.top->setLocalPosition({4, 0, 0}); }},
+      {"top turns", [](Chain& c) { c.top->setLocalRotation(engine::eulerDegrees(0, 90, 0)); }},
+      {"top scales", [](Chain& c) { c.top->setLocalScale({2, 1, 0.5f}); }},
+      {"mid placed in the world", [](Chain& c) { c.mid->setPosition({0, 3, 0}); }},
+      {"mid turned in the world", [](Chain& c) { c.mid->setRotation(engine::eulerDegrees(5, 0, 0)); }},
+      {"leaf moves", [](Chain& c) { c.leaf->translate({0.125f, 0, 0}); }},
+      {"mid under another keeping its pose", [](Chain& c) { c.mid->setParent(c.other); }},
+      {"mid under another keeping its locals", [](Chain& c) { c.mid->setParent(c.other, false); }},
+      {"mid made a root", [](Chain& c) { c.mid->detach(false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    Chain read = chain("read"), fresh = chain("fresh");
+    (void)read.leaf->position();
+    (void)read.leaf->rotation();
+    (void)read.mid->position();
+    change(read);
+    change(fresh);
+    EXPECT_EQ(read.leaf->position(), fresh.leaf->position()) << what;
+    EXPECT_EQ(read.leaf->rotation(), fresh.leaf->rotation()) << what;
+    EXPECT_EQ(read.mid->position(), fresh.mid->position()) << what;
+    EXPECT_EQ(read.leaf->forward(), fresh.leaf->forward()) << what;
+  }
+}
+
 TEST_F(Transforms, ChildrenStayOrderedAndCyclesAreRefused) {
   auto& root = make("root", {0, 0, 0});
   auto& a = world.create("a", root.gameObject()).transform();
