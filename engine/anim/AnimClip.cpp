@@ -1,6 +1,7 @@
 #include "engine/anim/AnimClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/anim/JsonCursor.h"
@@ -196,16 +197,32 @@ float AnimClip::clipTime(double playbackTime) const {
   return static_cast<float>(w);
 }
 
-void AnimClip::rootSegment(float a, float b, glm::vec3& offset, float& yaw) const {
-  glm::vec3 p0 = rootMotionOffset_.sample(a, false, length_);
+void AnimClip::rootSegment(float a, float b, glm::vec3& offset, float& yaw, RootSample* memo) const {
+  glm::vec3 p0;
+  float y0;
+  if (memo && memo->clip == this && memo->timeBits == std::bit_cast<uint32_t>(a)) {
+    p0 = memo->offset;
+    y0 = memo->yaw;
+  } else {
+    p0 = rootMotionOffset_.sample(a, false, length_);
+    y0 = rootMotionYaw_.sample(a, false, length_);
+  }
   glm::vec3 p1 = rootMotionOffset_.sample(b, false, length_);
-  float y0 = rootMotionYaw_.sample(a, false, length_);
   float y1 = rootMotionYaw_.sample(b, false, length_);
+  if (memo) *memo = {this, std::bit_cast<uint32_t>(b), p1, y1};
   offset = glm::angleAxis(-y0, glm::vec3(0, 1, 0)) * (p1 - p0);
   yaw = y1 - y0;
 }
 
 void AnimClip::rootMotion(double from, double to, glm::vec3& offset, float& yaw) const {
+  rootMotionFrom(from, to, offset, yaw, nullptr);
+}
+
+void AnimClip::rootMotion(double from, double to, glm::vec3& offset, float& yaw, RootSample& memo) const {
+  rootMotionFrom(from, to, offset, yaw, &memo);
+}
+
+void AnimClip::rootMotionFrom(double from, double to, glm::vec3& offset, float& yaw, RootSample* memo) const {
   offset = glm::vec3(0.0f);
   yaw = 0.0f;
   if (!hasRootMotion_ || !(to > from)) return;
@@ -213,7 +230,7 @@ void AnimClip::rootMotion(double from, double to, glm::vec3& offset, float& yaw)
   if (!loop_) {
     float a = static_cast<float>(std::clamp(from, 0.0, L));
     float b = static_cast<float>(std::clamp(to, 0.0, L));
-    if (b > a) rootSegment(a, b, offset, yaw);
+    if (b > a) rootSegment(a, b, offset, yaw, memo);
     return;
   }
   double t = std::max(from, 0.0);
@@ -223,7 +240,7 @@ void AnimClip::rootMotion(double from, double to, glm::vec3& offset, float& yaw)
     double segEnd = std::min(to, lapStart + L);
     glm::vec3 d;
     float dy;
-    rootSegment(static_cast<float>(t - lapStart), static_cast<float>(segEnd - lapStart), d, dy);
+    rootSegment(static_cast<float>(t - lapStart), static_cast<float>(segEnd - lapStart), d, dy, memo);
     offset += glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * d;
     yaw += dy;
     t = segEnd;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,12 +56,23 @@ class AnimClip {
   // frame the character had at `from` (metres) and the turn about +Y (radians). A loop adds
   // one lap's motion per wrap; a one-shot moves only within [0, length].
   void rootMotion(double from, double to, glm::vec3& offset, float& yaw) const;
+  // The root motion sampled at one clip time. A caller stepping the same clip on through
+  // time passes the same memo each step: where a step starts at the clip time the last one
+  // ended, the sample is taken from it instead of again (the same values exactly).
+  struct RootSample {
+    const AnimClip* clip = nullptr;
+    uint32_t timeBits = 0;  // the clip time's bits: equal bits, equal samples
+    glm::vec3 offset{0.0f};
+    float yaw = 0.0f;
+  };
+  void rootMotion(double from, double to, glm::vec3& offset, float& yaw, RootSample& memo) const;
   // Appends the events whose playback times lie in (from, to], or [from, to] with includeFrom,
   // in playback order. A loop fires its events on every lap.
   void collectEvents(double from, double to, bool includeFrom, std::vector<const Event*>& out) const;
 
  private:
-  void rootSegment(float a, float b, glm::vec3& offset, float& yaw) const;
+  void rootSegment(float a, float b, glm::vec3& offset, float& yaw, RootSample* memo) const;
+  void rootMotionFrom(double from, double to, glm::vec3& offset, float& yaw, RootSample* memo) const;
 
   std::string name_;
   const Skeleton* skeleton_ = nullptr;

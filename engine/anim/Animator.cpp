@@ -57,6 +57,8 @@ struct Animator::Runtime {
 
   // Working buffers, sized once per controller so that a step allocates nothing.
   std::vector<float> curWeights, nextWeights, scratchWeights;
+  // The root motion each leaf of the playing and the incoming state last ended at.
+  std::vector<AnimClip::RootSample> curRoot, nextRoot;
   std::vector<std::vector<BoneTransform>> samples;
   std::vector<BlendingJob::Layer> layers;
   std::vector<BoneTransform> local, model;
@@ -183,6 +185,8 @@ void Animator::setController(const AnimController* controller, const Skeleton* s
   r.curWeights.assign(leaves, 0.0f);
   r.nextWeights.assign(leaves, 0.0f);
   r.scratchWeights.assign(leaves, 0.0f);
+  r.curRoot.assign(leaves, {});
+  r.nextRoot.assign(leaves, {});
   r.samples.assign(2 * leaves, std::vector<BoneTransform>(bones));
   r.layers.reserve(2 * leaves);
   r.local.assign(bones, {});
@@ -411,7 +415,7 @@ void Animator::advance(float deltaSeconds, bool evaluatePose) {
       if (clip.hasRootMotion()) {
         glm::vec3 off;
         float yaw;
-        clip.rootMotion(p.prev * clip.length(), p.time * clip.length(), off, yaw);
+        clip.rootMotion(p.prev * clip.length(), p.time * clip.length(), off, yaw, (&p == &r.cur ? r.curRoot : r.nextRoot)[leaf]);
         motion += off * weight;
         turn += yaw * weight;
       }

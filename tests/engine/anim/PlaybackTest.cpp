@@ -418,6 +418,26 @@ TEST_P(RootMotion, MovesTheObjectByTheClipsDisplacement) {
 INSTANTIATE_TEST_SUITE_P(Cases, RootMotion, ::testing::ValuesIn(kMotionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RootMotion, AStepFromWhereTheLastEndedGivesTheSameMotionAsAFreshOne) {
+  // A loop (walk) stepped unevenly, then it and a one-shot (hit) taking turns on through the
+  // same times with one memo: every step exactly as without the memo.
+  const engine::AnimClip& walk = playground().requireClip("walkForward");
+  const engine::AnimClip& hit = playground().requireClip("hit");
+  engine::AnimClip::RootSample memo;
+  double t = 0.0;
+  for (int step = 0; step < 200; ++step) {
+    const engine::AnimClip& clip = step >= 100 && step % 2 == 1 ? hit : walk;
+    const double next = t + (step % 3 == 0 ? 1.0 / 60.0 : 0.037) * (step < 100 && step % 7 == 6 ? 40.0 : 1.0);
+    glm::vec3 kept, fresh;
+    float keptYaw = 0.0f, freshYaw = 0.0f;
+    clip.rootMotion(t, next, kept, keptYaw, memo);
+    clip.rootMotion(t, next, fresh, freshYaw);
+    ASSERT_EQ(kept, fresh) << "step " << step;
+    ASSERT_EQ(keptYaw, freshYaw) << "step " << step;
+    t = step == 99 ? 0.0 : next;
+  }
+}
+
 TEST(RootMotion, OneShotMovesOnceAndCanBeSwitchedOff) {
   for (bool apply : {true, false}) {
     Actor a;
