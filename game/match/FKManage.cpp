@@ -220,7 +220,13 @@ void FKManage::TimeWorks() {
 
 void FKManage::TimeUISetup() {
   if (RoundEnded) return;
-  setText(Timer, clockText(minutes, seconds));
+  if (!Timer) return;
+  const auto m = static_cast<long long>(roundHalfEven(minutes));
+  const auto s = static_cast<long long>(roundHalfEven(seconds));
+  ClockShown& shown = clockShown_;
+  if (shown.label == Timer && shown.minutes == m && shown.seconds == s && Timer->text == shown.text) return;
+  shown = {Timer, m, s, clockText(minutes, seconds)};
+  setText(Timer, shown.text);
 }
 
 void FKManage::RoundSetup() {

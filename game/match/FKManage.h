@@ -145,6 +145,13 @@ class FKManage : public engine::Component {
   void onFrame() override;
 
  private:
+  // What the clock label was last given, for which whole minutes and seconds: the text is
+  // made again only when they change or the label no longer shows it.
+  struct ClockShown {
+    const engine::Text* label = nullptr;
+    long long minutes = 0, seconds = 0;
+    std::string text;
+  } clockShown_;
   void StartCine();
   void Show1();
   void Show2();

@@ -74,6 +74,9 @@ TEST_F(ClockTest, ShowsTheFullRoundWhileWaitingAndHoldsInAPause) {
   run(30);
   EXPECT_EQ(timer->text, "3:0");
   EXPECT_FALSE(fk->RoundStarted);
+  timer->text = "written over";  // the clock shows itself again at the next frame
+  run(1);
+  EXPECT_EQ(timer->text, "3:0");
   run(40);
   ASSERT_TRUE(fk->RoundStarted);
   const std::string before = timer->text;
