@@ -50,7 +50,7 @@ FighterRig FighterRigBuilder::build(engine::World& world, const RigOptions& opti
   // The camera looks across the fighter from its right-hand side, so the opponent stands to
   // the right of the screen and "Horizontal" walks toward it.
   rig.cameraTracker = &child(world, *rig.fighter, "CameraTracker", glm::vec3(0.0f, 1.2f, 0.0f), -90.0f);
-  rig.cineTracker = &child(world, *rig.fighter, "CineTracker", glm::vec3(0.35f, 1.58f, 1.35f), 195.0f, 3.0f);
+  rig.cineTracker = &child(world, *rig.fighter, "CineTracker", glm::vec3(0.95f, 1.64f, 0.95f), 225.0f, 0.0f);
   rig.headMark = &child(world, *rig.fighter, "HeadMark", glm::vec3(0.0f, 1.62f, 0.05f));
 
   rig.animator = &rig.fighter->addComponent<engine::Animator>();
