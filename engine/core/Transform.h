@@ -62,6 +62,10 @@ class Transform {
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 transformDirection(const glm::vec3& local) const;
 
+  // Whether neither this transform nor any ancestor has changed since the world's change count
+  // (World::transformChanges) read `count`: its world values are then the same bits as then.
+  bool unchangedSince(uint64_t count) const { return kept(count); }
+
   // Turns the object so its forward axis points at worldPoint, with world up.
   void lookAt(const glm::vec3& worldPoint);
   void translate(const glm::vec3& worldOffset) { setPosition(position() + worldOffset); }

@@ -154,6 +154,8 @@ class World {
   // changes for it and its descendants), so code that picks the shown ones from a fixed set
   // can keep its pick until this moves.
   uint64_t shownVersion() const { return shownVersion_; }
+  // Count of transform changes so far (see Transform::unchangedSince).
+  uint64_t transformChanges() const { return transformChanges_; }
 
  private:
   friend class Component;

@@ -21,8 +21,16 @@ void Ring::enforce() {
     pickedFrom_ = Fighters;
     pickedAt_ = shown;
     picked_ = true;
+    settledAt_ = 0;
   }
   engine::Transform& ring = transform();
+  if (settledAt_ != 0 && settledSizes_[0] == RopeHalfWidth && settledSizes_[1] == BodyRadius &&
+      settledSizes_[2] == MinSeparation && ring.unchangedSince(settledAt_)) {
+    bool still = true;
+    for (const engine::Transform* f : live) still = still && f->unchangedSince(settledAt_);
+    if (still) return;
+  }
+  settledAt_ = 0;
   const float limit = std::max(0.0f, RopeHalfWidth - BodyRadius);
 
   std::vector<glm::vec3>& local = local_;
@@ -68,6 +76,12 @@ void Ring::enforce() {
       live[i]->setPosition(glm::vec3(world.x, now.y, world.z));
       moved = true;
     }
+  }
+  if (!moved) {
+    settledAt_ = world().transformChanges();
+    settledSizes_[0] = RopeHalfWidth;
+    settledSizes_[1] = BodyRadius;
+    settledSizes_[2] = MinSeparation;
   }
 }
 
