@@ -29,10 +29,15 @@ void AIControlInput::onStart() {
                            "the same object; add them to the opponent fighter");
 }
 
+float AIControlInput::ownFloat(engine::Animator::Parameter& p, const char* name) {
+  if (!Anim->isCurrent(p)) p = Anim->parameter(name);
+  return Anim->getFloat(p);
+}
+
 void AIControlInput::onFrame() {
   Target = AS_Scripts->Target;
   if (!(AS_Scripts->Health > 0.0f)) return;
-  if (Target && Anim->getFloat("Busy") == 0.0f) MoveToTarget();
+  if (Target && ownFloat(busy_, "Busy") == 0.0f) MoveToTarget();
   const float health = AS_Scripts->Health;
   const float stamina = AS_Scripts->Stamina;
   Stamina = health >= stamina ? stamina / health : health / stamina;
@@ -147,7 +152,7 @@ void AIControlInput::Attack() {
 
   me.Kick = me.Punch = false;
   blockDecided = false;
-  if (Anim->isInState("Locomotion") && Anim->getFloat("Attacking") == 0.0f && static_cast<double>(Stamina) > kTiredRatio)
+  if (Anim->isInState("Locomotion") && ownFloat(attacking_, "Attacking") == 0.0f && static_cast<double>(Stamina) > kTiredRatio)
     me.Block = Stamina > kFitRatio ? blockDecision >= 2 : blockDecision >= 3;
   else
     me.Block = false;
