@@ -82,6 +82,7 @@ void VoiceMixer::releaseClip(const SoundClip& clip) {
   std::erase_if(queue_, [&](const Command& c) { return c.op == Op::Start && c.voice.clip == &clip; });
   for (const Voice& v : voices_)
     if (v.params.clip == &clip) ended_.push_back(v.params.id);
+  endedWaiting_.store(!ended_.empty(), std::memory_order_release);
   std::erase_if(voices_, [&](const Voice& v) { return v.params.clip == &clip; });
 }
 
@@ -90,6 +91,7 @@ void VoiceMixer::stopAll() {
   std::lock_guard queue(queueMutex_);
   std::erase_if(queue_, [](const Command& c) { return c.op == Op::Start; });
   for (const Voice& v : voices_) ended_.push_back(v.params.id);
+  endedWaiting_.store(!ended_.empty(), std::memory_order_release);
   voices_.clear();
 }
 
@@ -102,9 +104,12 @@ void VoiceMixer::setSampleRate(int sampleRate) {
 int VoiceMixer::sampleRate() const { return rate_.load(); }
 
 void VoiceMixer::takeEnded(std::vector<uint64_t>& out) {
+  // Most frames nothing ended: no need to wait for the queue then.
+  if (!endedWaiting_.load(std::memory_order_acquire)) return;
   std::lock_guard queue(queueMutex_);
   out.insert(out.end(), ended_.begin(), ended_.end());
   ended_.clear();
+  endedWaiting_.store(false, std::memory_order_relaxed);
 }
 
 VoiceMixer::Levels VoiceMixer::levels() const {
@@ -230,6 +235,7 @@ void VoiceMixer::skip(int frames) {
   }
   std::lock_guard queue(queueMutex_);
   ended_.insert(ended_.end(), endedNow_.begin(), endedNow_.end());
+  if (!endedNow_.empty()) endedWaiting_.store(true, std::memory_order_release);
   levels_ = {0.0f, 0.0f, frames};
 }
 
@@ -273,6 +279,7 @@ void VoiceMixer::render(float* out, int frames) {
 
   std::lock_guard queue(queueMutex_);
   ended_.insert(ended_.end(), endedNow_.begin(), endedNow_.end());
+  if (!endedNow_.empty()) endedWaiting_.store(true, std::memory_order_release);
   levels_ = {peak, static_cast<float>(std::sqrt(sum / static_cast<double>(count))), frames};
 }
 

@@ -97,6 +97,7 @@ class VoiceMixer {
   std::vector<Command> taking_;     // render's side of the queue swap
   std::vector<Voice> voices_;
   std::vector<uint64_t> ended_;
+  std::atomic<bool> endedWaiting_{false};  // ended_ holds ids (written under queueMutex_)
   std::vector<uint64_t> endedNow_;
   Levels levels_;
   std::atomic<int> rate_;  // written under renderMutex_
