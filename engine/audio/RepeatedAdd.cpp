@@ -1,6 +1,8 @@
 #include "engine/audio/RepeatedAdd.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace engine {
@@ -19,9 +21,10 @@ double addRepeatedly(double x, double step, int64_t times) {
       --times;
       continue;
     }
-    int exponent = 0;
-    std::frexp(x, &exponent);
-    const double top = std::ldexp(1.0, exponent);  // x is in [top / 2, top)
+    // x is normal and positive, so it lies in [top / 2, top) for the power of two one step
+    // above its exponent (infinity above the largest finite one, as ldexp would give).
+    const uint64_t exponentBits = std::bit_cast<uint64_t>(x) & 0x7ff0000000000000ull;
+    const double top = std::bit_cast<double>(exponentBits + 0x0010000000000000ull);
     const double x1 = x + step;
     const double x2 = x1 + step;
     if (x2 >= top) {  // one of the two adds leaves the grid: take them one at a time
