@@ -30,6 +30,8 @@ namespace {
 constexpr uint64_t kStaleFrames = 600;  // GPU copies unused this long are released
 constexpr int kFigureOrder = -100;      // figures stand in front of nearly everything
 constexpr float kSmallPart = 0.04f;     // metres: figure parts below this radius use the coarse sphere
+constexpr unsigned kNoLightsSet = 1u << 31;  // a program's lights before a batch sets them
+static_assert(Light::kMaxLocalLights <= 8, "Renderer keeps eight local lights a frame");
 
 RenderInstance instanceFor(const glm::mat4& model, const Material& m) {
   RenderInstance r;
@@ -139,6 +141,8 @@ const Renderer::Bounds& Renderer::bounds(const Mesh& mesh) {
     hi = glm::max(hi, v.position);
   }
   b.centre = (lo + hi) * 0.5f;
+  b.lo = lo;
+  b.hi = hi;
   b.radius = 0.0f;
   for (const Vertex& v : mesh.vertices) b.radius = std::max(b.radius, glm::length(v.position - b.centre));
   b.version = mesh.version();
@@ -157,8 +161,140 @@ bool Renderer::visible(const Mesh& mesh, const glm::mat4& model, float slack) {
   return true;
 }
 
+Renderer::Box Renderer::worldBox(const Mesh& mesh, const RenderInstance& r, float slack) {
+  const Bounds& b = bounds(mesh);
+  // Capsule halves scale by up to the larger radius and the upper one moves up by the length.
+  const float scale = std::max(std::abs(r.shape.x), std::abs(r.shape.y));
+  glm::vec3 lo = b.lo * scale, hi = b.hi * scale;
+  lo.y += std::min(r.shape.z, 0.0f);
+  hi.y += std::max(r.shape.z, 0.0f);
+  const glm::vec3 centre = glm::vec3(r.model * glm::vec4((lo + hi) * 0.5f, 1.0f));
+  const glm::vec3 half = (hi - lo) * 0.5f;
+  glm::vec3 extent(slack);
+  for (int c = 0; c < 3; ++c) extent += glm::abs(glm::vec3(r.model[c])) * half[c];
+  return {centre - extent, centre + extent};
+}
+
+void Renderer::dropUnreachedShadows(const World& world) {
+  const Light* sun = nullptr;
+  for (Light* l : world.findObjectsOfType<Light>())
+    if (l->enabled && l->type == Light::Type::Directional) {
+      sun = l;
+      break;
+    }
+  glm::vec3 d{0.0f, -1.0f, 0.0f};
+  if (sun) {
+    d = glm::normalize(sun->transform().forward());
+    // Light along the ground would carry shadows anywhere: keep every lookup.
+    if (d.y > -0.05f) return;
+  }
+  casters_.clear();
+  if (sun)
+    for (const Batch& b : batches_) {
+      if (!b.castsShadow) continue;
+      const Bounds& mb = bounds(*b.shadowMesh);
+      for (const RenderInstance& r : b.instances) {
+        const float size = std::max({glm::length(glm::vec3(r.model[0])), glm::length(glm::vec3(r.model[1])),
+                                     glm::length(glm::vec3(r.model[2]))}) *
+                           (mb.radius + glm::length(mb.centre)) * std::max({std::abs(r.shape.x), std::abs(r.shape.y), 1.0f});
+        const float slack = std::abs(r.motion.x) + std::abs(r.motion.y) * (size + std::abs(r.shape.z));
+        casters_.push_back(worldBox(*b.shadowMesh, r, slack));
+      }
+    }
+  // A caster's shadow is its box swept along the light down to the receiver's lowest point;
+  // the hull of the box and its copy at that depth holds the sweep.
+  const glm::vec2 step = glm::vec2(d.x, d.z) / -d.y;
+  for (Batch& b : batches_) {
+    if (b.lighting != int(shaders::LitMode::Matte) || b.castsShadow) continue;
+    glm::vec3 lo(INFINITY), hi(-INFINITY);
+    for (const RenderInstance& r : b.instances) {
+      const float slack = std::abs(r.motion.x) + std::abs(r.motion.y) * 2.0f * bounds(*b.mesh).radius;
+      const Box box = worldBox(*b.mesh, r, slack);
+      lo = glm::min(lo, box.lo);
+      hi = glm::max(hi, box.hi);
+    }
+    const bool reached = std::any_of(casters_.begin(), casters_.end(), [&](const Box& c) {
+      if (c.hi.y < lo.y) return false;
+      const glm::vec2 shift = step * (c.hi.y - lo.y);
+      const glm::vec2 clo = glm::vec2(c.lo.x, c.lo.z) + glm::min(shift, glm::vec2(0.0f));
+      const glm::vec2 chi = glm::vec2(c.hi.x, c.hi.z) + glm::max(shift, glm::vec2(0.0f));
+      return clo.x <= hi.x && chi.x >= lo.x && clo.y <= hi.z && chi.y >= lo.z;
+    });
+    if (!reached) b.lighting = int(shaders::LitMode::VertexLit);
+  }
+}
+
+void Renderer::gatherLights(const World& world, const glm::vec3& camPos) {
+  std::vector<Light*> locals;
+  for (Light* l : world.findObjectsOfType<Light>())
+    if (l->enabled && l->type != Light::Type::Directional) locals.push_back(l);
+  std::sort(locals.begin(), locals.end(), [&](Light* a, Light* b) {
+    return glm::length(a->transform().position() - camPos) < glm::length(b->transform().position() - camPos);
+  });
+  if (locals.size() > std::size_t(Light::kMaxLocalLights)) locals.resize(Light::kMaxLocalLights);
+  lightCount_ = int(locals.size());
+  for (std::size_t i = 0; i < locals.size(); ++i) {
+    const Light& l = *locals[i];
+    lightPos_[i] = glm::vec4(l.transform().position(), std::max(l.range, 0.01f));
+    const bool spot = l.type == Light::Type::Spot;
+    lightCol_[i] = glm::vec4(l.colour * std::max(l.intensity, 0.0f), spot ? 1.0f : 0.0f);
+    const float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
+    const float soft = std::clamp(l.spotSoftness, 0.0f, 1.0f);
+    lightDir_[i] = glm::vec4(glm::normalize(l.transform().forward()), std::cos(half));
+    lightInner_[i] = std::cos(half * (1.0f - soft)) + 1e-4f;
+  }
+}
+
+unsigned Renderer::lightsReaching(const Box& box) const {
+  // A little slack for rounding: a light left out must give exactly nothing there.
+  constexpr float kSlack = 0.01f;
+  const glm::vec3 centre = (box.lo + box.hi) * 0.5f;
+  const float radius = glm::length(box.hi - box.lo) * 0.5f + kSlack;
+  unsigned mask = 0;
+  for (int i = 0; i < lightCount_; ++i) {
+    const glm::vec3 p(lightPos_[i]);
+    // Out of range: the light fades to nothing at its range.
+    const glm::vec3 nearest = glm::clamp(p, box.lo, box.hi);
+    if (glm::length(nearest - p) >= lightPos_[i].w + kSlack) continue;
+    if (lightCol_[i].w > 0.5f) {
+      // Outside the outer cone: the distance from the sphere's centre to the cone's side, in
+      // the plane of the axis, exceeds the radius (behind the apex the cone is farther still).
+      const glm::vec3 axis(lightDir_[i]);
+      const glm::vec3 v = centre - p;
+      const float along = glm::dot(v, axis);
+      const float across = glm::length(v - axis * along);
+      const float cosHalf = lightDir_[i].w;
+      const float sinHalf = std::sqrt(std::max(0.0f, 1.0f - cosHalf * cosHalf));
+      if (across * cosHalf - along * sinHalf > radius) continue;
+    }
+    mask |= 1u << i;
+  }
+  return mask;
+}
+
+void Renderer::useLights(const ShaderProgram& program, unsigned mask) {
+  glm::vec4 pos[Light::kMaxLocalLights], col[Light::kMaxLocalLights], dir[Light::kMaxLocalLights];
+  float inner[Light::kMaxLocalLights] = {};
+  GLsizei n = 0;
+  for (int i = 0; i < lightCount_; ++i) {
+    if (!(mask & (1u << i))) continue;
+    pos[n] = lightPos_[i];
+    col[n] = lightCol_[i];
+    dir[n] = lightDir_[i];
+    inner[n] = lightInner_[i];
+    ++n;
+  }
+  glUniform1i(program.uniform("uLightCount"), n);
+  if (n > 0) {
+    glUniform4fv(program.uniform("uLightPosition"), n, glm::value_ptr(pos[0]));
+    glUniform4fv(program.uniform("uLightColour"), n, glm::value_ptr(col[0]));
+    glUniform4fv(program.uniform("uLightDirection"), n, glm::value_ptr(dir[0]));
+    glUniform1fv(program.uniform("uLightInner"), n, inner);
+  }
+}
+
 void Renderer::addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances,
-                        const Mesh* shadowMesh) {
+                        const Mesh* shadowMesh, unsigned lights) {
   if (instances.empty() || mesh.indices.empty()) return;
   // Copies in one batch share a program: the first one's way of lighting stands for all, and
   // fully lit copies that take shadows are matte when none of them has a highlight or a rim.
@@ -172,14 +308,14 @@ void Renderer::addBatch(const Mesh& mesh, bool castsShadow, int order, std::vect
   }
   if (matte) lighting = int(shaders::LitMode::Matte);
   for (Batch& b : batches_)
-    if (b.mesh == &mesh && b.castsShadow == castsShadow && b.lighting == lighting) {
+    if (b.mesh == &mesh && b.castsShadow == castsShadow && b.lighting == lighting && b.lights == lights) {
       b.instances.insert(b.instances.end(), instances.begin(), instances.end());
       b.order = std::min(b.order, order);
       b.moving = b.moving || moving;
       return;
     }
   batches_.push_back(
-      {&mesh, shadowMesh ? shadowMesh : &mesh, castsShadow, lighting, moving, order, std::move(instances)});
+      {&mesh, shadowMesh ? shadowMesh : &mesh, castsShadow, lighting, moving, order, std::move(instances), 0, lights});
 }
 
 void Renderer::collect(const World& world) {
@@ -189,13 +325,16 @@ void Renderer::collect(const World& world) {
     if (!r->enabled || !r->mesh) continue;
     const glm::mat4 model = r->transform().localToWorld();
     if (!r->castsShadow && !visible(*r->mesh, model, 0.0f)) continue;
-    addBatch(*r->mesh, r->castsShadow, r->drawOrder, {instanceFor(model, r->material)});
+    const RenderInstance one = instanceFor(model, r->material);
+    addBatch(*r->mesh, r->castsShadow, r->drawOrder, {one}, nullptr, lightsReaching(worldBox(*r->mesh, one, 0.0f)));
   }
   for (InstancedRenderer* r : world.findObjectsOfType<InstancedRenderer>()) {
     if (!r->enabled || !r->mesh || r->instances.empty()) continue;
     const glm::mat4 toWorld = r->transform().localToWorld();
     std::vector<RenderInstance> list;
     list.reserve(r->instances.size());
+    Box all{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+    const float size = bounds(*r->mesh).radius + glm::length(bounds(*r->mesh).centre);
     for (const auto& i : r->instances) {
       const glm::mat4 model = toWorld * i.transform;
       if (!r->castsShadow && !visible(*r->mesh, model, std::abs(i.bounce) + std::abs(i.sway))) continue;
@@ -203,9 +342,16 @@ void Renderer::collect(const World& world) {
       ri.colour *= i.colour;
       ri.colour2 *= i.secondColour;
       ri.motion = {i.bounce, i.sway, i.speed, i.phase};
+      // The copy sways about its origin and bounces up.
+      const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                    glm::length(glm::vec3(model[2]))});
+      const Box box = worldBox(*r->mesh, ri, std::abs(i.bounce) + std::abs(i.sway) * size * scale);
+      all.lo = glm::min(all.lo, box.lo);
+      all.hi = glm::max(all.hi, box.hi);
       list.push_back(ri);
     }
-    addBatch(*r->mesh, r->castsShadow, r->drawOrder, std::move(list));
+    if (list.empty()) continue;
+    addBatch(*r->mesh, r->castsShadow, r->drawOrder, std::move(list), nullptr, lightsReaching(all));
   }
   for (FigureRenderer* f : world.findObjectsOfType<FigureRenderer>()) {
     if (!f->enabled) continue;
@@ -222,13 +368,28 @@ void Renderer::collect(const World& world) {
       scratchSmall_.push_back(r);
       return true;
     });
-    addBatch(*smallEllipsoid_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchSmall_));
+    Box all{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+    const auto grow = [&](const Mesh& mesh, const std::vector<RenderInstance>& list) {
+      for (const RenderInstance& r : list) {
+        const Box box = worldBox(mesh, r, 0.0f);
+        all.lo = glm::min(all.lo, box.lo);
+        all.hi = glm::max(all.hi, box.hi);
+      }
+    };
+    grow(*smallEllipsoid_, scratchSmall_);
+    grow(*capsule_, scratchCapsules_);
+    grow(*ellipsoid_, scratchEllipsoids_);
+    grow(*box_, scratchBoxes_);
+    const unsigned lights = lightsReaching(all);
+    addBatch(*smallEllipsoid_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchSmall_), nullptr, lights);
     // The shadow map needs only the silhouette: coarse meshes cast it.
-    addBatch(*capsule_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchCapsules_), coarseCapsule_.get());
+    addBatch(*capsule_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchCapsules_), coarseCapsule_.get(),
+             lights);
     addBatch(*ellipsoid_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchEllipsoids_),
-             smallEllipsoid_.get());
-    addBatch(*box_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchBoxes_));
+             smallEllipsoid_.get(), lights);
+    addBatch(*box_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchBoxes_), nullptr, lights);
   }
+  dropUnreachedShadows(world);
   // Nearer things first, as the scene orders them, so the depth test skips hidden pixels.
   std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.order < b.order; });
 }
@@ -248,10 +409,12 @@ void Renderer::setFrustum(const glm::mat4& viewProj) {
 
 int Renderer::prepare(const World& world) {
   culling_ = false;
+  lightCount_ = 0;
   if (Camera* camera = world.mainCamera()) {
     const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), 16.0f / 9.0f,
                                             std::max(camera->nearClip, 1e-3f), std::max(camera->farClip, 1.0f));
     setFrustum(proj * viewMatrix(camera->transform().localToWorld()));
+    gatherLights(world, camera->transform().position());
   }
   collect(world);
   int n = 0;
@@ -286,6 +449,13 @@ void Renderer::drawBatches(bool shadowPass) {
     if (&wanted != program) {
       program = &wanted;
       program->use();
+    }
+    if (!shadowPass) {
+      unsigned& held = programLights_[b.lighting][b.moving ? 1 : 0];
+      if (held != b.lights) {
+        useLights(wanted, b.lights);
+        held = b.lights;
+      }
     }
     const std::size_t offset = b.offset;
     GpuMesh& g = upload(shadowPass ? *b.shadowMesh : *b.mesh);
@@ -374,25 +544,17 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
     const glm::mat4 proj = glm::perspective(fov, aspect, nearClip, farClip);
     const glm::mat4 viewProj = proj * viewMatrix(camera->transform().localToWorld());
     setFrustum(viewProj);
-    collect(world);
-    uploadInstances();
-
     // Lights: the first directional one (with shadows), then local lights nearest first.
     const glm::vec3 camPos = camera->transform().position();
+    gatherLights(world, camPos);
+    collect(world);
+    uploadInstances();
     Light* sun = nullptr;
-    std::vector<Light*> locals;
-    for (Light* l : world.findObjectsOfType<Light>()) {
-      if (!l->enabled) continue;
-      if (l->type == Light::Type::Directional) {
-        if (!sun) sun = l;
-      } else {
-        locals.push_back(l);
+    for (Light* l : world.findObjectsOfType<Light>())
+      if (l->enabled && l->type == Light::Type::Directional) {
+        sun = l;
+        break;
       }
-    }
-    std::sort(locals.begin(), locals.end(), [&](Light* a, Light* b) {
-      return glm::length(a->transform().position() - camPos) < glm::length(b->transform().position() - camPos);
-    });
-    if (locals.size() > std::size_t(Light::kMaxLocalLights)) locals.resize(Light::kMaxLocalLights);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -443,20 +605,7 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
     const glm::vec3 sunColour = sun ? sun->colour * sun->intensity : glm::vec3(0.0f);
     const glm::vec3 fogShown = glm::sqrt(glm::max(env->fogColour, glm::vec3(0.0f)));
     const glm::vec3 rim = env->skyAmbient * 2.0f + sunColour * 0.25f;
-    glm::vec4 pos[Light::kMaxLocalLights], col[Light::kMaxLocalLights], dir[Light::kMaxLocalLights];
-    float inner[Light::kMaxLocalLights] = {};
-    for (std::size_t i = 0; i < locals.size(); ++i) {
-      const Light& l = *locals[i];
-      pos[i] = glm::vec4(l.transform().position(), std::max(l.range, 0.01f));
-      const bool spot = l.type == Light::Type::Spot;
-      col[i] = glm::vec4(l.colour * std::max(l.intensity, 0.0f), spot ? 1.0f : 0.0f);
-      const float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
-      const float soft = std::clamp(l.spotSoftness, 0.0f, 1.0f);
-      dir[i] = glm::vec4(glm::normalize(l.transform().forward()), std::cos(half));
-      inner[i] = std::cos(half * (1.0f - soft)) + 1e-4f;
-    }
-    const GLsizei n = GLsizei(locals.size());
-    stats_.lights = int(n);
+    stats_.lights = lightCount_;
     // Each program this frame's batches use takes the frame's uniforms.
     bool used[shaders::kLitModes][2] = {};
     for (const Batch& b : batches_) used[b.lighting][b.moving ? 1 : 0] = true;
@@ -481,13 +630,8 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
       glUniform2f(lit->uniform("uInverseViewport"), 1.0f / float(pixels.x), 1.0f / float(pixels.y));
       glUniform1f(lit->uniform("uVignette"), std::clamp(env->vignette, 0.0f, 1.0f));
       glUniform1f(lit->uniform("uExposure"), std::max(env->exposure, 0.0f));
-      glUniform1i(lit->uniform("uLightCount"), n);
-      if (n > 0) {
-        glUniform4fv(lit->uniform("uLightPosition"), n, glm::value_ptr(pos[0]));
-        glUniform4fv(lit->uniform("uLightColour"), n, glm::value_ptr(col[0]));
-        glUniform4fv(lit->uniform("uLightDirection"), n, glm::value_ptr(dir[0]));
-        glUniform1fv(lit->uniform("uLightInner"), n, inner);
-      }
+      // The lights follow per batch (drawBatches), only those that reach it.
+      programLights_[program / 2][program % 2] = kNoLightsSet;
     }
     drawBatches(false);
     glDisable(GL_CULL_FACE);

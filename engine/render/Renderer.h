@@ -71,7 +71,11 @@ class Renderer {
   struct Bounds {
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
+    glm::vec3 lo{0.0f}, hi{0.0f};  // the mesh's own box
     uint32_t version = 0;
+  };
+  struct Box {
+    glm::vec3 lo, hi;
   };
   struct Batch {
     const Mesh* mesh = nullptr;
@@ -82,16 +86,30 @@ class Renderer {
     int order = 0;
     std::vector<RenderInstance> instances;
     std::size_t offset = 0;  // bytes into this frame's instance buffer
+    unsigned lights = ~0u;   // the frame's local lights (bit i: the i-th) that may reach it
   };
 
   GpuMesh& upload(const Mesh& mesh);
   void collect(const World& world);
   void addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances,
-                const Mesh* shadowMesh = nullptr);
+                const Mesh* shadowMesh = nullptr, unsigned lights = ~0u);
+  // The frame's local lights, nearest the camera first, at most Light::kMaxLocalLights, and
+  // what the shaders take of them.
+  void gatherLights(const World& world, const glm::vec3& camera);
+  // The local lights that may light something inside the box: not those out of range of all
+  // of it nor those whose cone misses it.
+  unsigned lightsReaching(const Box& box) const;
+  // Sets a program's light uniforms to those in the mask (in the frame's order).
+  void useLights(const ShaderProgram& program, unsigned mask);
   const Bounds& bounds(const Mesh& mesh);
   // Whether a mesh at model, grown by slack metres, may be in the camera's view.
   bool visible(const Mesh& mesh, const glm::mat4& model, float slack);
   void setFrustum(const glm::mat4& viewProj);
+  // The world box of one copy of a mesh (capsule shapes stretched), grown by slack metres.
+  Box worldBox(const Mesh& mesh, const RenderInstance& r, float slack);
+  // Matte receivers that no caster's shadow reaches this frame take the per-vertex program,
+  // which gives the same colours without the shadow lookup.
+  void dropUnreachedShadows(const World& world);
   void uploadInstances();
   void drawBatches(bool shadowPass);
   void ensureShadowMap();
@@ -108,6 +126,11 @@ class Renderer {
   glm::vec4 frustum_[6];
   bool culling_ = false;
   std::vector<Batch> batches_;
+  int lightCount_ = 0;
+  glm::vec4 lightPos_[8], lightCol_[8], lightDir_[8];
+  float lightInner_[8] = {};
+  unsigned programLights_[3][2] = {};  // the mask each lit program holds this frame
+  std::vector<Box> casters_;  // this frame's shadow casters, a box per copy (scratch)
   std::shared_ptr<const Mesh> capsule_, coarseCapsule_, ellipsoid_, smallEllipsoid_, box_;
   std::vector<RenderInstance> scratchCapsules_, scratchEllipsoids_, scratchBoxes_, scratchSmall_;
   unsigned instanceBuffers_[2] = {0, 0};

@@ -58,49 +58,92 @@ engine::GameObject& meshObject(engine::World& world, engine::GameObject& parent,
   return o;
 }
 
-Mesh ringPlatform() {
+// The canvas cells [i0, i1) x [j0, j1) of a grid of `cells` squares a side over the canvas, at the
+// same vertices as the whole grid would have.
+Mesh canvasCells(int cells, int i0, int i1, int j0, int j1) {
+  const float h = kHalfPlatform - 0.08f;
   Mesh m;
-  const float h = kCanvasHeight;
-  // The canvas with the logo's rings on it, then the stripe at the apron edge and the
-  // platform's body with its skirt. Topmost first: the depth test then skips what lies under
-  // it (the boxes' tops under the canvas, the canvas under the logo) instead of shading it
-  // and painting over it.
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) {
+      float x = -h + 2.0f * h * float(i) / float(cells), z = -h + 2.0f * h * float(j) / float(cells);
+      m.vertices.push_back({{x, kCanvasTop + 0.001f, z}, {0, 1, 0}, kCanvas, 0});
+    }
+  const uint32_t row = uint32_t(i1 - i0 + 1);
+  for (int j = 0; j < j1 - j0; ++j)
+    for (int i = 0; i < i1 - i0; ++i) {
+      uint32_t a = j * row + i, b = a + 1, c = a + row, d = c + 1;
+      m.indices.insert(m.indices.end(), {a, c, d, a, d, b});
+    }
+  return m;
+}
+
+// The platform in pieces, topmost first: the depth test then skips what lies under it (the
+// boxes' tops under the canvas, the canvas under the logo) instead of shading it and painting
+// over it. The canvas inside the ropes' shadows comes in tiles, so a frame looks the shadow map
+// up only on the tiles a shadow can reach.
+constexpr int kCanvasCells = 24;
+constexpr int kTileCells = 3;  // the outer ring of tiles lies in the ropes' shadows
+
+Mesh canvasLogo() {
+  Mesh m;
   m.append(shapes::disc(0.8f, 40, kCanvasLogo), at({0, kCanvasTop + 0.005f, 0}));
   m.append(shapes::disc(0.95f, 40, kCanvas), at({0, kCanvasTop + 0.004f, 0}));
   m.append(shapes::disc(1.1f, 40, kCanvasLogo), at({0, kCanvasTop + 0.003f, 0}));
-  m.append(shapes::gridXZ(kHalfPlatform - 0.08f, kHalfPlatform - 0.08f, 24, kCanvas), at({0, kCanvasTop + 0.001f, 0}));
+  return m;
+}
+
+Mesh canvasEdge() {
+  Mesh m;
+  const int n = kCanvasCells, t = kTileCells;
+  m.append(canvasCells(n, 0, n, 0, t));
+  m.append(canvasCells(n, 0, n, n - t, n));
+  m.append(canvasCells(n, 0, t, t, n - t));
+  m.append(canvasCells(n, n - t, n, t, n - t));
+  return m;
+}
+
+Mesh platformBody() {
+  Mesh m;
+  const float h = kCanvasHeight;
   m.append(shapes::box({kHalfPlatform + 0.02f, 0.03f, kHalfPlatform + 0.02f}, kApronEdge), at({0, kCanvasTop - 0.03f, 0}));
   m.append(shapes::box({kHalfPlatform, h * 0.5f - 0.02f, kHalfPlatform}, kSkirt), at({0, kFloorY + h * 0.5f - 0.02f, 0}));
   return m;
 }
 
-Mesh postsAndRopes() {
+constexpr float kPostCorner = kHalfInside + kPostRadius;  // posts just outside the rope square
+
+Mesh post(int i) {
   Mesh m;
-  const float c = kHalfInside + kPostRadius;  // posts just outside the rope square
+  const float c = kPostCorner;
   const glm::vec2 corners[4] = {{-c, -c}, {c, -c}, {c, c}, {-c, c}};
   const glm::vec4 pads[4] = {kRedCorner, kNeutral, kBlueCorner, kNeutral};
-  for (int i = 0; i < 4; ++i) {
-    glm::vec3 base{corners[i].x, kCanvasTop, corners[i].y};
-    m.append(shapes::cylinder(kPostRadius, kPostHeight, 12, kPost), at(base));
-    m.append(shapes::sphere(12, 6, kPost), at(base + glm::vec3(0, kPostHeight, 0)) *
-                                               glm::scale(glm::mat4(1.0f), glm::vec3(kPostRadius)));
-    // Turnbuckle pads facing the ring, at each rope.
-    glm::vec3 inward = glm::normalize(glm::vec3(-corners[i].x, 0, -corners[i].y));
-    for (float y : kRopeHeights) {
-      glm::mat4 pad = at(base + inward * 0.1f + glm::vec3(0, y, 0)) *
-                      glm::rotate(glm::mat4(1.0f), std::atan2(inward.x, inward.z), glm::vec3(0, 1, 0));
-      m.append(shapes::box({0.12f, 0.13f, 0.09f}, pads[i]), pad);
-    }
+  glm::vec3 base{corners[i].x, kCanvasTop, corners[i].y};
+  m.append(shapes::cylinder(kPostRadius, kPostHeight, 12, kPost), at(base));
+  m.append(shapes::sphere(12, 6, kPost), at(base + glm::vec3(0, kPostHeight, 0)) *
+                                             glm::scale(glm::mat4(1.0f), glm::vec3(kPostRadius)));
+  // Turnbuckle pads facing the ring, at each rope.
+  glm::vec3 inward = glm::normalize(glm::vec3(-corners[i].x, 0, -corners[i].y));
+  for (float y : kRopeHeights) {
+    glm::mat4 pad = at(base + inward * 0.1f + glm::vec3(0, y, 0)) *
+                    glm::rotate(glm::mat4(1.0f), std::atan2(inward.x, inward.z), glm::vec3(0, 1, 0));
+    m.append(shapes::box({0.12f, 0.13f, 0.09f}, pads[i]), pad);
   }
-  for (int i = 0; i < 4; ++i) {
-    glm::vec2 a = corners[i], b = corners[(i + 1) % 4];
-    for (int k = 0; k < 3; ++k) {
-      float y = kCanvasTop + kRopeHeights[k];
-      // Ropes sag a little toward the middle of a side.
-      glm::vec3 pa{a.x, y, a.y}, pb{b.x, y, b.y}, mid = (pa + pb) * 0.5f - glm::vec3(0, 0.04f, 0);
-      m.append(shapes::cylinderBetween(pa, mid, kRopeRadius, 8, kRopeColours[k]));
-      m.append(shapes::cylinderBetween(mid, pb, kRopeRadius, 8, kRopeColours[k]));
-    }
+  return m;
+}
+
+// The three ropes from post i to the next, each a piece of its own: a side's shadow then
+// covers only the strip it falls on.
+Mesh ropes(int i) {
+  Mesh m;
+  const float c = kPostCorner;
+  const glm::vec2 corners[4] = {{-c, -c}, {c, -c}, {c, c}, {-c, c}};
+  glm::vec2 a = corners[i], b = corners[(i + 1) % 4];
+  for (int k = 0; k < 3; ++k) {
+    float y = kCanvasTop + kRopeHeights[k];
+    // Ropes sag a little toward the middle of a side.
+    glm::vec3 pa{a.x, y, a.y}, pb{b.x, y, b.y}, mid = (pa + pb) * 0.5f - glm::vec3(0, 0.04f, 0);
+    m.append(shapes::cylinderBetween(pa, mid, kRopeRadius, 8, kRopeColours[k]));
+    m.append(shapes::cylinderBetween(mid, pb, kRopeRadius, 8, kRopeColours[k]));
   }
   return m;
 }
@@ -168,8 +211,9 @@ Mesh spectator(bool armsUp) {
   return m;
 }
 
+// By side of the hall: each side's spectators draw apart, lit by the lights that reach them.
 struct CrowdParts {
-  std::vector<engine::InstancedRenderer::Instance> seated, cheering;
+  std::vector<engine::InstancedRenderer::Instance> seated[4], cheering[4];
 };
 
 CrowdParts crowd(engine::Random& rng) {
@@ -197,17 +241,17 @@ CrowdParts crowd(engine::Random& rng) {
         one.phase = rng.rangeReal(0.0f, 6.2832f);
         one.bounce = excited ? rng.rangeReal(0.05f, 0.12f) : rng.rangeReal(0.0f, 0.03f);
         one.sway = rng.rangeReal(0.02f, 0.08f);
-        (excited ? parts.cheering : parts.seated).push_back(one);
+        (excited ? parts.cheering : parts.seated)[s].push_back(one);
       }
     }
   return parts;
 }
 
-void addCrowd(engine::World& world, engine::GameObject& parent, const char* name, Mesh mesh,
+void addCrowd(engine::World& world, engine::GameObject& parent, const char* name, std::shared_ptr<const Mesh> mesh,
               std::vector<engine::InstancedRenderer::Instance> instances) {
   engine::GameObject& o = world.create(name, parent);
   auto& r = o.addComponent<engine::InstancedRenderer>();
-  r.mesh = shapes::shared(std::move(mesh));
+  r.mesh = std::move(mesh);
   r.material.roughness = 0.85f;
   r.material.vertexLit = true;
   r.drawOrder = 10;
@@ -324,8 +368,15 @@ Arena buildArena(engine::World& world, uint64_t seed) {
   engine::GameObject& ringObj = world.create("Ring", root);
   arena.ring = &ringObj;
   // Draw order: what stands nearest the fight first, the big hall surfaces last.
-  meshObject(world, ringObj, "PostsAndRopes", postsAndRopes(), 0.4f, true, 0);
-  meshObject(world, ringObj, "Platform", ringPlatform(), 0.8f, false, 1);
+  for (int i = 0; i < 4; ++i) meshObject(world, ringObj, "Post", post(i), 0.4f, true, 0);
+  for (int i = 0; i < 4; ++i) meshObject(world, ringObj, "Ropes", ropes(i), 0.4f, true, 0);
+  meshObject(world, ringObj, "CanvasLogo", canvasLogo(), 0.8f, false, 1);
+  for (int j = kTileCells; j < kCanvasCells - kTileCells; j += kTileCells)
+    for (int i = kTileCells; i < kCanvasCells - kTileCells; i += kTileCells)
+      meshObject(world, ringObj, "CanvasTile", canvasCells(kCanvasCells, i, i + kTileCells, j, j + kTileCells), 0.8f,
+                 false, 1);
+  meshObject(world, ringObj, "CanvasEdge", canvasEdge(), 0.8f, false, 1);
+  meshObject(world, ringObj, "PlatformBody", platformBody(), 0.8f, false, 1);
 
   meshObject(world, root, "HallFloor", hallFloor(), 0.9f, false, 30);
   meshObject(world, root, "Stands", stands(), 0.9f, false, 20);
@@ -335,9 +386,13 @@ Arena buildArena(engine::World& world, uint64_t seed) {
   arena.crowd = &crowdObj;
   engine::Random rng(seed);
   CrowdParts parts = crowd(rng);
-  arena.spectators = int(parts.seated.size() + parts.cheering.size());
-  addCrowd(world, crowdObj, "CrowdSeated", spectator(false), std::move(parts.seated));
-  addCrowd(world, crowdObj, "CrowdCheering", spectator(true), std::move(parts.cheering));
+  const auto seated = shapes::shared(spectator(false)), cheering = shapes::shared(spectator(true));
+  arena.spectators = 0;
+  for (int s = 0; s < 4; ++s) {
+    arena.spectators += int(parts.seated[s].size() + parts.cheering[s].size());
+    addCrowd(world, crowdObj, "CrowdSeated", seated, std::move(parts.seated[s]));
+    addCrowd(world, crowdObj, "CrowdCheering", cheering, std::move(parts.cheering[s]));
+  }
 
   engine::GameObject& lightsObj = world.create("Lights", root);
   arena.lights = &lightsObj;
