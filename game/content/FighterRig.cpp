@@ -49,7 +49,7 @@ FighterRig FighterRigBuilder::build(engine::World& world, const RigOptions& opti
   rig.model = &child(world, *rig.fighter, "Model", glm::vec3(0.0f));
   // The camera looks across the fighter from its right-hand side, so the opponent stands to
   // the right of the screen and "Horizontal" walks toward it.
-  rig.cameraTracker = &child(world, *rig.fighter, "CameraTracker", glm::vec3(0.0f, 1.2f, 0.0f), -90.0f);
+  rig.cameraTracker = &child(world, *rig.fighter, "CameraTracker", glm::vec3(0.0f, 1.2f, 0.0f), kCameraTrackerYawDegrees);
   rig.cineTracker = &child(world, *rig.fighter, "CineTracker", glm::vec3(0.95f, 1.64f, 0.95f), 225.0f, 0.0f);
   rig.headMark = &child(world, *rig.fighter, "HeadMark", glm::vec3(0.0f, 1.62f, 0.05f));
 

@@ -31,6 +31,10 @@ class User_Stats;
 //   │   ├─ cineTracker        the close-up camera pose, in front of the face
 //   │   └─ headMark           what the opponent looks at
 //   └─ body                   the knocked-out body: hidden, its own Animator lying down
+// The yaw of a fighter's camera tracker from the fighter's facing: the fight is seen across the
+// fighter from its right-hand side.
+inline constexpr float kCameraTrackerYawDegrees = -90.0f;
+
 struct FighterRig {
   engine::GameObject* root = nullptr;
   engine::GameObject* fighter = nullptr;

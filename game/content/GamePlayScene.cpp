@@ -37,6 +37,7 @@ namespace {
 // facing it. The camera looks across the player's right-hand side, so the player stands on
 // the left of the screen and the opponent on the right.
 constexpr glm::vec3 kPlayerSpot{0.0f, 0.0f, -GamePlayScene::kStartDistance * 0.5f};
+constexpr float kPlayerYawDegrees = 0.0f;  // facing +z, toward the opponent's corner
 constexpr glm::vec3 kEnemySpot{0.0f, 0.0f, GamePlayScene::kStartDistance * 0.5f};
 constexpr glm::vec3 kCameraOffset{0.0f, 2.05f, -4.1f};  // behind the rig along its facing
 constexpr float kCameraPitch = 13.0f;                    // degrees, looking down over the ropes
@@ -186,6 +187,10 @@ struct CameraParts {
 CameraParts buildCamera(engine::World& w) {
   CameraParts c;
   c.object = &w.create("CameraRig");
+  // Built where it will follow to — midway between the corners, turned as the player's camera
+  // tracker — so that its first frames do not swing the intro's first close-up away.
+  c.object->transform().setPosition((kPlayerSpot + kEnemySpot) * 0.5f);
+  c.object->transform().setRotation(engine::eulerDegrees(0.0f, kPlayerYawDegrees + kCameraTrackerYawDegrees, 0.0f));
   engine::GameObject& offset = w.create("CameraOffset", *c.object);
   offset.transform().setLocalPosition(kCameraOffset);
   offset.transform().setLocalRotation(engine::eulerDegrees(kCameraPitch, 0.0f, 0.0f));
@@ -395,7 +400,7 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   const FighterRigBuilder builder(content);
   engine::Transform* userCam = &cam.object->transform();
   for (int look = 0; look < static_cast<int>(kFighterCount); ++look)
-    s.playerRigs.push_back(builder.build(w, {look, settings.watch, kPlayerSpot, 0.0f, userCam, false}));
+    s.playerRigs.push_back(builder.build(w, {look, settings.watch, kPlayerSpot, kPlayerYawDegrees, userCam, false}));
   // Rig 15 is met only by fighter 14 on a fresh start ("Enemy" 0), so it is somebody else.
   for (int index = 0; index <= static_cast<int>(kFighterCount); ++index) {
     const int look = index < static_cast<int>(kFighterCount) ? index : 0;

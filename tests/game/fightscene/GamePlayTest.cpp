@@ -182,12 +182,21 @@ TEST_F(GamePlayTest, TheIntroShowsEachFaceThenTheFightFromTheSide) {
   auto faceInView = [&](const engine::GameObject* fighter) {
     const glm::vec3 head = fighter->transform().position() + glm::vec3(0.0f, 1.6f, 0.0f);
     const glm::vec3 toHead = head - cam.position();
-    return glm::length(toHead) < 2.0f && glm::dot(glm::normalize(toHead), cam.forward()) > 0.95f;
+    // Within some 25 degrees of the middle of a 35-degree view: the opponent walks up while
+    // its shot runs.
+    return glm::length(toHead) < 2.0f && glm::dot(glm::normalize(toHead), cam.forward()) > 0.9f;
   };
-  EXPECT_TRUE(faceInView(fk->LocalPlayer));
   EXPECT_EQ(world->mainCamera()->fieldOfView, 35.0f);
-  while (world->time().scaledTime < 4.0) world->tick(kFrame);
-  EXPECT_TRUE(faceInView(fk->Enemy));
+  // Each face stays in view for the whole of its shot, not only in the frame the shot begins
+  // (the camera rides the rig, which must not turn away under it).
+  // The second shot comes some 3 s after the first, the third some 3 s later.
+  const auto eachFrameUntil = [&](double t, const engine::GameObject* fighter) {
+    for (int frame = 0; world->time().scaledTime < t; ++frame, world->tick(kFrame))
+      ASSERT_TRUE(faceInView(fighter)) << fighter->name() << "'s shot, frame " << frame;
+  };
+  eachFrameUntil(2.9, fk->LocalPlayer);
+  while (world->time().scaledTime < 3.3) world->tick(kFrame);
+  eachFrameUntil(5.9, fk->Enemy);
   // Held in their corners through the intro.
   EXPECT_NEAR(fk->LocalPlayer->transform().position().z, -game::GamePlayScene::kStartDistance / 2, 1e-3f);
   while (world->time().scaledTime < 8.0) world->tick(kFrame);
