@@ -169,11 +169,14 @@ void Animator::setController(const AnimController* controller, const Skeleton* s
   r.model.clear();
   r.matrices.clear();
   r.goals = IKGoals{};
+  generation_ = r.generation;
+  values_ = nullptr;
   if (!controller) {
     r.values.clear();
     return;
   }
   r.values.assign(controller->parameters().size(), {});
+  values_ = r.values.data();
   for (std::size_t i = 0; i < r.values.size(); ++i) {
     const auto& p = controller->parameters()[i];
     r.values[i].f = p.defaultFloat;
@@ -312,16 +315,16 @@ inline Ctl::Value& valueOf(std::vector<Ctl::Value>& values, const AnimController
 }
 }  // namespace
 
-void Animator::setFloat(const Parameter& p, float value) {
+void Animator::setFloatChecked(const Parameter& p, float value) {
   valueOf(rt_->values, rt_->ctrl, rt_->generation, p, PType::Float).f = value;
 }
-float Animator::getFloat(const Parameter& p) const {
+float Animator::getFloatChecked(const Parameter& p) const {
   return valueOf(rt_->values, rt_->ctrl, rt_->generation, p, PType::Float).f;
 }
-void Animator::setBool(const Parameter& p, bool value) {
+void Animator::setBoolChecked(const Parameter& p, bool value) {
   valueOf(rt_->values, rt_->ctrl, rt_->generation, p, PType::Bool).b = value;
 }
-bool Animator::getBool(const Parameter& p) const {
+bool Animator::getBoolChecked(const Parameter& p) const {
   return valueOf(rt_->values, rt_->ctrl, rt_->generation, p, PType::Bool, true).b;
 }
 

@@ -7,12 +7,12 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/anim/AnimController.h"
 #include "engine/anim/IKGoals.h"
 #include "engine/core/Component.h"
 
 namespace engine {
 
-class AnimController;  // loaded controller graph (AnimController.h)
 class Skeleton;        // loaded skeleton (Skeleton.h)
 
 // A snapshot of layer 0, tested by state name.
@@ -67,10 +67,20 @@ class Animator : public Component {
   // Unknown names throw std::invalid_argument as the by-name calls do.
   Parameter parameter(std::string_view name) const;
   bool isCurrent(const Parameter& p) const;
-  void setFloat(const Parameter& p, float value);
-  float getFloat(const Parameter& p) const;
-  void setBool(const Parameter& p, bool value);
-  bool getBool(const Parameter& p) const;
+  // Game code sets and reads its handles several times a frame: a current handle of the
+  // right kind goes straight to the value here; anything else takes the checked path.
+  void setFloat(const Parameter& p, float value) {
+    if (handleFits(p, kFloat)) values_[p.index].f = value;
+    else setFloatChecked(p, value);
+  }
+  float getFloat(const Parameter& p) const { return handleFits(p, kFloat) ? values_[p.index].f : getFloatChecked(p); }
+  void setBool(const Parameter& p, bool value) {
+    if (handleFits(p, kBool)) values_[p.index].b = value;
+    else setBoolChecked(p, value);
+  }
+  bool getBool(const Parameter& p) const {
+    return handleFits(p, kBool) || handleFits(p, kTrigger) ? values_[p.index].b : getBoolChecked(p);
+  }
 
   // Playback speed: 1 = normal; scales the clip time (0.65 plays a clip 1/0.65 times as long)
   // and the cross-fades. Negative or non-finite values count as 0.
@@ -103,6 +113,21 @@ class Animator : public Component {
   void onDestroy() override;
 
  private:
+  static constexpr int kFloat = static_cast<int>(AnimController::ParameterType::Float);
+  static constexpr int kBool = static_cast<int>(AnimController::ParameterType::Bool);
+  static constexpr int kTrigger = static_cast<int>(AnimController::ParameterType::Trigger);
+  // values_ is the runtime's parameter values while a controller plays (null without one) and
+  // generation_ its generation, kept in step by setController.
+  bool handleFits(const Parameter& p, int type) const {
+    return p.generation == generation_ && p.type == type && p.index >= 0 && values_;
+  }
+  void setFloatChecked(const Parameter& p, float value);
+  float getFloatChecked(const Parameter& p) const;
+  void setBoolChecked(const Parameter& p, bool value);
+  bool getBoolChecked(const Parameter& p) const;
+
+  AnimController::Value* values_ = nullptr;
+  uint64_t generation_ = 0;
   struct Runtime;
   void solveIK();
   // Asks every started, enabled component of this object for its IK goals.
