@@ -133,6 +133,8 @@ AnimClip AnimClip::parse(std::string name, const JsonCursor& root, const Skeleto
     c.rootMotionOffset_.prepare(false, c.length_);
     c.rootMotionYaw_.prepare(false, c.length_);
     c.hasRootMotion_ = true;
+    c.rootTurns_ = std::any_of(c.rootMotionYaw_.values.begin(), c.rootMotionYaw_.values.end(),
+                               [](float y) { return y != 0.0f; });
   }
 
   if (root.has("curves")) {
@@ -198,6 +200,17 @@ float AnimClip::clipTime(double playbackTime) const {
 }
 
 void AnimClip::rootSegment(float a, float b, glm::vec3& offset, float& yaw, RootSample* memo) const {
+  if (!rootTurns_) {
+    // A yaw track of zeros samples to 0 everywhere: the offset needs no turning.
+    const glm::vec3 p0 = memo && memo->clip == this && memo->timeBits == std::bit_cast<uint32_t>(a)
+                             ? memo->offset
+                             : rootMotionOffset_.sample(a, false, length_);
+    const glm::vec3 p1 = rootMotionOffset_.sample(b, false, length_);
+    if (memo) *memo = {this, std::bit_cast<uint32_t>(b), p1, 0.0f};
+    offset = p1 - p0;
+    yaw = 0.0f;
+    return;
+  }
   glm::vec3 p0;
   float y0;
   if (memo && memo->clip == this && memo->timeBits == std::bit_cast<uint32_t>(a)) {
@@ -241,7 +254,8 @@ void AnimClip::rootMotionFrom(double from, double to, glm::vec3& offset, float& 
     glm::vec3 d;
     float dy;
     rootSegment(static_cast<float>(t - lapStart), static_cast<float>(segEnd - lapStart), d, dy, memo);
-    offset += glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * d;
+    // No turn yet (the first lap, or a clip that never turns): the lap's offset as it is.
+    offset += yaw == 0.0f ? d : glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * d;
     yaw += dy;
     t = segEnd;
   }

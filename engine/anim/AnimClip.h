@@ -85,6 +85,7 @@ class AnimClip {
   KeyTrack<glm::vec3> rootMotionOffset_;
   KeyTrack<float> rootMotionYaw_;  // radians
   bool hasRootMotion_ = false;
+  bool rootTurns_ = false;  // some root motion key has a yaw: without one the turn is 0 throughout
   std::vector<Curve> curves_;
   std::vector<Event> events_;
 };
