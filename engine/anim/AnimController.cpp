@@ -103,6 +103,11 @@ int AnimController::findState(std::string_view n) const {
 }
 
 void AnimController::leafWeights(const State& state, std::span<const Value> values, std::span<float> out) {
+  if (state.nodes.size() == 1 && state.nodes[0].clip) {
+    // A plain clip state: its one leaf takes all.
+    out[0] = 1.0f;
+    return;
+  }
   std::fill(out.begin(), out.end(), 0.0f);
   accumulate(state, 0, 1.0f, values, out);
 }

@@ -79,17 +79,24 @@ struct Animator::Runtime {
   bool conditionsHold(const Ctl::Transition& t) const {
     for (const Ctl::Condition& c : t.conditions) {
       const Ctl::Value& v = values[static_cast<std::size_t>(c.parameter)];
+      // Triggers and bools (most conditions) test the flag alone; only a comparison reads the number.
+      if (c.mode == Ctl::ConditionMode::Trigger || c.mode == Ctl::ConditionMode::True) {
+        if (!v.b) return false;
+        continue;
+      }
+      if (c.mode == Ctl::ConditionMode::False) {
+        if (v.b) return false;
+        continue;
+      }
       const bool isInt = ctrl->parameters()[static_cast<std::size_t>(c.parameter)].type == PType::Int;
       const float x = isInt ? static_cast<float>(v.i) : v.f;
       bool ok = false;
       switch (c.mode) {
-        case Ctl::ConditionMode::True: ok = v.b; break;
-        case Ctl::ConditionMode::False: ok = !v.b; break;
-        case Ctl::ConditionMode::Trigger: ok = v.b; break;
         case Ctl::ConditionMode::Greater: ok = x > c.value; break;
         case Ctl::ConditionMode::Less: ok = x < c.value; break;
         case Ctl::ConditionMode::Equals: ok = x == c.value; break;
         case Ctl::ConditionMode::NotEqual: ok = x != c.value; break;
+        default: break;
       }
       if (!ok) return false;
     }
