@@ -297,7 +297,6 @@ Animator::Parameter Animator::parameter(std::string_view name) const {
   return {r.generation, i, static_cast<int>(r.ctrl->parameters()[static_cast<std::size_t>(i)].type)};
 }
 
-bool Animator::isCurrent(const Parameter& p) const { return p.index >= 0 && p.generation == rt_->generation && rt_->ctrl; }
 
 namespace {
 [[gnu::noinline, noreturn]] void badParameter(const AnimController* ctrl, const Animator::Parameter& p, PType want,

@@ -66,7 +66,7 @@ class Animator : public Component {
   };
   // Unknown names throw std::invalid_argument as the by-name calls do.
   Parameter parameter(std::string_view name) const;
-  bool isCurrent(const Parameter& p) const;
+  bool isCurrent(const Parameter& p) const { return p.index >= 0 && p.generation == generation_ && values_; }
   // Game code sets and reads its handles several times a frame: a current handle of the
   // right kind goes straight to the value here; anything else takes the checked path.
   void setFloat(const Parameter& p, float value) {
