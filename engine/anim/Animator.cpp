@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <cmath>
@@ -67,6 +68,35 @@ struct Animator::Runtime {
   std::vector<const AnimClip::Event*> events;
   IKGoals goals;
   std::array<NameSlot, kNameSlots> nameSlots;
+
+  // Leaf weights are a function of the state and the parameters its blend nodes read, which
+  // mostly hold still from frame to frame: each weight buffer remembers what it was worked out
+  // for (the inputs' bits), and a step with the same ones keeps it.
+  std::vector<std::vector<int>> stateInputs;  // per state, the parameters its blend nodes read
+  struct WeightMemo {
+    int state = -1;
+    std::vector<uint32_t> inputs;
+  };
+  WeightMemo curMemo, nextMemo;
+
+  void leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo) {
+    const Ctl::State& s = ctrl->states()[static_cast<std::size_t>(stateIndex)];
+    const std::vector<int>& in = stateInputs[static_cast<std::size_t>(stateIndex)];
+    if (in.empty()) {
+      memo.state = -1;  // the buffer now holds this plain state's weight
+      return Ctl::leafWeights(s, values, out);
+    }
+    auto bits = [&](int pi) { return std::bit_cast<uint32_t>(values[static_cast<std::size_t>(pi)].f); };
+    if (memo.state == stateIndex) {
+      std::size_t i = 0;
+      while (i < in.size() && memo.inputs[i] == bits(in[i])) ++i;
+      if (i == in.size()) return;
+    }
+    Ctl::leafWeights(s, values, out);
+    memo.state = stateIndex;
+    memo.inputs.resize(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) memo.inputs[i] = bits(in[i]);
+  }
 
   const Ctl::State& state(const Playback& p) const { return ctrl->states()[static_cast<std::size_t>(p.state)]; }
 
@@ -202,6 +232,21 @@ void Animator::setController(const AnimController* controller, const Skeleton* s
   r.local.assign(bones, {});
   r.curveSum.assign(r.values.size(), 0.0f);
   r.curveCover.assign(r.values.size(), 0.0f);
+  r.stateInputs.assign(controller->states().size(), {});
+  std::size_t mostInputs = 0;
+  for (std::size_t i = 0; i < r.stateInputs.size(); ++i) {
+    for (const Ctl::BlendNode& n : controller->states()[i].nodes) {
+      if (n.clip || n.dimensions <= 0) continue;
+      r.stateInputs[i].push_back(n.parameterX);
+      if (n.dimensions == 2) r.stateInputs[i].push_back(n.parameterY);
+    }
+    mostInputs = std::max(mostInputs, r.stateInputs[i].size());
+  }
+  for (Runtime::WeightMemo* m : {&r.curMemo, &r.nextMemo}) {
+    m->state = -1;
+    m->inputs.clear();
+    m->inputs.reserve(mostInputs);
+  }
 }
 
 const AnimController* Animator::controller() const { return rt_->ctrl; }
@@ -377,14 +422,14 @@ void Animator::advance(float deltaSeconds, bool evaluatePose) {
 
   const Ctl::State& curState = r.state(r.cur);
   std::span<float> cw(r.curWeights.data(), curState.leaves.size());
-  Ctl::leafWeights(curState, r.values, cw);
+  r.leafWeightsFor(r.cur.state, cw, r.curMemo);
   r.step(r.cur, cw, dt);
   std::span<float> nw;
   float fadeWeight = 0.0f;
   if (r.fading) {
     const Ctl::State& nextState = r.state(r.next);
     nw = std::span<float>(r.nextWeights.data(), nextState.leaves.size());
-    Ctl::leafWeights(nextState, r.values, nw);
+    r.leafWeightsFor(r.next.state, nw, r.nextMemo);
     r.step(r.next, nw, dt);
     r.fadeElapsed += dt;
     fadeWeight = std::min(1.0f, r.fadeElapsed / r.fadeDuration);

@@ -376,6 +376,40 @@ TEST(CurveDrive, BlendTreeChildWithoutTheCurveCountsAsTheDefault) {
   }
 }
 
+TEST(CurveDrive, ABlendStateLeftAndEnteredAgainBlendsAsBefore) {
+  // Out of the blend to a plain clip state and back, at once and by cross-fades, the blend's
+  // parameter unchanged all along: back in the blend its curve reads as it did before leaving.
+  for (const char* duration : {"0", "0.05"}) {
+    TempFolder dir;
+    dir.write("lift.clip.json", R"({"skeleton": "humanoid", "length": 1, "loop": true, "curves": {"Lift": [{"t": 0, "v": 1}]}})");
+    dir.write("still.clip.json", R"({"skeleton": "humanoid", "length": 2, "loop": true})");
+    dir.write("mix.controller.json", std::string(R"({"skeleton": "humanoid", "defaultState": "Mix",
+      "parameters": [{"name": "Lift", "type": "float", "default": 0.5}, {"name": "Blend", "type": "float"},
+                     {"name": "Away", "type": "trigger"}, {"name": "Back", "type": "trigger"}],
+      "states": [{"name": "Mix", "blendTree": {"type": "1d", "parameter": "Blend", "children": [
+                    {"clip": "lift", "threshold": 0}, {"clip": "still", "threshold": 1}]},
+                  "transitions": [{"to": "Still", "duration": )") + duration + R"(, "conditions": [{"parameter": "Away", "mode": "trigger"}]}]},
+                 {"name": "Still", "clip": "still",
+                  "transitions": [{"to": "Mix", "duration": )" + duration + R"(, "conditions": [{"parameter": "Back", "mode": "trigger"}]}]}]})");
+    engine::AnimLibrary lib({});
+    lib.loadFolder(assetsDir() + "/anim");
+    lib.loadFolder(dir.path());
+    engine::World w;
+    engine::Animator& anim = w.create("mixer").addComponent<engine::Animator>();
+    anim.setController(&lib.requireController("mix"));
+    anim.setFloat("Blend", 0.25f);
+    w.tick(0.01f);
+    ASSERT_FLOAT_EQ(anim.getFloat("Lift"), 0.875f) << "fade " << duration;
+    for (const char* trigger : {"Away", "Back"}) {
+      anim.setTrigger(trigger);
+      for (int i = 0; i < 10; ++i) w.tick(0.01f);
+    }
+    ASSERT_TRUE(anim.isInState("Mix")) << "fade " << duration;
+    EXPECT_FLOAT_EQ(anim.getFloat("Lift"), 0.875f) << "fade " << duration;
+    EXPECT_FLOAT_EQ(anim.currentState().length, 1.25f) << "fade " << duration;
+  }
+}
+
 // ---------------------------------------------------------------- root motion
 
 struct MotionCase {
