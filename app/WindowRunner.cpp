@@ -5,7 +5,6 @@
 #include <ostream>
 #include <thread>
 
-#include "engine/anim/AssetError.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
 #include "engine/platform/EventPump.h"
@@ -17,9 +16,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPainter.h"
 #include "engine/ui/EventSystem.h"
-#include "game/content/ArenaDressing.h"
-#include "game/content/FighterContent.h"
-#include "game/content/WatchFight.h"
 
 namespace {
 
@@ -123,26 +119,4 @@ int WindowRunner::run(engine::World& world, std::ostream& err, const std::functi
     }
   }
   return 0;
-}
-
-int runWatchInWindow(const WindowRunOptions& options, const std::string& assetsDir, uint64_t seed, std::ostream& err) {
-  std::unique_ptr<WindowRunner> runner;
-  try {
-    runner = std::make_unique<WindowRunner>(options);
-  } catch (const std::exception& e) {  // no display, old OpenGL, a missing font
-    err << "ringside: " << e.what() << "\n";
-    return 1;
-  }
-  std::unique_ptr<game::FighterContent> content;
-  try {
-    content = std::make_unique<game::FighterContent>(assetsDir);
-  } catch (const engine::AssetError& e) {
-    err << "ringside: cannot start: " << e.what() << "\n";
-    return 1;
-  }
-  game::WatchFight watch(*content, seed, 1);
-  engine::World& world = watch.world();
-  if (!world.system<engine::Mixer>()) world.addSystem(std::make_unique<engine::Mixer>(world));
-  game::dressBout(world, watch.bout(), content->skeleton(), seed);
-  return runner->run(world, err);
 }

@@ -35,14 +35,6 @@ struct WindowRunOptions {
 // anything else.
 std::optional<glm::ivec2> parseWindowSize(std::string_view text);
 
-// Watch mode in a window: the computer-vs-computer fight of (seed, fight 1), as headless watch
-// mode would run it, in the arena with the fighters' figures, heard through the sound device
-// and seen through the fight camera, until the window closes (or, with a screenshot, until
-// the frame asked for is written). Loads the content from assetsDir. Returns the exit status:
-// 0; 1 with the reason on err when there is no display (suggesting --headless), the OpenGL
-// context is too old, a font or the content is missing, or the screenshot cannot be written.
-int runWatchInWindow(const WindowRunOptions& options, const std::string& assetsDir, uint64_t seed, std::ostream& err);
-
 // Runs a world in a window: SDL events into its input, real time into World::tick, the scene
 // and the UI drawn from its main camera each frame, and its Mixer (when it has one) playing on
 // the sound device. Construction opens the window, the GL context and the renderer, checks the

@@ -9,6 +9,8 @@
 
 #include <stb_image.h>
 
+#include "app/GameWindow.h"
+#include "app/Options.h"
 #include "app/WindowRunner.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Camera.h"
@@ -84,12 +86,13 @@ TEST(WindowRunnerTest, ScreenshotOfTheAskedFrameAtTheAskedSize) {
 
 TEST(WindowRunnerTest, WatchModeInAWindowShowsTheFight) {
   const fs::path shot = fs::temp_directory_path() / ("ringside_watch_" + std::to_string(::getpid()) + ".png");
-  WindowRunOptions o;
+  Options o;
+  o.watch = true;
   o.size = {640, 360};
   o.screenshot = shot.string();
-  o.frames = 90;
+  o.frames = 700;  // past the intro close-ups, the round under way
   std::ostringstream err;
-  ASSERT_EQ(runWatchInWindow(o, engine::assetsDir(), 3, err), 0) << err.str();
+  ASSERT_EQ(runGameInWindow(o, engine::assetsDir(), 3, err), 0) << err.str();
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
   ASSERT_NE(px, nullptr) << "no picture at " << shot;
@@ -112,7 +115,9 @@ TEST(WindowRunnerTest, WatchWithoutADisplaySuggestsHeadless) {
   const std::string keep = old ? old : "";
   setenv("SDL_VIDEODRIVER", "no-such-display", 1);
   std::ostringstream err;
-  EXPECT_EQ(runWatchInWindow({}, engine::assetsDir(), 3, err), 1);
+  Options o;
+  o.watch = true;
+  EXPECT_EQ(runGameInWindow(o, engine::assetsDir(), 3, err), 1);
   EXPECT_NE(err.str().find("--headless"), std::string::npos) << err.str();
   setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
 }
