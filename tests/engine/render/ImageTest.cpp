@@ -11,18 +11,13 @@
 #include "engine/render/Renderer.h"
 #include "game/content/RingDimensions.h"
 #include "tests/engine/render/FightTableau.h"
+#include "tests/engine/render/PixelFrame.h"
 
 namespace {
 
 constexpr glm::ivec2 kSize{640, 360};
 
-struct Frame {
-  std::vector<uint8_t> rgba;
-  glm::vec3 at(int x, int y) const {
-    const uint8_t* p = &rgba[(std::size_t(y) * kSize.x + std::size_t(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-  }
-};
+using Frame = PixelFrame;
 
 // Where a world point lands on the frame, in pixels from the top left.
 glm::vec2 project(const engine::World& world, glm::vec3 p) {
@@ -46,7 +41,7 @@ class ImageTest : public ::testing::Test {
   }
   Frame draw(const char* png) {
     renderer->render(world, window->drawableSize(), 1.0);
-    Frame f{renderer->readPixels(window->drawableSize())};
+    Frame f{kSize, renderer->readPixels(window->drawableSize())};
     engine::writePng(png, kSize.x, kSize.y, f.rgba);  // left beside the test for a person to look at
     return f;
   }

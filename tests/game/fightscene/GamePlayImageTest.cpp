@@ -24,26 +24,14 @@
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/match/FKManage.h"
+#include "tests/engine/render/PixelFrame.h"
 
 namespace {
 
 constexpr glm::ivec2 kSize{640, 360};
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Frame {
-  std::vector<uint8_t> rgba;
-  glm::vec3 at(int x, int y) const {
-    const uint8_t* p = &rgba[(std::size_t(y) * kSize.x + std::size_t(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-  }
-  // How many pixels of the rectangle are close to colour.
-  int count(glm::ivec2 min, glm::ivec2 max, glm::vec3 colour, float tolerance = 0.12f) const {
-    int n = 0;
-    for (int y = std::max(0, min.y); y < std::min(kSize.y, max.y); ++y)
-      for (int x = std::max(0, min.x); x < std::min(kSize.x, max.x); ++x) n += glm::length(at(x, y) - colour) < tolerance;
-    return n;
-  }
-};
+using Frame = PixelFrame;
 
 class GamePlayImageTest : public ::testing::Test {
  protected:
@@ -70,7 +58,7 @@ class GamePlayImageTest : public ::testing::Test {
     renderer->render(world, window->drawableSize(), world.time().realTime);
     std::vector<engine::UiDrawCommand> list = world.system<engine::EventSystem>()->drawList();
     painter->draw(list, window->drawableSize());
-    Frame f{renderer->readPixels(window->drawableSize())};
+    Frame f{kSize, renderer->readPixels(window->drawableSize())};
     engine::writePng(png, kSize.x, kSize.y, f.rgba);
     return f;
   }
