@@ -13,7 +13,7 @@
 #include "engine/input/InputBindings.h"
 #include "engine/platform/EventPump.h"
 #include "game/content/FighterContent.h"
-#include "game/content/GamePlayScene.h"
+#include "game/scenes/GamePlayScene.h"
 #include "game/content/WatchFight.h"
 #include "game/menu/MenuProgress.h"
 

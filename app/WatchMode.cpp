@@ -6,7 +6,7 @@
 #include "app/Options.h"
 #include "engine/anim/AssetError.h"
 #include "game/content/FighterContent.h"
-#include "game/content/SceneWatch.h"
+#include "game/watch/SceneWatch.h"
 
 int runWatch(const Options& options, const std::string& assetsDir, uint64_t clockSeed, std::ostream& out, std::ostream& err) {
   const uint64_t seed = options.seed.value_or(clockSeed);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/AssetPaths.h"
-#include "game/content/ArenaDressing.h"
+#include "game/content/FighterFigures.h"
 #include "game/content/FighterContent.h"
 #include "game/content/WatchFight.h"
 

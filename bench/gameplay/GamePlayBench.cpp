@@ -11,7 +11,7 @@
 #include "engine/core/AssetPaths.h"
 #include "engine/core/World.h"
 #include "game/content/FighterContent.h"
-#include "game/content/GamePlayScene.h"
+#include "game/scenes/GamePlayScene.h"
 #include "game/fightscene/GameuiManager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "game/ai/AIControlInput.h"
 #include "game/camera/CameraRig.h"
-#include "game/content/Ring.h"
+#include "game/arena/Ring.h"
 #include "game/fighter/User_Stats.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/anim/AnimController.h"
 #include "engine/anim/AssetError.h"
 #include "game/ai/AIControlInput.h"
-#include "game/content/BlowTally.h"
+#include "game/fighter/BlowTally.h"
 #include "game/fighter/AudioControl.h"
 #include "game/fighter/HitReaction.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/anim/AnimLibrary.h"
-#include "game/content/SoundBank.h"
+#include "game/sound/SoundBank.h"
 
 namespace engine {
 class AnimController;

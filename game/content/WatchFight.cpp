@@ -9,7 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/content/BlowTally.h"
+#include "game/fighter/BlowTally.h"
 #include "game/content/FighterLooks.h"
 #include "game/fighter/User_Stats.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/content/FighterContent.h"
-#include "game/content/ScriptedBoxer.h"
+#include "game/watch/ScriptedBoxer.h"
 #include "game/content/WatchFight.h"
 #include "game/fighter/User_Stats.h"
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/AssetPaths.h"
 #include "game/content/FighterContent.h"
-#include "game/content/SceneWatch.h"
+#include "game/watch/SceneWatch.h"
 
 namespace {
 

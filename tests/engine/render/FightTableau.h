@@ -15,7 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/render/FigureRenderer.h"
 #include "engine/render/HumanoidFigure.h"
-#include "game/content/ArenaBuilder.h"
+#include "game/arena/ArenaBuilder.h"
 
 namespace tableau {
 

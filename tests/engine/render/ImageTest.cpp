@@ -9,7 +9,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
-#include "game/content/RingDimensions.h"
+#include "game/arena/RingDimensions.h"
 #include "tests/engine/render/FightTableau.h"
 #include "tests/engine/render/PixelFrame.h"
 

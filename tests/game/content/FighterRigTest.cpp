@@ -8,7 +8,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
 #include "game/ai/AIControlInput.h"
-#include "game/content/BlowTally.h"
+#include "game/fighter/BlowTally.h"
 #include "game/content/FighterLooks.h"
 #include "game/content/FighterRig.h"
 #include "game/fighter/AudioControl.h"

@@ -14,7 +14,7 @@
 #include "engine/core/World.h"
 #include "game/camera/CameraRig.h"
 #include "game/content/Bout.h"
-#include "game/content/SoundBank.h"
+#include "game/sound/SoundBank.h"
 #include "game/fighter/User_Stats.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/AssetPaths.h"
 #include "engine/core/World.h"
 #include "game/content/FighterContent.h"
-#include "game/content/SceneWatch.h"
+#include "game/watch/SceneWatch.h"
 #include "game/fighter/User_Stats.h"
 #include "game/match/FKManage.h"
 

@@ -1,9 +1,9 @@
-#include "game/content/SoundBank.h"
+#include "game/sound/SoundBank.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "game/content/SoundRecipes.h"
+#include "game/sound/SoundRecipes.h"
 
 namespace game {
 namespace {

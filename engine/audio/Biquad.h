@@ -1,6 +1,6 @@
 #pragma once
 
-namespace game {
+namespace engine {
 
 // A second-order filter section (direct form I) for the sound bank's synthesis. Coefficients
 // follow the usual audio-cookbook designs; frequencies are in Hz and must lie in (0, rate/2),
@@ -22,4 +22,4 @@ class Biquad {
   float x1_ = 0.0f, x2_ = 0.0f, y1_ = 0.0f, y2_ = 0.0f;
 };
 
-}  // namespace game
+}  // namespace engine

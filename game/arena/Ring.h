@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
-#include "game/content/RingDimensions.h"
+#include "game/arena/RingDimensions.h"
 
 namespace engine {
 class Transform;

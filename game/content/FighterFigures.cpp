@@ -1,4 +1,4 @@
-#include "game/content/ArenaDressing.h"
+#include "game/content/FighterFigures.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"

@@ -1,4 +1,4 @@
-#include "game/content/ScriptedBoxer.h"
+#include "game/watch/ScriptedBoxer.h"
 
 #include <glm/glm.hpp>
 

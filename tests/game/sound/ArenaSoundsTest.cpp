@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/content/ArenaSounds.h"
-#include "game/content/SoundBank.h"
+#include "game/sound/ArenaSounds.h"
+#include "game/sound/SoundBank.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/content/ArenaBuilder.h"
+#include "game/arena/ArenaBuilder.h"
 
 namespace engine {
 class Skeleton;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/content/SoundBank.h"
+#include "game/sound/SoundBank.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/content/GamePlayScene.h"
+#include "game/scenes/GamePlayScene.h"
 
 #include <algorithm>
 #include <array>
@@ -18,10 +18,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/camera/CameraRig.h"
-#include "game/content/ArenaDressing.h"
+#include "game/sound/RoundBell.h"
+#include "game/content/FighterFigures.h"
 #include "game/content/FighterContent.h"
 #include "game/content/FighterLooks.h"
-#include "game/content/Ring.h"
+#include "game/arena/Ring.h"
 #include "game/fightscene/AutoPlayer.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/fightscene/PanelFocus.h"
@@ -51,53 +52,6 @@ constexpr float kGloveHeight = 1.25f;
 // Opponent names drawn at random.
 const std::vector<std::string> kOpponentNames{"Rocco Vance", "Dex Marlowe", "Ivo Brandt", "Tariq Sol",
                                               "Mara Quell", "Joss Harlan", "Kenji Arata", "Lyle Okafor"};
-
-// --- The round bell: three strikes of a Risset bell, each partial at its ratio of the
-// fundamental (two pairs detuned by a few hertz, so they beat), with its own level and its own
-// share of the ring time, the high partials short.
-engine::SoundClip makeBell() {
-  struct Partial {
-    float ratio, offsetHz, amp, duration;
-  };
-  constexpr Partial kPartials[] = {{0.56f, 0.0f, 1.0f, 1.0f},     {0.56f, 1.0f, 0.67f, 0.9f},  {0.92f, 0.0f, 1.0f, 0.65f},
-                                   {0.92f, 1.7f, 1.8f, 0.55f},    {1.19f, 0.0f, 2.67f, 0.325f}, {1.70f, 0.0f, 1.67f, 0.35f},
-                                   {2.00f, 0.0f, 1.46f, 0.25f},   {2.74f, 0.0f, 1.33f, 0.2f},  {3.00f, 0.0f, 1.33f, 0.15f},
-                                   {3.76f, 0.0f, 1.0f, 0.1f},     {4.07f, 0.0f, 1.33f, 0.075f}};
-  constexpr float kFundamental = 1250.0f;  // Hz: a small ring bell
-  constexpr float kRing = 1.6f;            // seconds the longest partial takes to die away
-  constexpr int kStrikes = 3;
-  constexpr float kGap = 0.3f;  // seconds between strikes
-  constexpr float kTwoPi = 6.28318531f;
-  engine::SoundClip c;
-  c.name = "bell";
-  c.sampleRate = 48000;
-  c.channels = 1;
-  const int n = static_cast<int>((kGap * (kStrikes - 1) + kRing) * static_cast<float>(c.sampleRate));
-  c.samples.assign(static_cast<std::size_t>(n), 0.0f);
-  float peak = 0.0f;
-  for (int k = 0; k < n; ++k) {
-    const float t = static_cast<float>(k) / static_cast<float>(c.sampleRate);
-    float v = 0.0f;
-    for (int strike = 0; strike < kStrikes; ++strike) {
-      const float ts = t - kGap * static_cast<float>(strike);
-      if (ts < 0.0f) continue;
-      for (const Partial& p : kPartials)
-        v += p.amp * std::exp(-6.9f * ts / (p.duration * kRing)) *
-             std::sin(kTwoPi * (p.ratio * kFundamental + p.offsetHz) * ts);
-    }
-    c.samples[static_cast<std::size_t>(k)] = v;
-    peak = std::max(peak, std::fabs(v));
-  }
-  // Peak at -1 dBFS, like every sound of the bank.
-  const float gain = peak > 0.0f ? 0.891f / peak : 0.0f;
-  for (float& v : c.samples) v *= gain;
-  return c;
-}
-
-const engine::SoundClip& bell() {
-  static const engine::SoundClip clip = makeBell();
-  return clip;
-}
 
 // --- UI helpers: an element anchored at anchor (also its pivot), moved by position, of size.
 template <class T>
@@ -459,7 +413,7 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   fk.MatchStarted = true;
   // The fighters wait in their corners through the intro shots and the waiting time.
   fk.holdPlayerOutsideRound = true;
-  fk.StartingBell = &bell();
+  fk.StartingBell = &roundBell();
   fk.CameraScript = cam.rig;
   fk.CamStore = &cam.store->transform();
   fk.StartUp = glm::vec3(0.0f);

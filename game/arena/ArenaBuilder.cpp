@@ -1,4 +1,4 @@
-#include "game/content/ArenaBuilder.h"
+#include "game/arena/ArenaBuilder.h"
 
 #include <cmath>
 #include <vector>
@@ -14,7 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/RenderEnvironment.h"
-#include "game/content/RingDimensions.h"
+#include "game/arena/RingDimensions.h"
 
 namespace game {
 

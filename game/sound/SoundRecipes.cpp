@@ -1,11 +1,11 @@
-#include "game/content/SoundRecipes.h"
+#include "game/sound/SoundRecipes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "game/content/Biquad.h"
-#include "game/content/NoiseSource.h"
+#include "engine/audio/Biquad.h"
+#include "engine/audio/NoiseSource.h"
 
 namespace game::recipes {
 namespace {
@@ -43,9 +43,9 @@ float softClip(float x, float drive) {
 std::vector<float> impact(int sampleRate, uint64_t seed, const ImpactShape& shape) {
   const float fs = static_cast<float>(sampleRate);
   std::vector<float> out(frameCount(sampleRate, shape.seconds));
-  NoiseSource noise(seed);
-  Biquad slap(Biquad::Kind::BandPass, fs, shape.slapHz, 0.9f);
-  Biquad body(Biquad::Kind::LowPass, fs, 2500.0f, 0.7f);
+  engine::NoiseSource noise(seed);
+  engine::Biquad slap(engine::Biquad::Kind::BandPass, fs, shape.slapHz, 0.9f);
+  engine::Biquad body(engine::Biquad::Kind::LowPass, fs, 2500.0f, 0.7f);
   // Thud modes of a gloved blow on a torso: frequencies (Hz) and decay constants (s).
   const float modeHz[4] = {150.0f, 240.0f, 410.0f, 680.0f};
   const float modeTau[4] = {0.030f, 0.020f, 0.012f, 0.008f};
@@ -71,17 +71,17 @@ std::vector<float> impact(int sampleRate, uint64_t seed, const ImpactShape& shap
 std::vector<float> whoosh(int sampleRate, uint64_t seed, const WhooshShape& shape) {
   const float fs = static_cast<float>(sampleRate);
   std::vector<float> out(frameCount(sampleRate, shape.seconds));
-  NoiseSource noise(seed);
-  Biquad band;
-  Biquad air(Biquad::Kind::LowPass, fs, 650.0f, 0.7f);
-  Biquad gust(Biquad::Kind::LowPass, fs, 14.0f, 0.7f);
+  engine::NoiseSource noise(seed);
+  engine::Biquad band;
+  engine::Biquad air(engine::Biquad::Kind::LowPass, fs, 650.0f, 0.7f);
+  engine::Biquad gust(engine::Biquad::Kind::LowPass, fs, 14.0f, 0.7f);
   const float n = static_cast<float>(out.size());
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float u = static_cast<float>(i) / n;
     // Exponential rise to the swing's peak and fall after it: approach, then departure.
     const float d = u < shape.peakAt ? (shape.peakAt - u) / shape.peakAt : (u - shape.peakAt) / (1.0f - shape.peakAt);
     const float env = std::exp(-4.0f * d * d);
-    band.set(Biquad::Kind::BandPass, fs, shape.lowHz + (shape.peakHz - shape.lowHz) * env, shape.q);
+    band.set(engine::Biquad::Kind::BandPass, fs, shape.lowHz + (shape.peakHz - shape.lowHz) * env, shape.q);
     const float w = noise.white();
     const float g = 1.0f + 2.5f * gust.process(noise.white());
     out[i] = env * g * (band.process(w) + 0.5f * air.process(w));
@@ -93,9 +93,9 @@ std::vector<float> whoosh(int sampleRate, uint64_t seed, const WhooshShape& shap
 std::vector<float> rustle(int sampleRate, uint64_t seed) {
   const float fs = static_cast<float>(sampleRate);
   std::vector<float> out(frameCount(sampleRate, 0.85f));
-  NoiseSource noise(seed);
-  Biquad grain(Biquad::Kind::BandPass, fs, 3000.0f, 1.2f);
-  Biquad cloth(Biquad::Kind::BandPass, fs, 900.0f, 0.8f);
+  engine::NoiseSource noise(seed);
+  engine::Biquad grain(engine::Biquad::Kind::BandPass, fs, 3000.0f, 1.2f);
+  engine::Biquad cloth(engine::Biquad::Kind::BandPass, fs, 900.0f, 0.8f);
   // Per-sample decays of the shaker model, taken to this rate from their 22 kHz tuning.
   const float soundDecay = std::pow(0.96f, 22050.0f / fs);
   const float systemDecay = std::pow(0.9985f, 22050.0f / fs);
@@ -125,12 +125,12 @@ std::vector<float> rustle(int sampleRate, uint64_t seed) {
 std::vector<float> grunt(int sampleRate, uint64_t seed, const GruntShape& shape) {
   const float fs = static_cast<float>(sampleRate);
   std::vector<float> out(frameCount(sampleRate, shape.seconds));
-  NoiseSource noise(seed);
-  Biquad formant[3];
+  engine::NoiseSource noise(seed);
+  engine::Biquad formant[3];
   float gain[3];
   for (int k = 0; k < 3; ++k) gain[k] = std::pow(10.0f, shape.levelsDb[k] / 20.0f);
-  Biquad fricative(Biquad::Kind::HighPass, fs, 2800.0f, 0.7f);
-  Biquad jitter(Biquad::Kind::LowPass, fs, 8.0f, 0.7f);
+  engine::Biquad fricative(engine::Biquad::Kind::HighPass, fs, 2800.0f, 0.7f);
+  engine::Biquad jitter(engine::Biquad::Kind::LowPass, fs, 8.0f, 0.7f);
   const float n = static_cast<float>(out.size());
   const float voicedEnd = shape.seconds - shape.fricativeTail;
   float phase = 0.0f;
@@ -152,7 +152,7 @@ std::vector<float> grunt(int sampleRate, uint64_t seed, const GruntShape& shape)
     float y = 0.0f;
     for (int k = 0; k < 3; ++k) {
       const float f = shape.formants[k] + (shape.formantsEnd[k] - shape.formants[k]) * u;
-      formant[k].set(Biquad::Kind::BandPass, fs, f, f / shape.bandwidths[k]);
+      formant[k].set(engine::Biquad::Kind::BandPass, fs, f, f / shape.bandwidths[k]);
       y += gain[k] * formant[k].process(excitation);
     }
     if (shape.fricativeTail > 0.0f && t > voicedEnd - 0.03f) {

@@ -1,4 +1,4 @@
-#include "game/content/Ring.h"
+#include "game/arena/Ring.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "game/content/ArenaSounds.h"
+#include "game/sound/ArenaSounds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "game/content/Biquad.h"
-#include "game/content/NoiseSource.h"
-#include "game/content/SoundBank.h"
+#include "engine/audio/Biquad.h"
+#include "engine/audio/NoiseSource.h"
+#include "game/sound/SoundBank.h"
 
 namespace game {
 
@@ -34,8 +34,8 @@ void fadeEnds(std::vector<float>& s, int rate, float seconds) {
 }
 
 std::vector<float> click(int rate) {
-  NoiseSource noise(17);
-  Biquad band(Biquad::Kind::BandPass, float(rate), 3200.0f, 1.2f);
+  engine::NoiseSource noise(17);
+  engine::Biquad band(engine::Biquad::Kind::BandPass, float(rate), 3200.0f, 1.2f);
   std::vector<float> s(std::size_t(float(rate) * 0.03f));
   for (std::size_t i = 0; i < s.size(); ++i) {
     const float t = float(i) / float(rate);
@@ -61,10 +61,10 @@ std::vector<float> seamless(std::size_t length, std::size_t fold, Voice&& voice)
 }
 
 std::vector<float> crowdLoop(int rate) {
-  NoiseSource noise(5150);
-  Biquad low(Biquad::Kind::BandPass, float(rate), 450.0f, 0.6f);
-  Biquad mid(Biquad::Kind::BandPass, float(rate), 1300.0f, 0.9f);
-  Biquad air(Biquad::Kind::HighPass, float(rate), 2500.0f, 0.7f);
+  engine::NoiseSource noise(5150);
+  engine::Biquad low(engine::Biquad::Kind::BandPass, float(rate), 450.0f, 0.6f);
+  engine::Biquad mid(engine::Biquad::Kind::BandPass, float(rate), 1300.0f, 0.9f);
+  engine::Biquad air(engine::Biquad::Kind::HighPass, float(rate), 2500.0f, 0.7f);
   // Swells: a few overlapping cheers at seeded times, on top of a steady murmur.
   struct Swell {
     float at, length, level;
@@ -128,7 +128,7 @@ std::vector<float> music(int rate, const Track& tr) {
   const double beat = 60.0 / double(tr.bpm);
   const std::size_t length = std::size_t(double(tr.bars) * 4.0 * beat * double(rate));
   std::vector<float> out(length, 0.0f);
-  NoiseSource rng(tr.seed);
+  engine::NoiseSource rng(tr.seed);
   const int third = tr.minor ? 3 : 4;
   const int scale[5] = {0, tr.minor ? 3 : 2, tr.minor ? 5 : 4, 7, tr.minor ? 10 : 9};  // pentatonic
 
@@ -174,7 +174,7 @@ std::vector<float> music(int rate, const Track& tr) {
     }
     // Lead: a seeded pentatonic phrase on the off bars, a plucked square through a low-pass.
     if (bar % 2 == 1) {
-      Biquad tone(Biquad::Kind::LowPass, float(rate), tr.leadBrightness, 0.8f);
+      engine::Biquad tone(engine::Biquad::Kind::LowPass, float(rate), tr.leadBrightness, 0.8f);
       for (int step = 0; step < 8; ++step) {
         if (rng.uniform() < 0.3f) continue;
         const int degree = int(rng.uniform() * 5.0f) % 5;

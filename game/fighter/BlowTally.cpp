@@ -1,4 +1,4 @@
-#include "game/content/BlowTally.h"
+#include "game/fighter/BlowTally.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -1,10 +1,10 @@
-#include "game/content/Biquad.h"
+#include "engine/audio/Biquad.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace game {
+namespace engine {
 
 void Biquad::set(Kind kind, float sampleRate, float frequency, float q) {
   const float nyquist = sampleRate * 0.5f;
@@ -50,4 +50,4 @@ float Biquad::process(float x) {
 
 void Biquad::reset() { x1_ = x2_ = y1_ = y2_ = 0.0f; }
 
-}  // namespace game
+}  // namespace engine

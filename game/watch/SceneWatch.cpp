@@ -1,10 +1,10 @@
-#include "game/content/SceneWatch.h"
+#include "game/watch/SceneWatch.h"
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
-#include "game/content/BlowTally.h"
-#include "game/content/GamePlayScene.h"
+#include "game/fighter/BlowTally.h"
+#include "game/scenes/GamePlayScene.h"
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/match/FKManage.h"

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
-#include "game/content/Ring.h"
+#include "game/arena/Ring.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace game {
+namespace engine {
 
 // White noise and uniform numbers for sound synthesis, from its own xorshift generator: a
 // recipe seeded the same way makes the same samples on every run, and drawing here never
@@ -26,4 +26,4 @@ class NoiseSource {
   uint64_t state_;
 };
 
-}  // namespace game
+}  // namespace engine

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/content/ArenaBuilder.h"
+#include "game/arena/ArenaBuilder.h"
 #include "game/content/FighterRig.h"
 #include "game/match/ControlSetUp.h"
 

@@ -1,0 +1,55 @@
+#include "game/sound/RoundBell.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+// The round bell: three strikes of a Risset bell, each partial at its ratio of the
+// fundamental (two pairs detuned by a few hertz, so they beat), with its own level and its own
+// share of the ring time, the high partials short.
+engine::SoundClip makeRoundBell() {
+  struct Partial {
+    float ratio, offsetHz, amp, duration;
+  };
+  constexpr Partial kPartials[] = {{0.56f, 0.0f, 1.0f, 1.0f},     {0.56f, 1.0f, 0.67f, 0.9f},  {0.92f, 0.0f, 1.0f, 0.65f},
+                                   {0.92f, 1.7f, 1.8f, 0.55f},    {1.19f, 0.0f, 2.67f, 0.325f}, {1.70f, 0.0f, 1.67f, 0.35f},
+                                   {2.00f, 0.0f, 1.46f, 0.25f},   {2.74f, 0.0f, 1.33f, 0.2f},  {3.00f, 0.0f, 1.33f, 0.15f},
+                                   {3.76f, 0.0f, 1.0f, 0.1f},     {4.07f, 0.0f, 1.33f, 0.075f}};
+  constexpr float kFundamental = 1250.0f;  // Hz: a small ring bell
+  constexpr float kRing = 1.6f;            // seconds the longest partial takes to die away
+  constexpr int kStrikes = 3;
+  constexpr float kGap = 0.3f;  // seconds between strikes
+  constexpr float kTwoPi = 6.28318531f;
+  engine::SoundClip c;
+  c.name = "bell";
+  c.sampleRate = 48000;
+  c.channels = 1;
+  const int n = static_cast<int>((kGap * (kStrikes - 1) + kRing) * static_cast<float>(c.sampleRate));
+  c.samples.assign(static_cast<std::size_t>(n), 0.0f);
+  float peak = 0.0f;
+  for (int k = 0; k < n; ++k) {
+    const float t = static_cast<float>(k) / static_cast<float>(c.sampleRate);
+    float v = 0.0f;
+    for (int strike = 0; strike < kStrikes; ++strike) {
+      const float ts = t - kGap * static_cast<float>(strike);
+      if (ts < 0.0f) continue;
+      for (const Partial& p : kPartials)
+        v += p.amp * std::exp(-6.9f * ts / (p.duration * kRing)) *
+             std::sin(kTwoPi * (p.ratio * kFundamental + p.offsetHz) * ts);
+    }
+    c.samples[static_cast<std::size_t>(k)] = v;
+    peak = std::max(peak, std::fabs(v));
+  }
+  // Peak at -1 dBFS, like every sound of the bank.
+  const float gain = peak > 0.0f ? 0.891f / peak : 0.0f;
+  for (float& v : c.samples) v *= gain;
+  return c;
+}
+
+const engine::SoundClip& roundBell() {
+  static const engine::SoundClip clip = makeRoundBell();
+  return clip;
+}
+
+}  // namespace game
