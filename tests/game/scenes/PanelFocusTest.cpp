@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "game/fightscene/PanelFocus.h"
+#include "game/scenes/PanelFocus.h"
 
 namespace {
 

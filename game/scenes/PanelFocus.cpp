@@ -1,4 +1,4 @@
-#include "game/fightscene/PanelFocus.h"
+#include "game/scenes/PanelFocus.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

@@ -1,0 +1,183 @@
+#include "game/scenes/FightHud.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/fightscene/GameuiManager.h"
+#include "game/fightscene/PauseShortcuts.h"
+#include "game/match/FKManage.h"
+#include "game/scenes/UiKit.h"
+#include "game/touch/LeftAndroidController.h"
+
+namespace game {
+
+namespace {
+
+constexpr glm::vec4 kHealthFill{0.86f, 0.13f, 0.1f, 1.0f};
+constexpr glm::vec4 kStaminaFill{0.96f, 0.74f, 0.12f, 1.0f};
+const char* const kRatingNames[4] = {"PWR", "SPD", "DEF", "STA"};
+const char* const kResultRows[4] = {"PUNCHES LANDED", "KICKS LANDED", "BLOCKS", "ACCURACY %"};
+
+// One side's bars, names, banner and ratings; side 0 is the player's (left), 1 the opponent's.
+void fighterPanel(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManage& fk, GameuiManager& ui, int side) {
+  const bool right = side == 1;
+  const glm::vec2 corner{right ? 1.0f : 0.0f, 0.0f};
+  const float x = right ? -40.0f : 40.0f;
+  const auto align = right ? engine::TextAlign::Right : engine::TextAlign::Left;
+  engine::GameObject& screen = *hud.gameScreen;
+  engine::Text& spaced = kit.label(screen, right ? "Player2NameUI" : "Player1NameUI", corner, {x, 20.0f}, {480.0f, 30.0f},
+                               22.0f, "", align);
+  engine::Slider& health = kit.bar(screen, right ? "EnemyHBar" : "HealthBar", corner, {x, 54.0f}, {460.0f, 26.0f},
+                               kHealthFill, right);
+  engine::Slider& stamina = kit.bar(screen, right ? "EnemySBar" : "StaminaBar", corner, {x, 84.0f}, {360.0f, 12.0f},
+                                kStaminaFill, right);
+  (right ? fk.Player2NameUI : fk.Player1NameUI) = &spaced;
+  (right ? fk.EnemyHBar : fk.HealthBar) = &health;
+  (right ? fk.EnemySBar : fk.StaminaBar) = &stamina;
+
+  // The fighter's card, also seen during the intro shots: the name and the four ratings.
+  engine::Text& banner = kit.label(canvas, right ? "Player2NameBanner" : "Player1NameBanner", corner, {x, 106.0f},
+                               {380.0f, 24.0f}, 18.0f, "", align);
+  (right ? fk.Player2NameBanner : fk.Player1NameBanner) = &banner;
+  for (int k = 0; k < 4; ++k) {
+    const float y = 134.0f + 18.0f * static_cast<float>(k);
+    kit.label(canvas, "RatingName", corner, {x, y}, {40.0f, 16.0f}, 13.0f, kRatingNames[k], align);
+    engine::Slider& s = kit.bar(canvas, "Rating", corner, {x + (right ? -46.0f : 46.0f), y + 3.0f}, {150.0f, 10.0f},
+                            {0.35f, 0.7f, 0.95f, 1.0f}, right);
+    s.setRange(0.0f, 100.0f);
+    engine::Text& n = kit.label(canvas, "RatingValue", corner, {x + (right ? -202.0f : 202.0f), y}, {40.0f, 16.0f}, 13.0f,
+                            "", align);
+    (right ? ui.SpecifacationEnemy : ui.Specifacations)[static_cast<std::size_t>(k)] = &s;
+    (right ? ui.SpecficTextEnemy : ui.SpecficText)[static_cast<std::size_t>(k)] = &n;
+  }
+}
+
+void endScreens(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManage& fk, GameuiManager& ui) {
+  hud.endScreen = &kit.group(canvas, "EndScreen");
+  kit.label(*hud.endScreen, "KnockOut", {0.5f, 0.0f}, {0.0f, 24.0f}, {600.0f, 110.0f}, 104.0f, "K.O.").color = {
+      1.0f, 0.85f, 0.2f, 1.0f};
+  auto& band = kit.element<engine::Image>(*hud.endScreen, "NamesBand", {0.5f, 1.0f}, {0.0f, -40.0f}, {900.0f, 48.0f});
+  band.color = UiKit::kShade;
+  band.raycastTarget = false;
+  fk.Player1NameUI2 = &kit.label(band.gameObject(), "Player1NameUI2", {0.5f, 0.5f}, {-190.0f, 0.0f}, {340.0f, 30.0f},
+                             24.0f, "", engine::TextAlign::Right);
+  kit.label(band.gameObject(), "Versus", {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 30.0f}, 20.0f, "vs");
+  fk.Player2NameUI2 = &kit.label(band.gameObject(), "Player2NameUI2", {0.5f, 0.5f}, {190.0f, 0.0f}, {340.0f, 30.0f},
+                             24.0f, "", engine::TextAlign::Left);
+  hud.endScreen->setActive(false);
+
+  // Win and loss: a title over the whole screen and the way on; the result rows between.
+  auto outcome = [&](const std::string& which, const char* title, glm::vec4 colour, const char* again) {
+    engine::GameObject& p = kit.panel(canvas, which + "Panel", {0.02f, 0.02f, 0.04f, 0.82f}).gameObject();
+    kit.label(p, which + "Title", {0.5f, 0.0f}, {0.0f, 140.0f}, {800.0f, 100.0f}, 84.0f, title).color = colour;
+    engine::Button& first = kit.button(p, "Again", {0.5f, 1.0f}, {-130.0f, -60.0f}, again, ui, "ClickRestart");
+    kit.button(p, "Home", {0.5f, 1.0f}, {130.0f, -60.0f}, "HOME", ui, "ClickHome");
+    p.setActive(false);
+    kit.focusPanel(p, first.gameObject());
+    return &p;
+  };
+  hud.winPanel = outcome("Win", "YOU WIN", {1.0f, 0.85f, 0.2f, 1.0f}, "NEXT FIGHT");
+  kit.label(*hud.winPanel, "Reward", {0.5f, 0.0f}, {0.0f, 240.0f}, {600.0f, 36.0f}, 28.0f, "+1000 COINS");
+  hud.failPanel = outcome("Fail", "YOU LOSE", {0.9f, 0.3f, 0.25f, 1.0f}, "RETRY");
+
+  auto& rows = kit.element<engine::Image>(canvas, "ResultPanel", {0.5f, 0.5f}, {0.0f, 95.0f}, {640.0f, 250.0f});
+  rows.color = {0.08f, 0.08f, 0.11f, 0.9f};
+  rows.imageName = "rounded";
+  hud.resultPanel = &rows.gameObject();
+  kit.label(*hud.resultPanel, "You", {0.5f, 0.0f}, {60.0f, 18.0f}, {120.0f, 26.0f}, 20.0f, "YOU");
+  kit.label(*hud.resultPanel, "Them", {0.5f, 0.0f}, {200.0f, 18.0f}, {140.0f, 26.0f}, 20.0f, "OPPONENT");
+  for (std::size_t k = 0; k < 4; ++k) {
+    const float y = 64.0f + 44.0f * static_cast<float>(k);
+    kit.label(*hud.resultPanel, "Row", {0.5f, 0.0f}, {-170.0f, y}, {260.0f, 30.0f}, 20.0f, kResultRows[k],
+          engine::TextAlign::Left);
+    ui.resultPlayer[k] = &kit.label(*hud.resultPanel, "ResultPlayer", {0.5f, 0.0f}, {60.0f, y}, {120.0f, 30.0f}, 24.0f, "");
+    ui.ResultEnemy[k] = &kit.label(*hud.resultPanel, "ResultEnemy", {0.5f, 0.0f}, {200.0f, y}, {120.0f, 30.0f}, 24.0f, "");
+  }
+  hud.resultPanel->setActive(false);
+
+  hud.pausePanel = &kit.panel(canvas, "PausePanel", UiKit::kShade).gameObject();
+  kit.label(*hud.pausePanel, "Title", {0.5f, 0.5f}, {0.0f, -150.0f}, {600.0f, 90.0f}, 72.0f, "PAUSED");
+  engine::Button& resume =
+      kit.button(*hud.pausePanel, "Resume", {0.5f, 0.5f}, {0.0f, -30.0f}, "RESUME", ui, "ResumeBtnClick");
+  kit.focusPanel(*hud.pausePanel, resume.gameObject());
+  kit.button(*hud.pausePanel, "Restart", {0.5f, 0.5f}, {0.0f, 40.0f}, "RESTART", ui, "ClickRestart");
+  kit.button(*hud.pausePanel, "Home", {0.5f, 0.5f}, {0.0f, 110.0f}, "HOME", ui, "ClickHome");
+  hud.pausePanel->setActive(false);
+
+  hud.loadingPanel = &kit.panel(canvas, "LoadingPanel", {0.02f, 0.02f, 0.03f, 1.0f}).gameObject();
+  kit.label(*hud.loadingPanel, "Loading", {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 60.0f}, 44.0f, "LOADING...");
+  hud.loadingPanel->setActive(false);
+}
+
+void controls(UiKit& kit, FightHud& hud, FKManage& fk) {
+  hud.keyboardHelp = &kit.group(*hud.gameScreen, "KeyboardHelp");
+  kit.label(*hud.keyboardHelp, "Keys", {0.5f, 1.0f}, {0.0f, -14.0f}, {640.0f, 22.0f}, 15.0f,
+        "ARROWS / WASD move   J punch   K kick   L block   SPACE dodge   ESC pause");
+
+  hud.touchControls = &kit.group(*hud.gameScreen, "TouchControls");
+  auto& area = kit.world().create("JoystickArea", *hud.touchControls).addComponent<engine::Image>();
+  area.anchorMin = {0.0f, 0.25f};
+  area.anchorMax = {0.5f, 1.0f};
+  area.size = {0.0f, 0.0f};
+  area.color = {1.0f, 1.0f, 1.0f, 0.0f};
+  area.gameObject().addComponent<engine::EventTrigger>();
+  auto& base = kit.element<engine::Image>(area.gameObject(), "JoystickBase", {0.5f, 0.5f}, {0, 0}, {200.0f, 200.0f});
+  base.imageName = "circle";
+  base.color = {1.0f, 1.0f, 1.0f, 0.22f};
+  base.raycastTarget = false;
+  auto& knob = kit.element<engine::Image>(area.gameObject(), "JoystickKnob", {0.5f, 0.5f}, {0, 0}, {90.0f, 90.0f});
+  knob.imageName = "circle";
+  knob.color = {1.0f, 1.0f, 1.0f, 0.55f};
+  knob.raycastTarget = false;
+  base.gameObject().setActive(false);
+  knob.gameObject().setActive(false);
+  auto& stick = area.gameObject().addComponent<LeftAndroidController>();
+  stick.JoyStickBackground = &base.gameObject();
+  stick.JoyStick = &knob.gameObject();
+  stick.MaxStickDistance = 90.0f;
+  stick.JoyStickBackgroundScaleFactor = 1.0f;
+  stick.JoyStickScaleFactor = 1.0f;
+
+  kit.touchButton(*hud.touchControls, "PUNCH", {-60.0f, -60.0f}, fk, "PunchFunc");
+  kit.touchButton(*hud.touchControls, "KICK", {-200.0f, -60.0f}, fk, "KickFunc");
+  kit.touchButton(*hud.touchControls, "BLOCK", {-60.0f, -200.0f}, fk, "BlockFunc");
+  kit.touchButton(*hud.touchControls, "DODGE", {-200.0f, -200.0f}, fk, "DodgeFunc");
+}
+
+}  // namespace
+
+FightHud FightHud::build(UiKit& kit, FKManage& fk, GameuiManager& ui) {
+  FightHud hud;
+  hud.root = &kit.canvas("HUD");
+  engine::GameObject& canvas = *hud.root;
+  hud.gameScreen = &kit.group(canvas, "GameScreen");
+  fighterPanel(kit, hud, canvas, fk, ui, 0);
+  fighterPanel(kit, hud, canvas, fk, ui, 1);
+  fk.Timer = &kit.label(*hud.gameScreen, "Timer", {0.5f, 0.0f}, {0.0f, 16.0f}, {180.0f, 56.0f}, 46.0f, "");
+  kit.label(*hud.gameScreen, "LevelCaption", {0.5f, 0.0f}, {0.0f, 74.0f}, {120.0f, 18.0f}, 14.0f, "LEVEL");
+  ui.levennum = &kit.label(*hud.gameScreen, "Level", {0.5f, 0.0f}, {0.0f, 92.0f}, {160.0f, 26.0f}, 22.0f, "1");
+  auto& pause = kit.button(*hud.gameScreen, "PauseButton", {0.5f, 0.0f}, {0.0f, 124.0f}, "II", ui, "PauseBtnClick");
+  pause.size = {56.0f, 40.0f};
+  controls(kit, hud, fk);
+  endScreens(kit, hud, canvas, fk, ui);
+  fk.EndScreenUI = hud.endScreen;
+  fk.GameScreenUI = hud.gameScreen;
+  fk.ControlSchemeOBJ = hud.keyboardHelp;
+  fk.MobileControlOBJ = hud.touchControls;
+  ui.gameWinPanel = hud.winPanel;
+  ui.GameFail = hud.failPanel;
+  ui.GamePause = hud.pausePanel;
+  ui.panelResult = hud.resultPanel;
+  ui.loadingPanel = hud.loadingPanel;
+  hud.root->addComponent<PauseShortcuts>().Manager = &ui;
+  kit.addPanelFocus(*hud.root);
+  return hud;
+}
+
+}  // namespace game

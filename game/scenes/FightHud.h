@@ -1,0 +1,35 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class FKManage;
+class GameuiManager;
+class UiKit;
+
+// The fight scene's screens, built on one canvas "HUD" and linked into the director and the
+// setup: the in-fight screen (both sides' names, health and stamina bars, ratings, the round
+// clock, the level, the pause button, the keyboard help and the touch controls), the
+// knock-out screen, the win, loss and pause panels with their buttons, the result rows and
+// the loading screen, with the keyboard's and pad's focus order through the panels.
+struct FightHud {
+  engine::GameObject* root = nullptr;
+  engine::GameObject* gameScreen = nullptr;
+  engine::GameObject* endScreen = nullptr;
+  engine::GameObject* keyboardHelp = nullptr;
+  engine::GameObject* touchControls = nullptr;
+  engine::GameObject* winPanel = nullptr;
+  engine::GameObject* failPanel = nullptr;
+  engine::GameObject* pausePanel = nullptr;
+  engine::GameObject* resultPanel = nullptr;
+  engine::GameObject* loadingPanel = nullptr;
+
+  // Builds the screens with kit, setting every UI link of fk and ui. Call it from the fight
+  // scene's builder.
+  static FightHud build(UiKit& kit, FKManage& fk, GameuiManager& ui);
+};
+
+}  // namespace game
