@@ -15,9 +15,12 @@ constexpr double kTimeTolerance = 1e-6;
 constexpr int kMaxStartRounds = 16;
 // onDestroy hooks that destroy further objects are followed this many rounds in one frame.
 constexpr int kMaxDestroyRounds = 16;
+// The presentation stream's seed: the world's seed moved far from it, so the two streams share
+// no stretch of their sequences.
+uint64_t presentationSeed(uint64_t seed) { return seed ^ 0x5DEECE66DA3B9F17ull; }
 }  // namespace
 
-World::World(uint64_t seed) : random_(seed) {
+World::World(uint64_t seed) : random_(seed), presentationRandom_(presentationSeed(seed)) {
   prefs_.setReport([this](const std::string& what) { log_.warning(what); });
 }
 

@@ -107,7 +107,12 @@ class World {
 
   // --- Services ---
   SceneManager& scenes() { return scenes_; }
+  // The fight's stream: every draw that can change what happens in the game.
   Random& random() { return random_; }
+  // Presentation's own stream, seeded from the world's seed: what is only seen or heard (the
+  // camera shake, the music, the crowd) draws here, so that nothing seen or heard, nor a
+  // setting that changes how often it draws, can change who wins.
+  Random& presentationRandom() { return presentationRandom_; }
   Input& input() { return input_; }
   PrefStore& prefs() { return prefs_; }
   Log& log() { return log_; }
@@ -212,6 +217,7 @@ class World {
   Time time_;
   SceneManager scenes_;
   Random random_;
+  Random presentationRandom_;
   Input input_;
   PrefStore prefs_;
   Log log_;

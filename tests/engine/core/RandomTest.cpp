@@ -87,3 +87,18 @@ TEST(Random, PointsFillTheUnitDiscEvenly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presentation draws on its own stream: however often it draws, the fight's stream goes on as
+// it would have, and the same seed gives both streams again.
+TEST(Random, PresentationDrawsLeaveTheFightsStreamAlone) {
+  engine::World quiet(42), busy(42), again(42);
+  for (int k = 0; k < 100; ++k) busy.presentationRandom().nextU32();
+  for (int k = 0; k < 100; ++k) EXPECT_EQ(busy.random().nextU32(), quiet.random().nextU32()) << "draw " << k;
+  EXPECT_NE(quiet.presentationRandom().nextU32(), engine::World(42).random().nextU32());
+  for (int k = 0; k < 100; ++k) again.presentationRandom().nextU32();
+  EXPECT_EQ(busy.presentationRandom().nextU32(), again.presentationRandom().nextU32());
+}
+
+}  // namespace
