@@ -8,6 +8,7 @@ std::string_view argKindName(ArgKind kind) {
     case ArgKind::Float: return "float";
     case ArgKind::Int: return "int";
     case ArgKind::String: return "string";
+    case ArgKind::FloatPair: return "two floats";
   }
   return "none";
 }

@@ -10,9 +10,9 @@ namespace engine {
 
 class Component;
 
-// What a message carries. Animation events may carry one argument; delayed calls and UI
-// bindings carry none.
-enum class ArgKind { None, Float, Int, String };
+// What a message carries. Animation events may carry one argument; delayed calls carry none;
+// a message one component sends another may carry two reals (a power and a duration).
+enum class ArgKind { None, Float, Int, String, FloatPair };
 
 std::string_view argKindName(ArgKind kind);
 
@@ -21,11 +21,13 @@ struct MessageArg {
   float f = 0.0f;
   int i = 0;
   std::string s;
+  float f2 = 0.0f;  // the second real of a FloatPair
 
   static MessageArg none() { return {}; }
   static MessageArg ofFloat(float v) { return {ArgKind::Float, v, 0, {}}; }
   static MessageArg ofInt(int v) { return {ArgKind::Int, 0.0f, v, {}}; }
   static MessageArg ofString(std::string v) { return {ArgKind::String, 0.0f, 0, std::move(v)}; }
+  static MessageArg ofFloats(float a, float b) { return {ArgKind::FloatPair, a, 0, {}, b}; }
 };
 
 struct MessageEntry {
@@ -51,7 +53,7 @@ class MessageTable {
 // The table of one component class T:
 //   static inline const engine::Messages<HitReaction> kMessages{
 //       {"SetDamage", &HitReaction::SetDamage}, {"HitReact", &HitReaction::HitReact}};
-// Methods may take nothing, a float, an int or a const std::string&.
+// Methods may take nothing, a float, an int, a const std::string& or two floats.
 template <class T>
 class Messages : public MessageTable {
  public:
@@ -67,6 +69,10 @@ class Messages : public MessageTable {
     }
     Item(std::string_view name, void (T::*m)(int)) {
       entry = {std::string(name), ArgKind::Int, [m](Component& c, const MessageArg& a) { (static_cast<T&>(c).*m)(a.i); }};
+    }
+    Item(std::string_view name, void (T::*m)(float, float)) {
+      entry = {std::string(name), ArgKind::FloatPair,
+               [m](Component& c, const MessageArg& a) { (static_cast<T&>(c).*m)(a.f, a.f2); }};
     }
     Item(std::string_view name, void (T::*m)(const std::string&)) {
       entry = {std::string(name), ArgKind::String,

@@ -17,11 +17,20 @@ constexpr int kMaxStartRounds = 16;
 constexpr int kMaxDestroyRounds = 16;
 // The presentation stream's seed: the world's seed moved far from it, so the two streams share
 // no stretch of their sequences.
-uint64_t presentationSeed(uint64_t seed) { return seed ^ 0x5DEECE66DA3B9F17ull; }
+uint64_t presentationSeed(uint64_t seed) { return seed ^ 0x7C3A5E1F92D4B86Bull; }
 }  // namespace
 
 World::World(uint64_t seed) : random_(seed), presentationRandom_(presentationSeed(seed)) {
   prefs_.setReport([this](const std::string& what) { log_.warning(what); });
+}
+
+Component* World::findObjectOfType(std::string_view typeName, bool includeHidden) const {
+  for (auto& o : objects_) {
+    if (o->destroyed_ || (!includeHidden && !o->activeInHierarchy())) continue;
+    for (auto& c : o->components())
+      if (!c->isDestroyed() && c->typeName() == typeName) return c.get();
+  }
+  return nullptr;
 }
 
 World::~World() {

@@ -83,6 +83,9 @@ class World {
     }
     return nullptr;
   }
+  // The same by class name (a component's typeName()), for code that must not link the class
+  // it looks for and then talks to it by messages.
+  Component* findObjectOfType(std::string_view typeName, bool includeHidden = false) const;
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeHidden = false) const {
     std::vector<T*> out;

@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/fighter/User_Stats.h"
-#include "game/match/FKManage.h"
+#include "game/camera/CameraSubject.h"
 
 namespace game {
 
@@ -18,11 +18,17 @@ void CameraRig::ShakeCamera(float ShakePwr, float ShakeDur) {
 }
 
 void CameraRig::onStart() {
-  if (engine::GameObject* settings = world().findWithTag("GameSettings")) GameSets = settings->getComponent<FKManage>();
+  engine::GameObject* settings = world().findWithTag("GameSettings");
+  if (!settings) return;
+  for (const auto& c : settings->components())
+    if (auto* subject = dynamic_cast<CameraSubject*>(c.get())) {
+      GameSets = subject;
+      return;
+    }
 }
 
 void CameraRig::onFrame() {
-  if (!GameSets || !GameSets->enabled) return;
+  if (!GameSets || !GameSets->subjectLive()) return;
   if (Player && Enemy)
     follow();
   else
@@ -44,8 +50,8 @@ void CameraRig::follow() {
 }
 
 void CameraRig::bind() {
-  if (!Player && GameSets->LocalPlayer) Player = &GameSets->LocalPlayer->transform();
-  if (!Enemy && GameSets->Enemy) Enemy = &GameSets->Enemy->transform();
+  if (engine::GameObject* p = GameSets->subjectPlayer(); !Player && p) Player = &p->transform();
+  if (engine::GameObject* e = GameSets->subjectEnemy(); !Enemy && e) Enemy = &e->transform();
 }
 
 void CameraRig::shakeOrSettle() {

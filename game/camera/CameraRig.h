@@ -7,17 +7,17 @@ class Transform;
 
 namespace game {
 
-class FKManage;
+class CameraSubject;
 
-// The fight camera rig. Each frame, while the director (the FKManage on the object tagged
-// "GameSettings", looked up once at start) is present and enabled, the rig's object closes
+// The fight camera rig. Each frame, while the director (the CameraSubject on the object tagged
+// "GameSettings", the match director, looked up once at start) is present and live, the rig's object closes
 // MoveSpeed of the gap to the midpoint of the two fighters, takes the world rotation of the
 // player's CameraTracker, and the camera holder either shakes (while ShakeTimer >= 0: a random
 // offset of radius ShakeAmount in the world x-y plane is added, then the timer counts down by
 // the frame time) or settles toward its parent's origin by MoveSpeed. The weights are per
 // frame, so follow and settling go on during a pause while a shake's timer does not.
 //
-// The fighters are taken from the director's LocalPlayer and Enemy in the first such frame and
+// The fighters are taken from the director's player and opponent in the first such frame and
 // followed from the next. Required once following: MainCamHolder, and a User_Stats with a
 // CameraTracker on the player (a clear std::logic_error otherwise). The rig owns nothing.
 class CameraRig : public engine::Component {
@@ -36,7 +36,7 @@ class CameraRig : public engine::Component {
   float ShakeAmount = 0.0f;
 
  private:
-  FKManage* GameSets = nullptr;
+  CameraSubject* GameSets = nullptr;
 
  public:
   // The game camera; the director places it, the rig never moves it.
@@ -46,7 +46,13 @@ class CameraRig : public engine::Component {
 
   // Starts a shake of radius ShakePwr (world units) lasting ShakeDur game seconds, replacing
   // any shake under way. A duration of 0 shakes exactly one frame.
+  // Hit resolution reaches it as the message "ShakeCamera" with the two reals.
   void ShakeCamera(float ShakePwr, float ShakeDur);
+
+  static inline const engine::Messages<CameraRig> kMessages{
+      {"ShakeCamera", &CameraRig::ShakeCamera},
+  };
+  const engine::MessageTable* messages() const override { return &kMessages; }
 
  protected:
   void onStart() override;

@@ -10,7 +10,6 @@
 #include "engine/core/NumberFormat.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "game/camera/CameraRig.h"
 #include "game/fighter/User_Stats.h"
 
 namespace game {
@@ -128,8 +127,8 @@ void HitReaction::playAtSelf(const engine::SoundClip* clip, float volume) {
 }
 
 void HitReaction::shakeCamera(float power, float seconds) {
-  if (!U_S->UserCam) return;
-  if (auto* rig = U_S->UserCam->gameObject().getComponent<CameraRig>()) rig->ShakeCamera(power, seconds);
+  // The fight camera hears the shake by name: hit resolution knows nothing of how it shakes.
+  if (U_S->UserCam) U_S->UserCam->gameObject().sendMessage("ShakeCamera", engine::MessageArg::ofFloats(power, seconds));
 }
 
 }  // namespace game

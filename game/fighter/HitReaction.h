@@ -24,7 +24,8 @@ class User_Stats;
 //
 // Required: a User_Stats on the same object (std::logic_error at start otherwise). Sounds are
 // owned by the sound bank and must outlive the scene; an empty HitSFXlow or BlockSFXlow plays
-// nothing for that blow. Without a UserCam leading to a CameraRig no shake is requested.
+// nothing for that blow. A landed blow sends "ShakeCamera" (power, seconds) to the object of
+// UserCam, where the fight camera rig takes it; without a UserCam nothing is sent.
 class HitReaction : public engine::Component {
   ENGINE_COMPONENT(HitReaction)
  public:

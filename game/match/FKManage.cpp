@@ -16,7 +16,6 @@
 #include "game/fighter/IKControl.h"
 #include "game/fighter/User_StateModifier.h"
 #include "game/fighter/User_Stats.h"
-#include "game/fightscene/GameuiManager.h"
 #include "game/touch/LeftAndroidController.h"
 
 namespace game {
@@ -276,11 +275,13 @@ void FKManage::MatchSetup() {
     return;
   }
   if (OnlineReward) return;
-  GameuiManager* ui = world().findObjectOfType<GameuiManager>();
+  // The scene's one results screen, by class name: the director opens it by message and needs
+  // nothing else of it.
+  engine::Component* ui = world().findObjectOfType("GameuiManager");
   if (!ui) return;
   auto bodyShown = [](const FighterParts& f) { return f.swap && f.swap->Deadbody && f.swap->Deadbody->activeSelf(); };
-  if (bodyShown(parts(Enemy, enemy_))) ui->gameCompleat();
-  if (bodyShown(parts(LocalPlayer, player_))) ui->gameFailed();
+  if (bodyShown(parts(Enemy, enemy_))) ui->sendMessage("gameCompleat");
+  if (bodyShown(parts(LocalPlayer, player_))) ui->sendMessage("gameFailed");
 }
 
 void FKManage::EndRound() {
@@ -353,7 +354,7 @@ void FKManage::ApplyControlScheme() {
 
 void FKManage::MobileInput() {
   User_Stats* p = playerStats();
-  const LeftAndroidController* stick = LeftAndroidController::LeftController;
+  const LeftAndroidController* stick = LeftAndroidController::LeftController(world());
   if (!p || !stick || playerHeld()) return;
   p->Speed = -stick->FinalDirection.y;
   p->Dir = stick->FinalDirection.x;

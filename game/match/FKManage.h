@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "game/camera/CameraSubject.h"
 #include "game/match/ControlSetUp.h"
 
 namespace engine {
@@ -37,14 +38,15 @@ class User_Stats;
 // four bars, Timer, EndScreenUI, GameScreenUI, CameraScript, CamStore, StartUpRot, GameRot,
 // the four name labels, ControlSchemeOBJ and MobileControlOBJ; IKControl on both fighters
 // while FriendlyStart is set, an Animator on both when IntroAct is set, the shared joystick
-// under the Mobile scheme, and a GameuiManager in the scene by the time the results are due.
+// under the Mobile scheme, and a GameuiManager in the scene by the time the results are due (found
+// by its class name and told "gameCompleat" or "gameFailed" by message).
 // Optional: StartingBell, the two banners, RandomPlayerName's entries, an AIControlInput and a
 // fighter record on Enemy (without the record no knock-out is ever noticed).
 //
 // Every timer counts scaled frame time, so slow motion halves it and a pause stops it. The
 // camera easing counts frames and goes on during a pause. A fighter's components are looked up
 // when the director first meets that fighter object; components added to it later go unseen.
-class FKManage : public engine::Component {
+class FKManage : public engine::Component, public CameraSubject {
   ENGINE_COMPONENT(FKManage)
  public:
   ControlSetUp ControlScheme = ControlSetUp::Keyboard;
@@ -130,6 +132,11 @@ class FKManage : public engine::Component {
   void PunchFunc(int value);
   void BlockFunc(int value);
   void DodgeFunc(int value);
+
+  // What the fight camera follows: LocalPlayer and Enemy, while this component is enabled.
+  engine::GameObject* subjectPlayer() const override { return LocalPlayer; }
+  engine::GameObject* subjectEnemy() const override { return Enemy; }
+  bool subjectLive() const override { return enabled; }
 
   // Letter-spaces a name: each character followed by one space ("Ann" -> "A n n ").
   // Characters are whole UTF-8 sequences, never split.

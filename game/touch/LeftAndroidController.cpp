@@ -1,5 +1,7 @@
 #include "game/touch/LeftAndroidController.h"
 
+#include <memory>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -9,13 +11,33 @@
 
 namespace game {
 
-LeftAndroidController::LeftAndroidController() = default;
+namespace {
+// Where a world keeps its shared joystick.
+struct SharedJoystick : engine::WorldSystem {
+  LeftAndroidController* instance = nullptr;
+  void onPhase(engine::World&, engine::FramePhase) override {}
+};
 
-LeftAndroidController::~LeftAndroidController() {
-  if (LeftController == this) LeftController = nullptr;
+SharedJoystick& slot(engine::World& world) {
+  if (auto* s = world.system<SharedJoystick>()) return *s;
+  return world.addSystem(std::make_unique<SharedJoystick>());
+}
+}  // namespace
+
+LeftAndroidController::LeftAndroidController() = default;
+LeftAndroidController::~LeftAndroidController() = default;
+
+LeftAndroidController* LeftAndroidController::LeftController(engine::World& world) {
+  const auto* s = world.system<SharedJoystick>();
+  return s ? s->instance : nullptr;
 }
 
-void LeftAndroidController::onCreate() { LeftController = this; }
+void LeftAndroidController::onCreate() { slot(world()).instance = this; }
+
+void LeftAndroidController::onDestroy() {
+  auto* s = world().system<SharedJoystick>();
+  if (s && s->instance == this) s->instance = nullptr;
+}
 
 void LeftAndroidController::onStart() {
   auto* trigger = gameObject().getComponent<engine::EventTrigger>();

@@ -6,6 +6,7 @@
 
 namespace engine {
 class GameObject;
+class World;
 }
 
 namespace game {
@@ -27,8 +28,10 @@ class LeftAndroidController : public engine::Component {
   LeftAndroidController();
   ~LeftAndroidController() override;
 
-  // The shared instance the match director reads: the last one created (null once it ends).
-  static inline LeftAndroidController* LeftController = nullptr;
+  // The shared instance the match director reads: the last one created in world (null when
+  // none was, or once it ends). One per world, so worlds side by side (tests, watch runs) and
+  // scenes after it never see another's joystick.
+  static LeftAndroidController* LeftController(engine::World& world);
 
   // Set by the scene; not owned.
   engine::GameObject* JoyStickBackground = nullptr;
@@ -52,6 +55,7 @@ class LeftAndroidController : public engine::Component {
 
  protected:
   void onCreate() override;
+  void onDestroy() override;
   void onStart() override;
 
  private:

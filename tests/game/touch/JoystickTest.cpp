@@ -137,10 +137,18 @@ TEST_F(JoystickTest, FingersAreNotToldApart) {
   EXPECT_FALSE(knob->activeSelf());
 }
 
-TEST_F(JoystickTest, TheLastCreatedIsShared) {
-  EXPECT_EQ(game::LeftAndroidController::LeftController, stick);
-  auto& second = world.create("Second").addComponent<game::LeftAndroidController>();
-  EXPECT_EQ(game::LeftAndroidController::LeftController, &second);
+// The last created in a world is its shared one; another world never sees it, and it is gone
+// with its object.
+TEST_F(JoystickTest, TheLastCreatedIsSharedInItsOwnWorld) {
+  EXPECT_EQ(game::LeftAndroidController::LeftController(world), stick);
+  engine::GameObject& holder = world.create("Second");
+  auto& second = holder.addComponent<game::LeftAndroidController>();
+  EXPECT_EQ(game::LeftAndroidController::LeftController(world), &second);
+  engine::World other;
+  EXPECT_EQ(game::LeftAndroidController::LeftController(other), nullptr);
+  world.destroy(holder);
+  frame();
+  EXPECT_EQ(game::LeftAndroidController::LeftController(world), nullptr);
 }
 
 class JoystickWithoutTrigger : public JoystickTest {
