@@ -59,7 +59,9 @@ void CameraRig::shakeOrSettle() {
     throw std::logic_error("CameraRig on \"" + gameObject().name() +
                            "\" needs MainCamHolder (the transform that shakes); set it in the scene builder");
   if (ShakeTimer >= 0.0f) {
-    const glm::vec2 offset = world().random().insideUnitCircle() * ShakeAmount;
+    // Only seen: the shake draws on presentation's stream, so how often the camera shakes (or
+    // whether a camera runs at all) never changes who wins.
+    const glm::vec2 offset = world().presentationRandom().insideUnitCircle() * ShakeAmount;
     MainCamHolder->setPosition(MainCamHolder->position() + glm::vec3(offset.x, offset.y, 0.0f));
     ShakeTimer -= world().time().deltaTime;
   } else {

@@ -49,8 +49,8 @@ TEST(Replay, SeededFightsRunFrameForFrameAsRecorded) {
     uint64_t hash;
   };
   const Case cases[] = {
-      {1, 1, 7400, 14683484385434280631ull},
-      {7, 1, 5427, 11265411198476510782ull},
+      {1, 1, 5683, 16298435599808321935ull},
+      {7, 1, 5335, 12024759434432034794ull},
   };
   static const game::FighterContent content(engine::assetsDir());
   for (const Case& c : cases) {

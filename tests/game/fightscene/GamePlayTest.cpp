@@ -77,10 +77,11 @@ class GamePlayTest : public ::testing::Test {
 };
 
 // Fights are seeded: the scripted player loses some and wins some, so it boxes until it has
-// won once, and every fight on the way must leave the saved progress as it was.
+// won once (it stands little chance against the computer), and every fight on the way must
+// leave the saved progress as it was.
 TEST_F(GamePlayTest, AScriptedPlayerWinsAndOnlyTheWinIsSaved) {
   bool won = false;
-  for (uint64_t seed = 1; seed <= 12 && !won; ++seed) {
+  for (uint64_t seed = 1; seed <= 60 && !won; ++seed) {
     SCOPED_TRACE(seed);
     start(seed);
     auto& boxer = world->create("ScriptedPlayer").addComponent<game::ScriptedBoxer>();
