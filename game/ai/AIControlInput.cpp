@@ -5,6 +5,7 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "engine/core/MissingLink.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Transform.h"
@@ -24,9 +25,9 @@ constexpr float kLowHealth = 15.0f;
 void AIControlInput::onStart() {
   AS_Scripts = gameObject().getComponent<User_Stats>();
   Anim = gameObject().getComponent<engine::Animator>();
-  if (!AS_Scripts || !Anim)
-    throw std::logic_error("AIControlInput on \"" + gameObject().name() + "\" needs a User_Stats and an Animator on " +
-                           "the same object; add them to the opponent fighter");
+  constexpr const char* kFix = "add it to the opponent fighter";
+  engine::requireLink(*this, AS_Scripts, "a User_Stats on the same object", kFix);
+  engine::requireLink(*this, Anim, "an Animator on the same object", kFix);
 }
 
 float AIControlInput::ownFloat(engine::Animator::Parameter& p, const char* name) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/MissingLink.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Transform.h"
@@ -18,6 +19,7 @@ void CameraRig::ShakeCamera(float ShakePwr, float ShakeDur) {
 }
 
 void CameraRig::onStart() {
+  engine::requireLink(*this, MainCamHolder, "MainCamHolder (the transform that shakes)", "set it in the scene builder");
   engine::GameObject* settings = world().findWithTag("GameSettings");
   if (!settings) return;
   for (const auto& c : settings->components())
@@ -44,8 +46,9 @@ void CameraRig::follow() {
 
   const User_Stats* stats = Player->gameObject().getComponent<User_Stats>();
   if (!stats || !stats->CameraTracker)
-    throw std::logic_error("CameraRig on \"" + gameObject().name() + "\" follows \"" + Player->gameObject().name() +
-                           "\", which needs a User_Stats with its CameraTracker set");
+    engine::missingLink(*this, "a player with a User_Stats whose CameraTracker is set (it follows \"" +
+                                   Player->gameObject().name() + "\")",
+                        "set CameraTracker in the fighter rig's builder");
   transform().setRotation(stats->CameraTracker->rotation());
 }
 
@@ -55,9 +58,6 @@ void CameraRig::bind() {
 }
 
 void CameraRig::shakeOrSettle() {
-  if (!MainCamHolder)
-    throw std::logic_error("CameraRig on \"" + gameObject().name() +
-                           "\" needs MainCamHolder (the transform that shakes); set it in the scene builder");
   if (ShakeTimer >= 0.0f) {
     // Only seen: the shake draws on presentation's stream, so how often the camera shakes (or
     // whether a camera runs at all) never changes who wins.

@@ -5,6 +5,7 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "engine/core/MissingLink.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/NumberFormat.h"
@@ -25,9 +26,7 @@ void HitReaction::onCreate() { U_S = gameObject().getComponent<User_Stats>(); }
 
 void HitReaction::onStart() {
   if (!U_S) U_S = gameObject().getComponent<User_Stats>();
-  if (!U_S)
-    throw std::logic_error("HitReaction on \"" + gameObject().name() +
-                           "\" needs a User_Stats on the same object; add the fighter record first");
+  engine::requireLink(*this, U_S, "a User_Stats on the same object", "add the fighter record first");
 }
 
 void HitReaction::onFrame() {

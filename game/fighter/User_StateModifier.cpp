@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/MissingLink.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/fighter/User_Stats.h"
@@ -13,13 +14,10 @@ void User_StateModifier::onCreate() { US_Script = gameObject().getComponent<User
 
 void User_StateModifier::onStart() {
   if (!US_Script) US_Script = gameObject().getComponent<User_Stats>();
-  const char* missing = !US_Script ? "a User_Stats on the same object"
-                        : !Deadbody ? "Deadbody (the fighter's body object)"
-                        : !Player   ? "Player (the part of the fighter the body replaces)"
-                                    : nullptr;
-  if (missing)
-    throw std::logic_error("User_StateModifier on \"" + gameObject().name() + "\" needs " + missing +
-                           "; set it in the scene builder before showing the fighter");
+  constexpr const char* kFix = "set it in the scene builder before showing the fighter";
+  engine::requireLink(*this, US_Script, "a User_Stats on the same object", "add the fighter record first");
+  engine::requireLink(*this, Deadbody, "Deadbody (the fighter's body object)", kFix);
+  engine::requireLink(*this, Player, "Player (the part of the fighter the body replaces)", kFix);
 }
 
 void User_StateModifier::onFrame() {

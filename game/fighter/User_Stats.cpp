@@ -5,6 +5,7 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "engine/core/MissingLink.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Transform.h"
@@ -29,9 +30,7 @@ void User_Stats::onStart() {
   // Components may have been added after this one; take them now if creation missed them.
   if (!anim) anim = gameObject().getComponent<engine::Animator>();
   if (!HIT_React) HIT_React = gameObject().getComponent<HitReaction>();
-  if (!anim)
-    throw std::logic_error("User_Stats on \"" + gameObject().name() +
-                           "\" needs an Animator on the same object; add one before showing the fighter");
+  engine::requireLink(*this, anim, "an Animator on the same object", "add one before showing the fighter");
 }
 
 void User_Stats::onFrame() {

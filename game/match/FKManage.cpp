@@ -1,12 +1,14 @@
 #include "game/match/FKManage.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/MissingLink.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/core/World.h"
 #include "engine/ui/Slider.h"
@@ -116,7 +118,24 @@ void FKManage::cutTo(const User_Stats* fighter) {
 
 // ---------------------------------------------------------------- start and frame
 
+void FKManage::requireLinks() const {
+  constexpr const char* kBySetup = "the fight scene's setup (GameuiManager) sets it before showing the director";
+  constexpr const char* kByBuilder = "set it in the fight scene's builder";
+  engine::requireLink(*this, LocalPlayer, "LocalPlayer (the player's fighter)", kBySetup);
+  engine::requireLink(*this, Enemy, "Enemy (the opponent's fighter)", kBySetup);
+  const std::pair<const void*, const char*> links[] = {
+      {HealthBar, "HealthBar"},         {StaminaBar, "StaminaBar"},       {EnemyHBar, "EnemyHBar"},
+      {EnemySBar, "EnemySBar"},         {Timer, "Timer"},                 {EndScreenUI, "EndScreenUI"},
+      {GameScreenUI, "GameScreenUI"},   {CameraScript, "CameraScript"},   {CamStore, "CamStore"},
+      {StartUpRot, "StartUpRot"},       {GameRot, "GameRot"},             {Player1NameUI, "Player1NameUI"},
+      {Player2NameUI, "Player2NameUI"}, {Player1NameUI2, "Player1NameUI2"}, {Player2NameUI2, "Player2NameUI2"},
+      {ControlSchemeOBJ, "ControlSchemeOBJ"}, {MobileControlOBJ, "MobileControlOBJ"},
+  };
+  for (const auto& [link, field] : links) engine::requireLink(*this, link, field, kByBuilder);
+}
+
 void FKManage::onStart() {
+  requireLinks();
   if (!OnlineReward) Player1Name = kOfflinePlayerName;
   if (IntroAct) {
     if (auto* a = parts(LocalPlayer, player_).animator) a->setTrigger("Intro2");

@@ -40,7 +40,8 @@ class User_Stats;
 // while FriendlyStart is set, an Animator on both when IntroAct is set, the shared joystick
 // under the Mobile scheme, and a GameuiManager in the scene by the time the results are due (found
 // by its class name and told "gameCompleat" or "gameFailed" by message).
-// Optional: StartingBell, the two banners, RandomPlayerName's entries, an AIControlInput and a
+// A missing required link stops the start with engine::MissingLinkError naming it. Optional:
+// StartingBell, the two banners, RandomPlayerName's entries, an AIControlInput and a
 // fighter record on Enemy (without the record no knock-out is ever noticed).
 //
 // Every timer counts scaled frame time, so slow motion halves it and a pause stops it. The
@@ -159,6 +160,8 @@ class FKManage : public engine::Component, public CameraSubject {
     long long minutes = 0, seconds = 0;
     std::string text;
   } clockShown_;
+  // Throws engine::MissingLinkError for the first required link that is not there.
+  void requireLinks() const;
   void StartCine();
   void Show1();
   void Show2();

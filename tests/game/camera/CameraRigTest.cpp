@@ -7,12 +7,23 @@
 #include "game/camera/CameraRig.h"
 #include "game/fighter/HitReaction.h"
 #include "game/fighter/User_Stats.h"
-#include "game/match/FKManage.h"
+#include "game/camera/CameraSubject.h"
 #include "tests/game/fighter/FightFixture.h"
 
 namespace {
 
 using fighter_test::FightFixture;
+
+// What the rig follows, as a director tells it: the two fighters, live while enabled.
+class Names : public engine::Component, public game::CameraSubject {
+  ENGINE_COMPONENT(Names)
+ public:
+  engine::GameObject* LocalPlayer = nullptr;
+  engine::GameObject* Enemy = nullptr;
+  engine::GameObject* subjectPlayer() const override { return LocalPlayer; }
+  engine::GameObject* subjectEnemy() const override { return Enemy; }
+  bool subjectLive() const override { return enabled; }
+};
 
 // A fighter pair 1.5 apart, a director that names them and the fixture's camera rig.
 class CameraRigTest : public FightFixture {
@@ -21,7 +32,7 @@ class CameraRigTest : public FightFixture {
     makePair(1.5f);
     directorObject = &world.create("GameSettings");
     directorObject->setTag("GameSettings");
-    director = &directorObject->addComponent<game::FKManage>();
+    director = &directorObject->addComponent<Names>();
     director->LocalPlayer = player.object;
     director->Enemy = opponent.object;
     tracker = &world.create("tracker", *player.object);
@@ -31,7 +42,7 @@ class CameraRigTest : public FightFixture {
   glm::vec3 holder() const { return cameraHolder->transform().position(); }
   engine::GameObject* directorObject = nullptr;
   engine::GameObject* tracker = nullptr;
-  game::FKManage* director = nullptr;
+  Names* director = nullptr;
 };
 
 TEST_F(CameraRigTest, BindsInTheFirstFrameThenClosesAFifthOfTheGapEachFrame) {
