@@ -1,6 +1,7 @@
 #include "game/fightscene/PauseShortcuts.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MissingLink.h"
 #include "engine/core/World.h"
 #include "game/fightscene/GameuiManager.h"
 
@@ -10,14 +11,12 @@ namespace {
 constexpr const char* kPadStart = "Pad.Start";
 }
 
-GameuiManager* PauseShortcuts::manager() {
-  if (!Manager) Manager = world().findObjectOfType<GameuiManager>();
-  return Manager;
+void PauseShortcuts::onStart() {
+  engine::requireLink(*this, Manager, "Manager (the scene's GameuiManager)", "set it in the fight scene's builder");
 }
 
 bool PauseShortcuts::canPause() {
-  GameuiManager* m = manager();
-  if (!m) return false;
+  const GameuiManager* m = Manager;
   auto up = [](const engine::GameObject* o) { return o && o->activeSelf(); };
   return !up(m->gameWinPanel) && !up(m->GameFail) && !up(m->loadingPanel);
 }

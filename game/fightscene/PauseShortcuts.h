@@ -10,7 +10,7 @@ class GameuiManager;
 // Nothing happens once an end screen or the loading screen is up, so a pause can never hold
 // back a scene change or cover the results.
 //
-// Manager is the scene's GameuiManager (not owned); when empty, the first one found is used.
+// Manager is the scene's GameuiManager (a required link, not owned).
 // The platform reports focus by sending "OnApplicationFocus" with 1 (focused) or 0 (lost) to
 // the scene's objects.
 class PauseShortcuts : public engine::Component {
@@ -27,10 +27,10 @@ class PauseShortcuts : public engine::Component {
   const engine::MessageTable* messages() const override { return &kMessages; }
 
  protected:
+  void onStart() override;
   void onFrame() override;
 
  private:
-  GameuiManager* manager();
   bool canPause();
 };
 

@@ -67,7 +67,10 @@ TEST_F(PauseTest, ARestartRunsTheSetupAgainWithTheSavedProgress) {
 class Shortcuts : public MatchFixture {
  protected:
   Shortcuts() : keys(world.input()) {
-    configure = [this](MatchFixture& f) { shortcuts = &f.world.create("Pause").addComponent<game::PauseShortcuts>(); };
+    configure = [this](MatchFixture& f) {
+      shortcuts = &f.world.create("Pause").addComponent<game::PauseShortcuts>();
+      shortcuts->Manager = f.ui;
+    };
     run();
   }
   void press(const char* key) {
