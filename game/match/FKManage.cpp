@@ -69,9 +69,30 @@ std::string FKManage::spaced(const std::string& name) {
 }
 
 std::string FKManage::upper(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  // The labels' font draws ASCII and Latin-1, so those letters are upper-cased by their
+  // Unicode mappings: a-z, U+00E0..U+00FE (not U+00F7, the division sign) 0x20 down, and
+  // "ß" to "SS". A letter whose capital the font lacks ("ÿ", "µ") and every other character stay.
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 'a' && c <= 'z') {
+      out += static_cast<char>(c - 'a' + 'A');
+    } else if (c == 0xC3 && i + 1 < text.size()) {  // U+00C0..U+00FF
+      const auto low = static_cast<unsigned char>(text[i + 1]);
+      const char32_t cp = 0xC0u + (low & 0x3Fu);
+      ++i;
+      if (cp == 0xDF) {
+        out += "SS";
+      } else {
+        const char32_t up = cp >= 0xE0 && cp <= 0xFE && cp != 0xF7 ? cp - 0x20 : cp;
+        out += static_cast<char>(0xC3);
+        out += static_cast<char>(0x80 | (up & 0x3F));
+      }
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
   return out;
 }
 

@@ -142,7 +142,8 @@ class FKManage : public engine::Component, public CameraSubject {
   // Letter-spaces a name: each character followed by one space ("Ann" -> "A n n ").
   // Characters are whole UTF-8 sequences, never split.
   static std::string spaced(const std::string& name);
-  // Upper-cases the ASCII letters and leaves every other byte as it is.
+  // Upper-cases UTF-8 text by the Unicode mappings of the letters the labels' font draws
+  // (ASCII and Latin-1: "Zoë" -> "ZOË", "ß" -> "SS"); every other character stays as it is.
   static std::string upper(const std::string& text);
   // The clock text for minutes and seconds: each rounded half to even, "m:s" without
   // leading zeros ("2:59", "2:5", "0:59").

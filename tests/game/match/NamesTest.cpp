@@ -22,8 +22,21 @@ TEST(NameSpacing, PutsOneSpaceAfterEveryCharacter) {
       {"Zo\xC3\xAB", "Z o \xC3\xAB "},  // a two-byte character stays whole
   };
   for (const Case& c : cases) EXPECT_EQ(game::FKManage::spaced(c.name), c.spaced) << c.name;
-  EXPECT_EQ(game::FKManage::upper("a n n (AI)"), "A N N (AI)");
-  EXPECT_EQ(game::FKManage::upper("Zo\xC3\xAB"), "ZO\xC3\xAB");
+}
+
+TEST(NameUpperCase, UpperCasesEveryLetterTheFontDraws) {
+  struct Case {
+    const char* name;
+    const char* upper;
+  } cases[] = {
+      {"a n n (AI)", "A N N (AI)"},
+      {"Zo\xC3\xAB", "ZO\xC3\x8B"},                  // ë -> Ë
+      {"\xC3\xA0\xC3\xBE\xC3\x80", "\xC3\x80\xC3\x9E\xC3\x80"},  // à, þ, À
+      {"Stra\xC3\x9F" "e", "STRASSE"},                // ß has no one-letter capital
+      {"\xC3\xB7 \xC3\xBF \xC2\xB5", "\xC3\xB7 \xC3\xBF \xC2\xB5"},  // ÷ is no letter; Ÿ and Μ are not drawn
+      {"\xE2\x80\x94x", "\xE2\x80\x94X"},            // a dash stays whole
+  };
+  for (const Case& c : cases) EXPECT_EQ(game::FKManage::upper(c.name), c.upper) << c.name;
 }
 
 struct NameCase {
