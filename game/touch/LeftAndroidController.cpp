@@ -89,16 +89,24 @@ void LeftAndroidController::OnPointerDown(glm::vec2 touch) {
   FinalDirection = glm::vec3(0.0f);
 }
 
+float LeftAndroidController::travel() const {
+  const auto* e = JoyStickBackground ? JoyStickBackground->getComponent<engine::UIElement>() : nullptr;
+  return MaxStickDistance * (e ? e->parentFrame().units.x : 1.0f);
+}
+
 void LeftAndroidController::OnDrag(glm::vec2 touch) {
   if (!isActiveAndEnabled()) return;
   PointerDragPosition = glm::vec3(touch, 0.0f);
   const glm::vec3 offset = PointerDragPosition - PointerDownPosition;
   const float d = glm::length(offset);
-  if (d < MaxStickDistance)
+  const float reach = travel();
+  if (d < reach)
     placeKnob(PointerDragPosition);
   else if (d > 0.0f)
-    placeKnob(PointerDownPosition + offset / d * MaxStickDistance);
-  FinalDirection = (knobPosition() - PointerDownPosition) / MaxStickDistance;
+    placeKnob(PointerDownPosition + offset / d * reach);
+  // Screen pixels run down; the stick reports up as +y, as a pad's stick and the keys do.
+  const glm::vec3 knob = knobPosition() - PointerDownPosition;
+  FinalDirection = glm::vec3(knob.x, -knob.y, 0.0f) / reach;
 }
 
 void LeftAndroidController::OnPointerUp() {

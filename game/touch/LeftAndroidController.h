@@ -14,8 +14,9 @@ namespace game {
 // The on-screen joystick. It sits on a UI object whose EventTrigger receives the touches of
 // its area: where a touch goes down, the base (JoyStickBackground) and the knob (JoyStick)
 // appear centred under it; the knob follows the finger but stays within MaxStickDistance
-// pixels of the centre; when the finger lifts both disappear. FinalDirection is the knob's
-// offset from the centre divided by MaxStickDistance: x and y in [-1, 1], the zero vector while
+// reference pixels of the centre (scaled with the canvas, as the base is drawn); when the
+// finger lifts both disappear. FinalDirection is the knob's offset from the centre divided by
+// that travel, x right and y up (as a pad's stick): x and y in [-1, 1], the zero vector while
 // no touch is held. Touches are not told apart: every finger on the area drives the one state.
 //
 // Without an EventTrigger on its object the joystick disables itself before its first frame
@@ -36,7 +37,8 @@ class LeftAndroidController : public engine::Component {
   // Set by the scene; not owned.
   engine::GameObject* JoyStickBackground = nullptr;
   engine::GameObject* JoyStick = nullptr;
-  // Knob travel radius in screen pixels; also the divisor of FinalDirection.
+  // Knob travel radius in reference pixels of the base's canvas (screen pixels at the canvas's
+  // scale); also the divisor of FinalDirection.
   float MaxStickDistance = 0.0f;
   // Not read.
   float MinStickDistance = 0.0f;
@@ -44,7 +46,7 @@ class LeftAndroidController : public engine::Component {
   float JoyStickBackgroundScaleFactor = 0.0f;
   float JoyStickScaleFactor = 0.0f;
 
-  // Output: (knob position - touch-down position) / MaxStickDistance.
+  // Output: (knob position - touch-down position) / travel, y flipped to point up.
   glm::vec3 FinalDirection{0.0f};
 
   // The touch handlers, with the touch position in screen pixels. The EventTrigger calls them;
@@ -63,6 +65,8 @@ class LeftAndroidController : public engine::Component {
   void JoyStickEnabler(bool Enable);
   void placeKnob(const glm::vec3& pixels);
   glm::vec3 knobPosition() const;
+  // MaxStickDistance in screen pixels: times the scale the base is laid out at.
+  float travel() const;
 
   glm::vec3 PointerDownPosition{0.0f};
   glm::vec3 PointerDragPosition{0.0f};

@@ -113,13 +113,14 @@ TEST(FighterDevicesTest, PushedFingersDriveTheOnScreenJoystick) {
   };
   finger(SDL_FINGERDOWN, 100.0f, 200.0f);
   frames(world, 1);
-  finger(SDL_FINGERMOTION, 125.0f, 200.0f);
+  // 640x360 lays the canvas out at half scale: a travel of 50 reference pixels is 25 on screen.
+  finger(SDL_FINGERMOTION, 112.5f, 200.0f);
   frames(world, 1);
   EXPECT_NEAR(stick.FinalDirection.x, 0.5f, 1e-3f);
   EXPECT_NEAR(stick.FinalDirection.y, 0.0f, 1e-3f);
   finger(SDL_FINGERMOTION, 100.0f, 100.0f);  // beyond the radius, straight up the screen
   frames(world, 1);
-  EXPECT_NEAR(stick.FinalDirection.y, -1.0f, 1e-3f);
+  EXPECT_NEAR(stick.FinalDirection.y, 1.0f, 1e-3f);
   finger(SDL_FINGERUP, 100.0f, 100.0f);
   frames(world, 1);
   EXPECT_EQ(stick.FinalDirection, glm::vec3(0.0f));

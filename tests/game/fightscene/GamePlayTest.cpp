@@ -14,6 +14,9 @@
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
 #include "engine/input/InjectionDevice.h"
+#include "engine/input/InputBindings.h"
+#include "engine/ui/EventSystem.h"
+#include "game/ai/AIControlInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
 #include "game/content/FighterContent.h"
@@ -301,6 +304,65 @@ TEST_F(GamePlayTest, TheTouchControlsDriveThePlayer) {
   world->tick(kFrame);
   world->tick(kFrame);
   EXPECT_EQ(playerStats().Dir, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Each device pushed each way steers the player's fighter the same way: the keys, a pad's stick
+// and the on-screen joystick (dragged by a finger through the fight's own touch controls) give
+// its record the same walking intents, which the record and its animation turn into motion.
+TEST_F(GamePlayTest, KeysPadAndTouchMoveTheFighterTheSameWay) {
+  enum class Device { Keys, Pad, Touch };
+  struct Push {
+    const char* name;
+    const char* key;
+    const char* padAxis;
+    float padValue;       // SDL's stick: y runs down
+    glm::vec2 drag;       // screen pixels, y down
+  } pushes[] = {{"up", "W", "Pad.LeftY", -1.0f, {0, -150}},
+                {"down", "S", "Pad.LeftY", 1.0f, {0, 150}},
+                {"left", "A", "Pad.LeftX", -1.0f, {-150, 0}},
+                {"right", "D", "Pad.LeftX", 1.0f, {150, 0}}};
+  std::map<std::string, glm::vec2> moved[3];
+  for (Device device : {Device::Keys, Device::Pad, Device::Touch}) {
+    SCOPED_TRACE(static_cast<int>(device));
+    game::GamePlaySettings settings;
+    if (device == Device::Touch) settings.controlScheme = game::ControlSetUp::Mobile;
+    start(21, settings);
+    world->input().setBindings(engine::InputBindings::fromFile(engine::assetsDir() + "/input/bindings.json"));
+    engine::EventSystem::install(*world);
+    engine::InjectionDevice in(world->input());
+    while (!fk->RoundStarted) world->tick(kFrame);
+    // Held in place by nobody: the opponent only watches.
+    fk->Enemy->getComponent<game::AIControlInput>()->enabled = false;
+    const glm::vec2 stickAt{320.0f, 520.0f};
+    for (const Push& p : pushes) {
+      if (device == Device::Keys) in.key(p.key, true);
+      if (device == Device::Pad) in.analog(p.padAxis, p.padValue);
+      if (device == Device::Touch) {
+        in.touchDown(0, stickAt);
+        world->tick(kFrame);
+        in.touchMove(0, stickAt + p.drag);
+      }
+      for (int k = 0; k < 40; ++k) world->tick(kFrame);
+      moved[static_cast<int>(device)][p.name] = {playerStats().Dir, playerStats().Speed};
+      if (device == Device::Keys) in.key(p.key, false);
+      if (device == Device::Pad) in.analog(p.padAxis, 0.0f);
+      if (device == Device::Touch) in.touchUp(0, stickAt + p.drag);
+      for (int k = 0; k < 40; ++k) world->tick(kFrame);
+    }
+  }
+  // Dir and Speed of a full push, as the keys give them: W and up drive Speed to -1.
+  const std::map<std::string, glm::vec2> expected{{"up", {0, -1}}, {"down", {0, 1}}, {"left", {-1, 0}}, {"right", {1, 0}}};
+  for (const Push& p : pushes)
+    for (int device : {0, 1, 2}) {
+      const glm::vec2 got = moved[device][p.name];
+      const glm::vec2 want = expected.at(p.name);
+      EXPECT_NEAR(got.x, want.x, 0.05f) << p.name << ", device " << device << ": Dir";
+      EXPECT_NEAR(got.y, want.y, 0.05f) << p.name << ", device " << device << ": Speed";
+    }
 }
 
 }  // namespace

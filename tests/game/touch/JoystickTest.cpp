@@ -69,11 +69,11 @@ TEST_F(JoystickTest, TheKnobFollowsTheFingerWithinTheRadius) {
     glm::vec2 direction;
   } cases[] = {
       {{350, 400}, {350, 400}, {0.5f, 0.0f}},
-      {{300, 301}, {300, 301}, {0.0f, -0.99f}},
+      {{300, 301}, {300, 301}, {0.0f, 0.99f}},    // up the screen (y runs down) is up
       {{400, 400}, {400, 400}, {1.0f, 0.0f}},    // exactly the radius: the clamp, to the same point
-      {{380, 460}, {380, 460}, {0.8f, 0.6f}},    // 100 px off the axes
-      {{300, 600}, {300, 500}, {0.0f, 1.0f}},    // farther: on the circle toward the finger
-      {{600, 800}, {360, 480}, {0.6f, 0.8f}},
+      {{380, 460}, {380, 460}, {0.8f, -0.6f}},    // 100 px off the axes
+      {{300, 600}, {300, 500}, {0.0f, -1.0f}},    // farther: on the circle toward the finger
+      {{600, 800}, {360, 480}, {0.6f, -0.8f}},
       {{300, 400}, {300, 400}, {0.0f, 0.0f}},
   };
   touch.touchDown(0, kCentre);
@@ -89,6 +89,31 @@ TEST_F(JoystickTest, TheKnobFollowsTheFingerWithinTheRadius) {
     EXPECT_EQ(stick->FinalDirection.z, 0.0f);
     EXPECT_LE(glm::length(stick->FinalDirection), 1.0f + 1e-6f);
     EXPECT_EQ(baseAt(), kCentre);
+  }
+}
+
+// The knob's travel is the base's drawn size: it scales with the canvas, so a full push is the
+// same share of the base on a small screen and a large one.
+TEST_F(JoystickTest, TravelScalesWithTheCanvas) {
+  struct Case {
+    glm::vec2 screen;
+    float travel;  // screen pixels of a full push
+  } cases[] = {{{640, 360}, 50.0f}, {{1280, 720}, 100.0f}, {{2560, 1440}, 200.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.screen.x << "x" << c.screen.y);
+    engine::EventSystem::install(world).setScreenSize(c.screen);
+    frame();
+    const glm::vec2 centre = c.screen * 0.25f;
+    touch.touchDown(0, centre);
+    touch.touchMove(0, centre + glm::vec2(c.travel * 0.5f, 0.0f));
+    frame();
+    EXPECT_NEAR(stick->FinalDirection.x, 0.5f, 1e-4f);
+    touch.touchMove(0, centre + glm::vec2(c.travel * 3.0f, 0.0f));
+    frame();
+    EXPECT_NEAR(knobAt().x - centre.x, c.travel, 1e-2f);
+    EXPECT_NEAR(stick->FinalDirection.x, 1.0f, 1e-5f);
+    touch.touchUp(0, centre);
+    frame();
   }
 }
 
@@ -111,7 +136,7 @@ TEST_F(JoystickTest, AppearsUnderTheTouchAndGoesWhenItLifts) {
   touch.touchDown(0, kCentre);
   touch.touchMove(0, kCentre + glm::vec2(0, -50));
   frame();
-  EXPECT_NEAR(stick->FinalDirection.y, -0.5f, 1e-5f);
+  EXPECT_NEAR(stick->FinalDirection.y, 0.5f, 1e-5f);  // up the screen is up
   touch.touchUp(0, kCentre + glm::vec2(0, -50));
   frame();
   EXPECT_EQ(stick->FinalDirection, glm::vec3(0.0f));
