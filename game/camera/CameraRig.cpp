@@ -1,6 +1,8 @@
 #include "game/camera/CameraRig.h"
 
 #include <stdexcept>
+
+#include <glm/geometric.hpp>
 #include <string>
 
 #include "engine/core/MissingLink.h"
@@ -63,6 +65,10 @@ void CameraRig::shakeOrSettle() {
     // whether a camera runs at all) never changes who wins.
     const glm::vec2 offset = world().presentationRandom().insideUnitCircle() * ShakeAmount;
     MainCamHolder->setPosition(MainCamHolder->position() + glm::vec3(offset.x, offset.y, 0.0f));
+    // A shake wanders by the sum of its offsets; blow after blow that sum walks off (metres
+    // over a round), so the wander is held within MaxWander of the holder's rest.
+    const glm::vec3 wander = MainCamHolder->localPosition();
+    if (const float d = glm::length(wander); d > MaxWander) MainCamHolder->setLocalPosition(wander * (MaxWander / d));
     ShakeTimer -= world().time().deltaTime;
   } else {
     MainCamHolder->setLocalPosition(engine::lerp(MainCamHolder->localPosition(), glm::vec3(0.0f), MoveSpeed));

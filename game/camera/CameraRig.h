@@ -13,8 +13,8 @@ class CameraSubject;
 // "GameSettings", the match director, looked up once at start) is present and live, the rig's object closes
 // MoveSpeed of the gap to the midpoint of the two fighters, takes the world rotation of the
 // player's CameraTracker, and the camera holder either shakes (while ShakeTimer >= 0: a random
-// offset of radius ShakeAmount in the world x-y plane is added, then the timer counts down by
-// the frame time) or settles toward its parent's origin by MoveSpeed. The weights are per
+// offset of radius ShakeAmount in the world x-y plane is added, the holder is kept within
+// MaxWander of its rest, then the timer counts down by the frame time) or settles toward its parent's origin by MoveSpeed. The weights are per
 // frame, so follow and settling go on during a pause while a shake's timer does not.
 //
 // The fighters are taken from the director's player and opponent in the first such frame and
@@ -34,6 +34,8 @@ class CameraRig : public engine::Component {
   float ShakeTimer = 0.0f;
   // Radius in world units of each frame's random shake offset.
   float ShakeAmount = 0.0f;
+  // How far a shake may wander the holder from its rest (its parent's origin), world units.
+  float MaxWander = 0.12f;
 
  private:
   CameraSubject* GameSets = nullptr;

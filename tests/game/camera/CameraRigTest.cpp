@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -151,6 +152,19 @@ TEST_F(CameraShake, APauseHoldsTheTimerWhileTheHolderWanders) {
   EXPECT_GE(moved, 29);
   world.time().timeScale = 1.0f;
   EXPECT_GE(shakeFrames(0.02f), 30);
+}
+
+// Blow after blow the shake wanders, but never far from the holder's rest: a round of hard
+// shakes with no pause between them keeps the view where it was.
+TEST_F(CameraShake, ARoundOfShakesWandersOnlyALittle) {
+  float farthest = 0.0f;
+  for (int frame = 0; frame < 180 * 60; ++frame) {
+    if (cameraRig->ShakeTimer < 0.1f) cameraRig->ShakeCamera(0.03f, 0.7f);
+    run();
+    farthest = std::max(farthest, glm::length(cameraHolder->transform().localPosition()));
+  }
+  EXPECT_LE(farthest, cameraRig->MaxWander * 1.0001f);
+  EXPECT_GT(farthest, cameraRig->MaxWander * 0.5f);  // it still wanders
 }
 
 // A landed blow asks the striker's camera rig for the light shake.
