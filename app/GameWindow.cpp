@@ -13,6 +13,7 @@
 #include "engine/input/InputBindings.h"
 #include "engine/platform/EventPump.h"
 #include "game/content/FighterContent.h"
+#include "game/fighter/User_Stats.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/content/WatchFight.h"
 #include "game/menu/MenuProgress.h"
@@ -35,7 +36,9 @@ int runGameInWindow(const Options& options, const std::string& assetsDir, uint64
   engine::InputBindings bindings;
   try {
     content = std::make_unique<game::FighterContent>(assetsDir);
-    bindings = engine::InputBindings::fromFile(assetsDir + "/input/bindings.json");
+    const std::string bindingsFile = assetsDir + "/input/bindings.json";
+    bindings = engine::InputBindings::fromFile(bindingsFile);
+    bindings.require(game::User_Stats::kInputAxes, game::User_Stats::kInputButtons, bindingsFile);
   } catch (const std::exception& e) {
     err << "ringside: cannot start: " << e.what() << "\n";
     return 1;

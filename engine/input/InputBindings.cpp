@@ -120,4 +120,16 @@ InputBindings InputBindings::fromFile(const std::string& path) {
   return fromJson(text.str(), path);
 }
 
+void InputBindings::require(std::span<const std::string_view> axisNames, std::span<const std::string_view> buttonNames,
+                            std::string_view fileName) const {
+  auto fail = [&](const char* place, const char* kind, std::string_view name) {
+    throw std::runtime_error(std::string(fileName) + ": " + place + ": the game needs " + kind + " \"" +
+                             std::string(name) + "\"");
+  };
+  for (std::string_view a : axisNames)
+    if (!axes.contains(a)) fail("axes", "an axis", a);
+  for (std::string_view b : buttonNames)
+    if (!buttons.contains(b)) fail("buttons", "a button", b);
+}
+
 }  // namespace engine

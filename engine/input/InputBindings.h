@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,13 @@ struct InputBindings {
   // Reads and parses a bindings file; throws std::runtime_error naming the path when it cannot
   // be read, and as fromJson when it is malformed.
   static InputBindings fromFile(const std::string& path);
+
+  // Checks that the table binds every axis and button the game reads, so that a table with
+  // one left out stops the start instead of the game the first time it is read. Throws
+  // std::runtime_error naming fileName and the first missing name ("bindings.json: buttons:
+  // the game needs a button \"Kick\"").
+  void require(std::span<const std::string_view> axisNames, std::span<const std::string_view> buttonNames,
+               std::string_view fileName = "bindings") const;
 
   bool operator==(const InputBindings&) const = default;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <cstdint>
 
 #include "engine/anim/Animator.h"
@@ -31,6 +32,11 @@ class HitReaction;
 // and Stamina one step beyond 0 or Health.
 class User_Stats : public engine::Component {
   ENGINE_COMPONENT(User_Stats)
+
+ public:
+  // The named axes and buttons the keyboard step reads; a bindings table must bind them all.
+  static constexpr std::string_view kInputAxes[] = {"Horizontal", "Vertical"};
+  static constexpr std::string_view kInputButtons[] = {"Punch", "Kick", "Block", "Dodge"};
 
  private:
   engine::Animator* anim = nullptr;

@@ -98,6 +98,30 @@ TEST(Bindings, TheShippedFileIsTheBuiltInTable) {
   EXPECT_TRUE(shipped == engine::InputBindings::defaults());
 }
 
+// A table that leaves out one of the names the game reads stops the start, naming it.
+TEST(Bindings, ATableMustBindEveryNameTheGameReads) {
+  constexpr std::string_view kAxes[] = {"Horizontal", "Vertical"};
+  constexpr std::string_view kButtons[] = {"Punch", "Kick"};
+  EXPECT_NO_THROW(engine::InputBindings::defaults().require(kAxes, kButtons, "b.json"));
+  struct Case {
+    const char* json;
+    const char* message;
+  } cases[] = {
+      {R"({"buttons": {"Punch": ["J"]}, "axes": {"Horizontal": {}, "Vertical": {}}})",
+       "b.json: buttons: the game needs a button \"Kick\""},
+      {R"({"buttons": {"Punch": ["J"], "Kick": ["K"]}, "axes": {"Horizontal": {}}})",
+       "b.json: axes: the game needs an axis \"Vertical\""},
+  };
+  for (const Case& c : cases) {
+    try {
+      engine::InputBindings::fromJson(c.json, "b.json").require(kAxes, kButtons, "b.json");
+      ADD_FAILURE() << c.json;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
 TEST(Bindings, AMissingFileNamesItsPath) {
   try {
     engine::InputBindings::fromFile("/nonexistent/bindings.json");
