@@ -15,7 +15,7 @@
 #include "game/content/FighterContent.h"
 #include "game/fighter/User_Stats.h"
 #include "game/scenes/GamePlayScene.h"
-#include "game/content/WatchFight.h"
+#include "game/watch/FightReport.h"
 #include "game/menu/MenuProgress.h"
 
 int runGameInWindow(const Options& options, const std::string& assetsDir, uint64_t seed, std::ostream& err) {
@@ -46,7 +46,7 @@ int runGameInWindow(const Options& options, const std::string& assetsDir, uint64
 
   // Seeded as headless watch seeds its first fight, so that a seed shows the same fight in the
   // window as in the report (at the screenshot's fixed step).
-  engine::World world(game::WatchFight::fightSeed(seed, 1));
+  engine::World world(game::fightSeed(seed, 1));
   world.log().openDefaultFile();
   world.input().setBindings(std::move(bindings));
   if (!options.dataDir.empty())

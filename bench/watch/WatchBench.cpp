@@ -1,12 +1,13 @@
 // The fights of `ringside --headless --watch --fights 20 --seed 1`, each in a fresh world at the
 // fixed frame time, as fast as they go. The counter game_s_per_wall_s is the figure watch mode
-// is judged by (game seconds simulated, slow motion and celebration included, per wall second).
+// is judged by (game seconds simulated, intro, slow motion and end screen included, per wall
+// second).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/World.h"
 #include "game/content/FighterContent.h"
-#include "game/content/WatchFight.h"
+#include "game/watch/SceneWatch.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void BM_Watch20Fights(benchmark::State& state) {
   double gameSeconds = 0.0;
   for (auto _ : state) {
     for (int fight = 1; fight <= 20; ++fight) {
-      game::WatchFight w(c, 1, fight);
+      game::SceneWatch w(c, 1, fight, "");
       benchmark::DoNotOptimize(w.run().winner);
       gameSeconds += w.world().time().scaledTime;
     }
@@ -30,12 +31,13 @@ void BM_Watch20Fights(benchmark::State& state) {
 }
 BENCHMARK(BM_Watch20Fights)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One fight's frame: what a single world tick with two boxing computer fighters costs.
+// One fight's frame: what a single world tick of the fight scene with two boxing computer
+// fighters costs.
 void BM_WatchFrame(benchmark::State& state) {
-  game::WatchFight w(content(), 1, 1);
-  for (auto _ : state) w.world().tick(game::WatchFight::kFrameSeconds);
+  game::SceneWatch w(content(), 1, 1, "");
+  for (auto _ : state) w.world().tick(game::SceneWatch::kFrameSeconds);
   state.counters["game_s_per_wall_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * game::WatchFight::kFrameSeconds, benchmark::Counter::kIsRate);
+      benchmark::Counter(static_cast<double>(state.iterations()) * game::SceneWatch::kFrameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WatchFrame);
 

@@ -1,13 +1,10 @@
 #include "game/content/FighterFigures.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioListener.h"
-#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/FigureRenderer.h"
 #include "engine/render/HumanoidFigure.h"
-#include "game/content/Bout.h"
 #include "game/content/FighterFigure.h"
 #include "game/content/FighterLooks.h"
 #include "game/content/FighterRig.h"
@@ -40,25 +37,6 @@ void addFigures(engine::World&, FighterRig& rig, const engine::Skeleton& skeleto
   const engine::HumanoidLook look = dressingLook(fighterLook(rig.look));
   if (rig.model) figureOn(*rig.model, rig.animator, skeleton, look);
   if (rig.body) figureOn(*rig.body, rig.bodyAnimator, skeleton, look);
-}
-
-Arena dressBout(engine::World& world, Bout& bout, const engine::Skeleton& skeleton, uint64_t seed) {
-  Arena arena = buildArena(world, seed);
-  addFigures(world, bout.red, skeleton);
-  addFigures(world, bout.blue, skeleton);
-  if (!world.mainCamera() && bout.cameraRig) {
-    engine::GameObject* holder = bout.cameraHolder;
-    engine::GameObject* camera = holder && holder->transform().childCount() > 0
-                                     ? &holder->transform().child(0)->gameObject()
-                                     : holder;
-    if (camera) {
-      camera->setTag("MainCamera");
-      auto& c = camera->addComponent<engine::Camera>();
-      c.fieldOfView = 50.0f;
-      if (!camera->getComponent<engine::AudioListener>()) camera->addComponent<engine::AudioListener>();
-    }
-  }
-  return arena;
 }
 
 }  // namespace game

@@ -1,7 +1,4 @@
 #pragma once
-#include <cstdint>
-
-#include "game/arena/ArenaBuilder.h"
 
 namespace engine {
 class Skeleton;
@@ -10,7 +7,6 @@ class World;
 
 namespace game {
 
-struct Bout;
 struct FighterRig;
 
 // Gives a fighter rig its drawn body: a figure on the rig's model following the fighter's
@@ -20,10 +16,5 @@ struct FighterRig;
 // with the rig's scale. An object that already has a figure keeps it. skeleton: the
 // fighters' own.
 void addFigures(engine::World& world, FighterRig& rig, const engine::Skeleton& skeleton);
-
-// Puts a bout on screen: the arena around it (seeded by seed), both fighters' figures, and the
-// fight camera's object made the main camera (a Camera tagged "MainCamera" with the ears of
-// the scene) unless the bout already has one.
-Arena dressBout(engine::World& world, Bout& bout, const engine::Skeleton& skeleton, uint64_t seed);
 
 }  // namespace game

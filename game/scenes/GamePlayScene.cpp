@@ -1,5 +1,6 @@
 #include "game/scenes/GamePlayScene.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/audio/AudioListener.h"
@@ -180,9 +181,14 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   return s;
 }
 
-void GamePlayScene::add(engine::World& world, const FighterContent& content, const GamePlaySettings& settings) {
-  world.scenes().add(kBuildIndex, kName,
-                     [&content, settings](engine::World& w) { GamePlayScene::build(w, content, settings); });
+void GamePlayScene::add(engine::World& world, const FighterContent& content, const GamePlaySettings& settings,
+                        Built onBuilt) {
+  // The struct lives with the registration so that what onBuilt keeps of it stays valid.
+  auto scene = std::make_shared<GamePlayScene>();
+  world.scenes().add(kBuildIndex, kName, [&content, settings, onBuilt, scene](engine::World& w) {
+    *scene = GamePlayScene::build(w, content, settings);
+    if (onBuilt) onBuilt(*scene);
+  });
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "game/arena/ArenaBuilder.h"
@@ -53,8 +54,12 @@ struct GamePlayScene {
   // the scene. The fight starts when the first frame runs the setup, which reads the saved
   // progress.
   static GamePlayScene build(engine::World& world, const FighterContent& content, const GamePlaySettings& settings);
-  // Registers the scene as "GamePlay" under kBuildIndex. content must outlive world.
-  static void add(engine::World& world, const FighterContent& content, const GamePlaySettings& settings);
+  // Registers the scene as "GamePlay" under kBuildIndex. content must outlive world. onBuilt,
+  // when given, gets every build's objects before any of them starts (where a runner or a
+  // test reaches into the scene; the struct it is handed lasts while the scene does).
+  using Built = std::function<void(GamePlayScene&)>;
+  static void add(engine::World& world, const FighterContent& content, const GamePlaySettings& settings,
+                  Built onBuilt = {});
 };
 
 }  // namespace game

@@ -1,15 +1,16 @@
 #include "game/watch/SceneWatch.h"
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
 #include "game/fighter/BlowTally.h"
-#include "game/scenes/GamePlayScene.h"
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/match/FKManage.h"
 #include "game/menu/MenuProgress.h"
 #include "game/menu/PrefKeys.h"
+#include "game/scenes/GamePlayScene.h"
 
 namespace game {
 
@@ -26,8 +27,9 @@ void describe(FighterReport& f, const std::string& name, engine::GameObject* fig
 }
 }  // namespace
 
-SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, const std::string& dataDir)
-    : world_(std::make_unique<engine::World>(WatchFight::fightSeed(seed, fight))) {
+SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, const std::string& dataDir,
+                       const SceneWatchOptions& options)
+    : world_(std::make_unique<engine::World>(fightSeed(seed, fight))) {
   engine::World& w = *world_;
   // The report is the output; the fighters' own log lines stay out of the way.
   w.log().setStderr(false);
@@ -40,9 +42,12 @@ SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, 
   engine::AnimationSystem::ensure(w).evaluatePoses = false;
   w.addSystem(std::make_unique<engine::Mixer>(w)).setMixing(false);
   GamePlaySettings settings;
-  settings.watch = true;
+  settings.watch = options.player == PlayerCorner::Computer;
   settings.arenaSeed = seed;
-  GamePlayScene::add(w, content, settings);
+  GamePlayScene::add(w, content, settings, [this, configure = options.configure](GamePlayScene& s) {
+    scene_ = &s;
+    if (configure) configure(s);
+  });
   w.scenes().load(GamePlayScene::kName);
   report_.seed = seed;
   report_.fight = fight;
@@ -56,20 +61,32 @@ const FightReport& SceneWatch::run() {
   engine::World& w = *world_;
   FKManage* fk = nullptr;
   GameuiManager* ui = nullptr;
-  double knockOutAt = -1.0;
+  double knockOutAt = -1.0, slowFrom = -1.0, slowTo = -1.0;
   for (;;) {
     w.tick(kFrameSeconds);
-    if (!fk) fk = w.findObjectOfType<FKManage>();
-    if (!ui) ui = w.findObjectOfType<GameuiManager>();
+    if (scene_) {
+      fk = scene_->fkManage;
+      ui = scene_->setup;
+    }
     if (!fk || !ui) continue;
-    if (knockOutAt < 0.0 && fk->RoundEnded) knockOutAt = w.time().scaledTime;
+    const double now = w.time().scaledTime;
+    if (knockOutAt < 0.0 && fk->RoundEnded) knockOutAt = now;
+    if (slowFrom < 0.0 && w.time().timeScale < 1.0f && w.time().timeScale > 0.0f) slowFrom = now;
+    if (slowFrom >= 0.0 && slowTo < 0.0 && w.time().timeScale == 1.0f) slowTo = now;
+    // The winner is the one still standing once the other is down.
+    if (slowTo >= 0.0 && !report_.winnerCelebrated) {
+      engine::GameObject* standing = fk->playerwon ? fk->LocalPlayer : fk->Enemy;
+      auto* anim = standing ? standing->getComponent<engine::Animator>() : nullptr;
+      report_.winnerCelebrated = anim && anim->currentState().isName("Celebrate");
+    }
     const bool results = (ui->gameWinPanel && ui->gameWinPanel->activeSelf()) || (ui->GameFail && ui->GameFail->activeSelf());
-    if (results || w.time().scaledTime >= kMaxGameSeconds) {
+    if (results || now >= kMaxGameSeconds) {
       if (results) report_.winner = fk->playerwon ? 0 : 1;
       break;
     }
   }
   report_.seconds = knockOutAt >= 0.0 ? knockOutAt : w.time().scaledTime;
+  if (slowFrom >= 0.0 && slowTo >= 0.0) report_.slowMotionSeconds = slowTo - slowFrom;
   if (fk) {
     describe(report_.fighters[0], fk->Player1Name, fk->LocalPlayer);
     describe(report_.fighters[1], fk->Player2Name, fk->Enemy);

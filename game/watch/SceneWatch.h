@@ -1,9 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "game/content/WatchFight.h"
+#include "game/watch/FightReport.h"
 
 namespace engine {
 class World;
@@ -12,28 +13,47 @@ class World;
 namespace game {
 
 class FighterContent;
+struct GamePlayScene;
+
+// Who boxes in the player's corner of a watched fight.
+enum class PlayerCorner {
+  Computer,  // the computer, as in watch mode
+  Keyboard,  // the keyboard step, reading the world's input: nobody presses unless a device or a
+             // ScriptedBoxer does, so the fighter only turns to face its opponent
+};
+
+struct SceneWatchOptions {
+  PlayerCorner player = PlayerCorner::Computer;
+  // Runs once the scene is built, before any of it starts: set scene values or add objects here.
+  std::function<void(GamePlayScene&)> configure;
+};
 
 // Watch mode through the whole fight scene: a world of its own, seeded from (seed, fight), with
 // the saved progress in dataDir ("" keeps it in memory), runs "GamePlay" with the computer
-// boxing for both corners — intro shots, waiting time, bell, round, knock-out, end screen —
-// until the win or loss screen is up, at a fixed frame time and as fast as it goes. The fight
-// scene itself updates the progress on a win; the report carries "Level" and "Coins" as saved
-// afterwards. content must outlive the watch.
+// boxing for both corners (or as options say) — intro shots, waiting time, bell, round,
+// knock-out, slow motion, the winner's celebration, end screen — until the win or loss screen
+// is up, at a fixed frame time and as fast as it goes. The fight scene itself updates the
+// progress on a win; the report carries "Level" and "Coins" as saved afterwards. content must
+// outlive the watch.
 class SceneWatch {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
   // A scene that has shown no result by then is stopped without a winner.
   static constexpr double kMaxGameSeconds = 900.0;
 
-  SceneWatch(const FighterContent& content, uint64_t seed, int fight, const std::string& dataDir);
+  SceneWatch(const FighterContent& content, uint64_t seed, int fight, const std::string& dataDir,
+             const SceneWatchOptions& options = {});
   ~SceneWatch();
 
   // Runs the scene to its results and reports; a second call reports again without running.
   const FightReport& run();
   engine::World& world() { return *world_; }
+  // The fight scene's objects; built by the first frame of run() (nullptr before).
+  GamePlayScene* scene() { return scene_; }
 
  private:
   std::unique_ptr<engine::World> world_;
+  GamePlayScene* scene_ = nullptr;
   FightReport report_;
   bool ran_ = false;
 };

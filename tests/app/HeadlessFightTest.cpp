@@ -1,4 +1,5 @@
-// Whole fights, headless at a fixed frame time, on the real rigs, content and components.
+// Whole fights headless at a fixed frame time: the fight scene as watch mode runs it, on the
+// real rigs, content and components.
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
@@ -6,34 +7,46 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/content/FighterContent.h"
-#include "game/watch/ScriptedBoxer.h"
-#include "game/content/WatchFight.h"
 #include "game/fighter/User_Stats.h"
+#include "game/fightscene/GameuiManager.h"
+#include "game/menu/PrefKeys.h"
+#include "game/scenes/GamePlayScene.h"
+#include "game/watch/SceneWatch.h"
+#include "game/watch/ScriptedBoxer.h"
 
 namespace {
 
-using game::BoutOptions;
-using game::Corner;
-using game::WatchFight;
+using game::PlayerCorner;
+using game::SceneWatch;
 
 const game::FighterContent& content() {
   static const game::FighterContent c(engine::assetsDir());
   return c;
 }
 
+// Puts the given looks in the corners (the setup picks PlayerBoxers["Player"] and
+// EnemyBoxer[14 - "Enemy"]).
+void chooseLooks(engine::World& w, int player, int enemy) {
+  game::PrefKeys::kPlayer.write(w.prefs(), player);
+  game::PrefKeys::kEnemy.write(w.prefs(), 14 - enemy);
+}
+
 // What every knock-out must show: the loser replaced by its body where it fell, a slow motion of
 // 1.7 game seconds, and the winner celebrating.
-void expectKnockOut(WatchFight& w, const game::FightReport& r) {
+void expectKnockOut(SceneWatch& w, const game::FightReport& r) {
   ASSERT_GE(r.winner, 0) << "no knock-out";
-  const game::FighterRig& loser = r.winner == 0 ? w.bout().blue : w.bout().red;
-  const game::FighterRig& winner = r.winner == 0 ? w.bout().red : w.bout().blue;
+  const game::GamePlayScene& s = *w.scene();
+  const game::FighterRig& player = s.playerRigs[static_cast<std::size_t>(s.setup->playerIndex())];
+  const game::FighterRig& enemy = s.enemyRigs[static_cast<std::size_t>(s.setup->enemyIndex())];
+  const game::FighterRig& loser = r.winner == 0 ? enemy : player;
+  const game::FighterRig& winner = r.winner == 0 ? player : enemy;
   EXPECT_LE(loser.stats->Health, 0.0f);
   EXPECT_GT(winner.stats->Health, 0.0f);
   EXPECT_FALSE(loser.fighter->activeSelf());
   EXPECT_TRUE(loser.body->activeSelf());
   EXPECT_EQ(loser.body->transform().parent(), nullptr);
   EXPECT_LT(glm::distance(loser.body->transform().position(), loser.fighter->transform().position()), 1e-4f);
-  EXPECT_NEAR(r.slowMotionSeconds, 1.7, WatchFight::kFrameSeconds * 0.5 + 1e-3);
+  EXPECT_NEAR(r.slowMotionSeconds, 1.7, SceneWatch::kFrameSeconds * 0.5 + 1e-3);
   EXPECT_TRUE(r.winnerCelebrated);
   EXPECT_EQ(winner.animator->currentState().name, "Celebrate");
   EXPECT_EQ(w.world().time().timeScale, 1.0f);
@@ -42,16 +55,13 @@ void expectKnockOut(WatchFight& w, const game::FightReport& r) {
 TEST(HeadlessFightTest, TheComputerKnocksOutAFighterThatStandsStill) {
   for (uint64_t seed : {1u, 2u}) {
     SCOPED_TRACE(seed);
-    BoutOptions o;
-    o.red = Corner::Computer;
-    o.blue = Corner::Still;
-    o.redLook = static_cast<int>(seed);
-    o.blueLook = 14;
-    WatchFight w(content(), seed, 1, o);
+    game::SceneWatchOptions o;
+    o.player = PlayerCorner::Keyboard;  // and nobody at the keys
+    SceneWatch w(content(), seed, 1, "", o);
     const game::FightReport& r = w.run();
-    EXPECT_EQ(r.winner, 0);
+    EXPECT_EQ(r.winner, 1);
     EXPECT_LT(r.seconds, 180.0) << "within three minutes";
-    EXPECT_EQ(r.fighters[1].thrown, 0);
+    EXPECT_EQ(r.fighters[0].thrown, 0);
     expectKnockOut(w, r);
   }
 }
@@ -59,7 +69,7 @@ TEST(HeadlessFightTest, TheComputerKnocksOutAFighterThatStandsStill) {
 TEST(HeadlessFightTest, ComputerFightsEndByKnockOutWithBlowsLandedAndBlockedOnBothSides) {
   for (uint64_t seed : {1u, 2u}) {
     SCOPED_TRACE(seed);
-    WatchFight w(content(), seed, 1);
+    SceneWatch w(content(), seed, 1, "");
     const game::FightReport& r = w.run();
     for (const game::FighterReport& f : r.fighters) {
       EXPECT_GT(f.landed, 0) << f.name;
@@ -74,15 +84,18 @@ TEST(HeadlessFightTest, AScriptedKeyboardPlayerBothWinsAndLoses) {
   int wins = 0, losses = 0, guarded = 0;
   for (uint64_t seed = 1; seed <= 5; ++seed) {
     SCOPED_TRACE(seed);
-    BoutOptions o;
-    o.red = Corner::Keyboard;
-    o.blue = Corner::Computer;
-    o.health = 50.0f;
-    o.redLook = static_cast<int>(seed % 15);
-    o.blueLook = static_cast<int>((seed + 5) % 15);
-    WatchFight w(content(), seed, 1, o);
-    auto& keys = w.world().create("Keyboard").addComponent<game::ScriptedBoxer>();
-    keys.Fighter = w.bout().red.stats;
+    const int look = static_cast<int>(seed % 15);
+    game::SceneWatchOptions o;
+    o.player = PlayerCorner::Keyboard;
+    o.configure = [look, seed](game::GamePlayScene& s) {
+      engine::World& w = s.director->world();
+      chooseLooks(w, look, static_cast<int>((seed + 5) % 15));
+      s.setup->HealthPlayer = s.setup->HealthEnemy = 50.0f;
+      s.setup->StamnaPlayer = s.setup->StamnaEnemy = 100.0f;
+      auto& keys = w.create("Keyboard").addComponent<game::ScriptedBoxer>();
+      keys.Fighter = s.playerRigs[static_cast<std::size_t>(look)].stats;
+    };
+    SceneWatch w(content(), seed, 1, "", o);
     const game::FightReport& r = w.run();
     EXPECT_GT(r.fighters[0].landed, 0) << "the player's presses reach the fighter";
     guarded += r.fighters[1].blocked;

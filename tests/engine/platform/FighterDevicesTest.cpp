@@ -1,6 +1,6 @@
 // A fighter steered by a real device path: SDL's virtual game controller through the event
-// pump into the input axes and buttons, which the keyboard step of the fighter's record reads;
-// and fingers pushed as SDL touch events driving the on-screen joystick.
+// pump into the input axes and buttons, which the keyboard step of the fight scene's player
+// reads; and fingers pushed as SDL touch events driving the on-screen joystick.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -18,9 +18,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
-#include "game/content/Bout.h"
 #include "game/content/FighterContent.h"
 #include "game/fighter/User_Stats.h"
+#include "game/fightscene/GameuiManager.h"
+#include "game/match/FKManage.h"
+#include "game/menu/MenuProgress.h"
+#include "game/scenes/GamePlayScene.h"
 #include "game/touch/LeftAndroidController.h"
 
 namespace {
@@ -33,11 +36,16 @@ TEST(FighterDevicesTest, VirtualPadSteersAndPunches) {
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
   game::FighterContent content(engine::assetsDir());
   engine::World world(7);
+  world.log().setStderr(false);
   world.addSystem(std::make_unique<engine::EventPump>(nullptr));
-  game::BoutOptions o;
-  o.red = game::Corner::Keyboard;
-  o.blue = game::Corner::Still;
-  game::Bout bout = game::Bout::build(world, content, o);
+  game::leaveProgressForFight(world.prefs());
+  game::GamePlayScene scene;
+  game::GamePlayScene::add(world, content, {}, [&scene](game::GamePlayScene& s) { scene = s; });
+  world.scenes().load(game::GamePlayScene::kName);
+  // The player's fighter reads the keyboard step once the round runs.
+  for (int i = 0; i < 60 * 60 && !(scene.fkManage && scene.fkManage->RoundStarted); ++i) frames(world, 1);
+  ASSERT_TRUE(scene.fkManage && scene.fkManage->RoundStarted) << "the round never started";
+  const game::FighterRig& red = scene.playerRigs[static_cast<std::size_t>(scene.setup->playerIndex())];
   auto* pump = world.system<engine::EventPump>();
 
   int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
@@ -47,24 +55,24 @@ TEST(FighterDevicesTest, VirtualPadSteersAndPunches) {
   ASSERT_NE(pad, nullptr) << SDL_GetError();
   frames(world, 30);
   ASSERT_EQ(pump->controllerCount(), 1);
-  EXPECT_EQ(bout.red.stats->Dir, 0.0f);
+  EXPECT_EQ(red.stats->Dir, 0.0f);
 
   // Stick to the left: the record's sideways intent follows the smoothed axis to -1.
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
   frames(world, 30);
-  EXPECT_LT(bout.red.stats->Dir, -0.9f);
+  EXPECT_LT(red.stats->Dir, -0.9f);
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
   frames(world, 30);
-  EXPECT_EQ(bout.red.stats->Dir, 0.0f);
+  EXPECT_EQ(red.stats->Dir, 0.0f);
 
   // A: a punch leaves the guard.
-  const std::string before = bout.red.animator->currentState().name;
+  const std::string before = red.animator->currentState().name;
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
   bool punched = false, attacking = false;
   for (int i = 0; i < 40; ++i) {
     frames(world, 1);
-    punched |= bout.red.stats->Punch;
-    attacking |= bout.red.animator->currentState().name != before;
+    punched |= red.stats->Punch;
+    attacking |= red.animator->currentState().name != before;
   }
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
   EXPECT_TRUE(punched);

@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/camera/CameraRig.h"
-#include "game/content/Bout.h"
+#include "game/content/FighterRig.h"
 #include "game/sound/SoundBank.h"
 #include "game/fighter/User_Stats.h"
 
@@ -27,12 +27,21 @@ class PunchTest : public ::testing::Test {
   PunchTest() {
     mixer = &world.addSystem(std::make_unique<engine::Mixer>(world));
     world.log().setStderr(false);
-    game::BoutOptions o;
-    o.red = o.blue = game::Corner::Still;
-    o.startDistance = game::FighterRigBuilder::kFightingDistance;
-    o.redLook = 11;  // both 1.77 m tall, so the lunge is the content's own
-    o.blueLook = 11 - 1;
-    bout = game::Bout::build(world, content_test::content(), o);
+    // Two player rigs (nobody steers them) at the fighting distance, under a camera rig that
+    // takes the shakes.
+    engine::GameObject& rigObject = world.create("CameraRig");
+    engine::GameObject& holder = world.create("MainCamHolder", rigObject);
+    engine::GameObject& camera = world.create("GameCamera", holder);
+    cameraRig = &rigObject.addComponent<game::CameraRig>();
+    cameraRig->MainCamHolder = &holder.transform();
+    cameraRig->GameCamera = &camera.transform();
+    const game::FighterRigBuilder builder(content_test::content());
+    const float half = game::FighterRigBuilder::kFightingDistance * 0.5f;
+    // Both 1.77 m tall, so the lunge is the content's own.
+    red = builder.build(world, {11, false, {0.0f, 0.0f, -half}, 0.0f, &rigObject.transform()});
+    blue = builder.build(world, {10, false, {0.0f, 0.0f, half}, 180.0f, &rigObject.transform()});
+    game::FighterRigBuilder::linkOpponents(red, blue);
+    for (game::FighterRig* r : {&red, &blue}) r->stats->Health = r->stats->Stamina = 100.0f;
     world.tick(kFrame);
   }
   const engine::VoiceRecord* played(std::string_view clip, std::size_t from = 0) const {
@@ -49,26 +58,28 @@ class PunchTest : public ::testing::Test {
 
   engine::World world;
   engine::Mixer* mixer = nullptr;
-  game::Bout bout;
+  game::FighterRig red;
+  game::FighterRig blue;
+  game::CameraRig* cameraRig = nullptr;
 };
 
 TEST_F(PunchTest, ALandedJabHurtsStaggersSoundsAndShakes) {
-  game::User_Stats& red = *bout.red.stats;
-  game::User_Stats& blue = *bout.blue.stats;
-  red.Punch = true;
+  game::User_Stats& redStats = *red.stats;
+  game::User_Stats& blueStats = *blue.stats;
+  redStats.Punch = true;
   world.tick(kFrame);
-  EXPECT_TRUE(bout.red.animator->getBool("Punch"));
-  red.Punch = false;
+  EXPECT_TRUE(red.animator->getBool("Punch"));
+  redStats.Punch = false;
 
   std::optional<glm::vec3> redAtImpact;
   for (int i = 0; i < 40 && !redAtImpact; ++i) {
-    const glm::vec3 before = bout.red.fighter->transform().position();
+    const glm::vec3 before = red.fighter->transform().position();
     world.tick(kFrame);
-    if (blue.Health < 100.0f) redAtImpact = before;
+    if (blueStats.Health < 100.0f) redAtImpact = before;
   }
   ASSERT_TRUE(redAtImpact) << "the jab never landed";
-  EXPECT_FLOAT_EQ(blue.Health, 100.0f - 4.0f);
-  EXPECT_FLOAT_EQ(red.Health, 100.0f);
+  EXPECT_FLOAT_EQ(blueStats.Health, 100.0f - 4.0f);
+  EXPECT_FLOAT_EQ(redStats.Health, 100.0f);
 
   const engine::VoiceRecord* hit = playedAny({SoundBank::kHitLight1, SoundBank::kHitLight2});
   ASSERT_NE(hit, nullptr);
@@ -81,39 +92,39 @@ TEST_F(PunchTest, ALandedJabHurtsStaggersSoundsAndShakes) {
   EXPECT_LT(swing->voiceId, hit->voiceId) << "the swing comes before the impact";
   EXPECT_FLOAT_EQ(swing->volume, 0.8f);
 
-  EXPECT_FLOAT_EQ(bout.cameraRig->ShakeAmount, 0.02f);
-  EXPECT_GT(bout.cameraRig->ShakeTimer, 0.0f);
+  EXPECT_FLOAT_EQ(cameraRig->ShakeAmount, 0.02f);
+  EXPECT_GT(cameraRig->ShakeTimer, 0.0f);
 
   world.tick(kFrame);
   world.tick(kFrame);
-  EXPECT_EQ(bout.blue.animator->currentState().name, "HitHead");
+  EXPECT_EQ(blue.animator->currentState().name, "HitHead");
   const engine::VoiceRecord* pain = played(SoundBank::kPain1);
   ASSERT_NE(pain, nullptr);
-  EXPECT_LT(glm::distance(*pain->position, bout.blue.fighter->transform().position()), 0.1f) << "the cry comes from the struck";
+  EXPECT_LT(glm::distance(*pain->position, blue.fighter->transform().position()), 0.1f) << "the cry comes from the struck";
 }
 
 TEST_F(PunchTest, AJabOnAGuardCostsStaminaOnly) {
-  game::User_Stats& red = *bout.red.stats;
-  game::User_Stats& blue = *bout.blue.stats;
-  blue.Block = true;
-  red.Punch = true;
+  game::User_Stats& redStats = *red.stats;
+  game::User_Stats& blueStats = *blue.stats;
+  blueStats.Block = true;
+  redStats.Punch = true;
   world.tick(kFrame);
-  red.Punch = false;
+  redStats.Punch = false;
   const engine::VoiceRecord* block = nullptr;
   float staminaDrop = 0.0f;
   for (int i = 0; i < 40 && !block; ++i) {
-    const float before = blue.Stamina;
+    const float before = blueStats.Stamina;
     world.tick(kFrame);
     block = playedAny({SoundBank::kBlock1, SoundBank::kBlock2});
-    staminaDrop = before - blue.Stamina;
+    staminaDrop = before - blueStats.Stamina;
   }
   ASSERT_NE(block, nullptr);
   EXPECT_FLOAT_EQ(block->volume, 1.0f);
   EXPECT_NEAR(staminaDrop, 3.0f * 4.0f, 1.0f) << "three times the jab's damage, less a step of regaining";
-  EXPECT_FLOAT_EQ(blue.Health, 100.0f);
-  EXPECT_FLOAT_EQ(bout.cameraRig->ShakeAmount, 0.0f);
+  EXPECT_FLOAT_EQ(blueStats.Health, 100.0f);
+  EXPECT_FLOAT_EQ(cameraRig->ShakeAmount, 0.0f);
   world.tick(kFrame);
-  EXPECT_NE(bout.blue.animator->currentState().name, "HitHead");
+  EXPECT_NE(blue.animator->currentState().name, "HitHead");
   EXPECT_EQ(playedAny({SoundBank::kHitLight1, SoundBank::kHitLight2, SoundBank::kPain1}), nullptr);
 }
 
