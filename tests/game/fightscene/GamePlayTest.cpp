@@ -113,6 +113,21 @@ TEST_F(GamePlayTest, ALossChangesNothingSaved) {
   EXPECT_FALSE(world->prefs().hasKey("Enemy"));
 }
 
+// Both fighters down in the same frame: the player's win, paid once, and only its screen.
+TEST_F(GamePlayTest, ADoubleKnockOutIsAWinAndShowsOnlyTheWinScreen) {
+  start(3);
+  while (!fk->RoundStarted) world->tick(kFrame);
+  playerStats().Health = 0.0f;
+  enemyStats().Health = 0.0f;
+  runToResults(30.0);
+  ASSERT_TRUE(resultsShown());
+  for (int k = 0; k < 60; ++k) world->tick(kFrame);
+  EXPECT_TRUE(ui->gameWinPanel->activeSelf());
+  EXPECT_FALSE(ui->GameFail->activeSelf());
+  EXPECT_EQ(pref("Coins"), 1100);
+  EXPECT_EQ(pref("Level"), 1);
+}
+
 TEST_F(GamePlayTest, PracticeShowsPraticeAndLastsForever) {
   preset = {{"Pratice", 1}, {"Level", 4}};
   start(7);
