@@ -183,6 +183,12 @@ TEST_F(GamePlayTest, WatchModeBoxesTheWholeSceneThrough) {
   EXPECT_GT(downAt, 10.0);
   EXPECT_GT(world->time().scaledTime, downAt + 5.0);
   EXPECT_TRUE(fk->playerwon == ui->gameWinPanel->activeSelf());
+  // Nobody plays a watched fight: no key help, no touch controls, no "YOU WIN".
+  EXPECT_EQ(world->findByName("KeyboardHelp", true), nullptr);
+  EXPECT_EQ(world->findByName("TouchControls", true), nullptr);
+  const engine::GameObject* panel = fk->playerwon ? ui->gameWinPanel : ui->GameFail;
+  const std::string winner = game::FKManage::upper(fk->playerwon ? fk->Player1Name : fk->Player2Name);
+  EXPECT_EQ(panel->transform().child(0)->gameObject().getComponent<engine::Text>()->text, winner + " WINS");
   EXPECT_EQ(pref("Level"), fk->playerwon ? 1 : 0);
   EXPECT_EQ(pref("Coins"), fk->playerwon ? 1100 : 100);
 }
