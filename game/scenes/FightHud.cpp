@@ -22,7 +22,7 @@ namespace {
 constexpr glm::vec4 kHealthFill{0.86f, 0.13f, 0.1f, 1.0f};
 constexpr glm::vec4 kStaminaFill{0.96f, 0.74f, 0.12f, 1.0f};
 const char* const kRatingNames[4] = {"PWR", "SPD", "DEF", "STA"};
-const char* const kResultRows[4] = {"PUNCHES LANDED", "KICKS LANDED", "BLOCKS", "ACCURACY %"};
+const char* const kResultRows[4] = {"BLOWS THROWN", "BLOWS LANDED", "BLOWS BLOCKED", "ACCURACY %"};
 
 // One side's bars, names, banner and ratings; side 0 is the player's (left), 1 the opponent's.
 void fighterPanel(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManage& fk, GameuiManager& ui, int side) {

@@ -108,6 +108,10 @@ TEST_F(GamePlayTest, ALossChangesNothingSaved) {
   const double seconds = runToResults();
   ASSERT_TRUE(ui->GameFail->activeSelf()) << "after " << seconds << " s";
   EXPECT_FALSE(ui->gameWinPanel->activeSelf());
+  // A player who pressed nothing threw nothing; the opponent's rows are its own blows.
+  EXPECT_EQ(ui->resultPlayer[0]->text, "0");
+  EXPECT_EQ(ui->resultPlayer[1]->text, "0");
+  EXPECT_NE(ui->ResultEnemy[1]->text, "0");
   EXPECT_EQ(pref("Coins"), 100);
   EXPECT_EQ(pref("Level"), 0);
   EXPECT_FALSE(world->prefs().hasKey("Enemy"));
