@@ -198,7 +198,8 @@ void World::runPhysicsSteps() {
   time_.inPhysicsStep = false;
   time_.deltaTime = frameDelta;
   time_.physicsStepsThisFrame = steps;
-  input_.endPhysics(steps);
+  // A press made while the clock stands (the pause) is for the paused screens, not the fight.
+  input_.endPhysics(steps, frameDelta == 0.0f && time_.timeScale == 0.0f);
 }
 
 void World::snapshotStepped(const std::vector<Component*>& list) {

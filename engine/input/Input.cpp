@@ -136,12 +136,22 @@ void Input::beginFrame(float dt) {
 
 void Input::beginPhysics() { inPhysics_ = true; }
 
-void Input::endPhysics(int stepsRun) {
+void Input::endPhysics(int stepsRun, bool clockStopped) {
   inPhysics_ = false;
-  if (stepsRun > 0) {
+  if (stepsRun > 0 || clockStopped) {
     keysDownPhysics_.clear();
     for (auto& [name, b] : buttons_) b.downForPhysics = false;
   }
+}
+
+void Input::consumeKey(std::string_view key) {
+  keysDownPhysics_.erase(std::string(key));
+  for (auto& [name, b] : buttons_)
+    for (const std::string& k : buttonKeys(name))
+      if (k == key) {
+        b.down = false;
+        b.downForPhysics = false;
+      }
 }
 
 bool Input::anyHeld(const std::vector<std::string>& keys) const {

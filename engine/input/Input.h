@@ -41,7 +41,9 @@ struct Touch {
 // held, or tapped, and no control of it is held now). Inside a physics step "went down" means:
 // went down since the last frame that ran a physics step, so that a press in a frame without a
 // physics step reaches the next physics step, every physics step of that frame sees it, and no
-// later one does. The same holds for getKeyDown and single controls.
+// later one does. The same holds for getKeyDown and single controls. Two exceptions: a press
+// made while the game clock stands (time scale 0, the pause) never reaches a physics step, and
+// a press the UI has taken (a submit on a focused button) reaches no physics step after it.
 class Input {
  public:
   Input();
@@ -84,12 +86,18 @@ class Input {
   // Keys that went down this frame (for remapping screens and navigation).
   const std::set<std::string, std::less<>>& keysDownThisFrame() const { return keysDownFrame_; }
 
+  // --- UI side. ---
+  // The UI has acted on this key's press: from now on this frame, and in every physics step
+  // to come, no button bound to it went down (held buttons stay held).
+  void consumeKey(std::string_view key);
+
   // --- World side. ---
   // Folds the queued device events into this frame's state and moves the smoothed axes.
   void beginFrame(float realDeltaSeconds);
-  // Before and after the frame's physics steps; stepsRun is how many ran.
+  // Before and after the frame's physics steps; stepsRun is how many ran, clockStopped that the
+  // game clock stood still (time scale 0) this frame.
   void beginPhysics();
-  void endPhysics(int stepsRun);
+  void endPhysics(int stepsRun, bool clockStopped = false);
 
  private:
   struct Queued {

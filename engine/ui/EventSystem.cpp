@@ -266,6 +266,9 @@ void EventSystem::navigate() {
   bool submit = false;
   for (const char* k : kSubmitKeys) submit = submit || down.count(k) != 0;
   if (!submit) return;
+  // The UI takes the key: Space on a button is no dodge as well.
+  for (const char* k : kSubmitKeys)
+    if (down.count(k)) world_->input().consumeKey(k);
   if (!selected_) {
     selectFirst();
     return;

@@ -189,7 +189,8 @@ TEST(Input, EveryPhysicsStepUpToTheFirstFrameThatRunsOneSeesAPress) {
       {"three steps all see it", {{3 * f, 1, 3, 3, 1}, {f, 1, 1, 0, 0}}},
       {"a tiny frame has no step: the next one sees it once", {{f / 4, 1, 0, 0, 1}, {f, 1, 1, 1, 0}, {f, 1, 1, 0, 0}}},
       {"slow motion", {{f, 0.25f, 0, 0, 1}, {f, 0.25f, 0, 0, 0}, {2 * f, 1, 2, 2, 0}, {f, 1, 1, 0, 0}}},
-      {"paused", {{f, 0, 0, 0, 1}, {f, 0, 0, 0, 0}, {f, 1, 1, 1, 0}, {f, 1, 1, 0, 0}}},
+      // The pause's screens see it; the fight never does, not even once it resumes.
+      {"paused", {{f, 0, 0, 0, 1}, {f, 0, 0, 0, 0}, {f, 1, 1, 0, 0}, {f, 1, 1, 0, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

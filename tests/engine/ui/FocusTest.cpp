@@ -94,6 +94,37 @@ TEST_F(Focus, SubmitClicksTheFocusedButtonOnly) {
   EXPECT_EQ(selectedName(), "Middle");
 }
 
+// Space on a focused button is that button's, and no dodge as well: a frame too short for a
+// physics step submits the button, and the next physics step does not see the press.
+class DodgeReader : public engine::Component {
+  ENGINE_COMPONENT(DodgeReader)
+ public:
+  int dodges = 0;
+
+ protected:
+  void onPhysicsStep() override { dodges += world().input().getButtonDown("Dodge"); }
+};
+
+TEST_F(Focus, AKeyTheUiTookReachesNoPhysicsStep) {
+  auto& reader = world.create("fighter").addComponent<DodgeReader>();
+  ui.setSelected(obj("Middle"));
+  device.key("Space", true);
+  frame(1.0f / 600.0f);
+  EXPECT_EQ(world.time().physicsStepsThisFrame, 0);
+  EXPECT_EQ(menu.clicks["Middle"], 1);
+  frame();
+  device.key("Space", false);
+  frame();
+  EXPECT_EQ(reader.dodges, 0);
+  // Without a focused button the same press is a dodge.
+  ui.setSelected(nullptr);
+  ui.firstSelected = nullptr;
+  ui.sendNavigationEvents = false;
+  device.key("Space", true);
+  frame();
+  EXPECT_EQ(reader.dodges, 1);
+}
+
 TEST_F(Focus, AHiddenSelectionIsClearedAndTheFirstElementComesBackOnAKey) {
   ui.firstSelected = obj("Left");
   ui.setSelected(obj("Middle"));

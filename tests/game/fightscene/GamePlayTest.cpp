@@ -132,6 +132,27 @@ TEST_F(GamePlayTest, ADoubleKnockOutIsAWinAndShowsOnlyTheWinScreen) {
   EXPECT_EQ(pref("Level"), 1);
 }
 
+// A punch pressed while the fight is paused is the pause's, not the fighter's: no blow comes
+// when the fight resumes.
+TEST_F(GamePlayTest, APressDuringThePauseThrowsNothingOnResume) {
+  start(4);
+  world->input().setBindings(engine::InputBindings::fromFile(engine::assetsDir() + "/input/bindings.json"));
+  engine::InjectionDevice keys(world->input());
+  while (!fk->RoundStarted) world->tick(kFrame);
+  fk->Enemy->getComponent<game::AIControlInput>()->enabled = false;
+  ui->PauseBtnClick();
+  world->tick(kFrame);
+  keys.key("J", true);
+  world->tick(kFrame);
+  keys.key("J", false);
+  world->tick(kFrame);
+  ui->ResumeBtnClick();
+  for (int k = 0; k < 60; ++k) {
+    world->tick(kFrame);
+    ASSERT_FALSE(playerStats().Punch) << "frame " << k << " after the resume";
+  }
+}
+
 TEST_F(GamePlayTest, PracticeShowsPraticeAndLastsForever) {
   preset = {{"Pratice", 1}, {"Level", 4}};
   start(7);
