@@ -13,8 +13,14 @@ struct Time {
   float unscaledDeltaTime = 0.0f;
   // Game seconds of one physics step (default 1/60).
   float fixedDeltaTime = 1.0f / 60.0f;
-  // Factor from real to game time, 0 or more (0 pauses game time).
+  // Factor from real to game time, 0 or more (0 stops game time; slow motion sets 0.5).
   float timeScale = 1.0f;
+  // The pause: while set, game time stands still whatever timeScale says, and timeScale (a
+  // slow motion begun or ended meanwhile) takes effect again once it is cleared. The pause and
+  // the slow motion so never undo each other. Every scene load clears it and sets timeScale 1.
+  bool paused = false;
+  // The factor this frame runs at: 0 while paused, else timeScale.
+  float effectiveScale() const { return paused ? 0.0f : timeScale; }
   // Real seconds one frame may count at most; a longer stall counts as this much.
   float maxFrameTime = 0.25f;
   // Physics steps one frame may run at most; game time beyond them is dropped.

@@ -199,7 +199,7 @@ void World::runPhysicsSteps() {
   time_.deltaTime = frameDelta;
   time_.physicsStepsThisFrame = steps;
   // A press made while the clock stands (the pause) is for the paused screens, not the fight.
-  input_.endPhysics(steps, frameDelta == 0.0f && time_.timeScale == 0.0f);
+  input_.endPhysics(steps, frameDelta == 0.0f && time_.effectiveScale() == 0.0f);
 }
 
 void World::snapshotStepped(const std::vector<Component*>& list) {
@@ -415,6 +415,12 @@ void World::flushDestroyed() {
 void World::completeSceneLoad() {
   const SceneManager::Entry* e = scenes_.takeDue();
   if (!e) return;
+  // A scene starts at full speed, whatever pause or slow motion the old one left: this frame,
+  // the new scene's first, already runs at 1.
+  time_.paused = false;
+  time_.timeScale = 1.0f;
+  time_.scaledTime += time_.unscaledDeltaTime - time_.deltaTime;
+  time_.deltaTime = time_.unscaledDeltaTime;
   const std::size_t oldCount = objects_.size();
   for (std::size_t i = 0; i < oldCount; ++i) {
     GameObject& o = *objects_[i];
@@ -448,7 +454,7 @@ void World::tick(float realSeconds) {
   if (!(time_.timeScale >= 0.0f) || !std::isfinite(time_.timeScale)) time_.timeScale = 0.0f;
   ++time_.frameCount;
   time_.unscaledDeltaTime = real;
-  time_.deltaTime = real * time_.timeScale;
+  time_.deltaTime = real * time_.effectiveScale();
   time_.scaledTime += time_.deltaTime;
   time_.realTime += real;
 

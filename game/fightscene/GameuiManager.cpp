@@ -239,22 +239,25 @@ void GameuiManager::gameFailed() {
 void GameuiManager::PauseBtnClick() {
   show(GamePause, true);
   show(Audiance, false);
-  world().time().timeScale = 0.0f;
+  // Game time stops over whatever scale runs: a knock-out's slow motion goes on after it.
+  world().time().paused = true;
 }
 
 void GameuiManager::ResumeBtnClick() {
-  world().time().timeScale = 1.0f;
+  world().time().paused = false;
   show(GamePause, false);
   show(Audiance, true);
 }
 
 void GameuiManager::ClickRestart() {
+  world().time().paused = false;
   world().time().timeScale = 1.0f;
   show(loadingPanel, true);
   invoke("Restart", kSceneChangeDelay);
 }
 
 void GameuiManager::ClickHome() {
+  world().time().paused = false;
   world().time().timeScale = 1.0f;
   show(loadingPanel, true);
   invoke("menue", kSceneChangeDelay);

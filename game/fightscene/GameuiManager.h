@@ -88,7 +88,8 @@ class GameuiManager : public engine::Component {
   void gameCompleat();
   // The loss screen; the saved progress is not changed.
   void gameFailed();
-  // Pause: time scale 0, pause panel shown, crowd hidden. Resume undoes it.
+  // Pause: game time stops (Time::paused, over any slow motion), pause panel shown, crowd
+  // hidden. Resume undoes it, and a slow motion under way goes on.
   void PauseBtnClick();
   void ResumeBtnClick();
   // Time scale 1, loading screen, and 4 game seconds later the fight scene again / the menu.

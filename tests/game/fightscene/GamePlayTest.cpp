@@ -153,6 +153,35 @@ TEST_F(GamePlayTest, APressDuringThePauseThrowsNothingOnResume) {
   }
 }
 
+// The pause, the knock-out's slow motion and scene loads all set the clock. Whatever falls in
+// one frame, game time stands while the pause is up, the slow motion runs its 1.7 game seconds
+// once the fight resumes, and a scene loaded starts at full speed.
+TEST_F(GamePlayTest, ThePauseTheSlowMotionAndSceneLoadsCompose) {
+  start(5);
+  while (!fk->RoundStarted) world->tick(kFrame);
+  enemyStats().Health = 0.0f;  // knocked out in the frame the player pauses
+  ui->PauseBtnClick();
+  world->tick(kFrame);
+  const double stood = world->time().scaledTime;
+  for (int k = 0; k < 120; ++k) world->tick(kFrame);
+  EXPECT_EQ(world->time().scaledTime, stood);
+  ui->ResumeBtnClick();
+  EXPECT_EQ(world->time().effectiveScale(), 0.5f);
+  const double slowFrom = world->time().scaledTime;
+  while (world->time().timeScale != 1.0f && world->time().scaledTime < slowFrom + 10.0) world->tick(kFrame);
+  EXPECT_NEAR(world->time().scaledTime - slowFrom, 1.7, 0.02);
+
+  // A scene loaded while the old one was paused in slow motion (a restart or a return home
+  // whose frame also brought a knock-out and a focus loss) runs at 1 from its first frame.
+  world->time().timeScale = 0.5f;
+  world->time().paused = true;
+  world->scenes().load("GamePlay");
+  world->tick(kFrame);
+  EXPECT_EQ(world->time().timeScale, 1.0f);
+  EXPECT_FALSE(world->time().paused);
+  EXPECT_EQ(world->time().deltaTime, kFrame);
+}
+
 TEST_F(GamePlayTest, PracticeShowsPraticeAndLastsForever) {
   preset = {{"Pratice", 1}, {"Level", 4}};
   start(7);
@@ -284,13 +313,13 @@ TEST_F(GamePlayTest, PauseFromTheButtonEscapeAndFocusLoss) {
   };
   tap("PauseButton");
   EXPECT_TRUE(ui->paused());
-  EXPECT_EQ(world->time().timeScale, 0.0f);
+  EXPECT_EQ(world->time().effectiveScale(), 0.0f);
   const std::string clock = fk->Timer->text;
   for (int k = 0; k < 120; ++k) world->tick(kFrame);
   EXPECT_EQ(fk->Timer->text, clock);
   tap("Resume");
   EXPECT_FALSE(ui->paused());
-  EXPECT_EQ(world->time().timeScale, 1.0f);
+  EXPECT_EQ(world->time().effectiveScale(), 1.0f);
 
   touch.back();
   world->tick(kFrame);
@@ -316,7 +345,7 @@ TEST_F(GamePlayTest, PauseFromTheButtonEscapeAndFocusLoss) {
   // Restart from the pause: time runs at once, and 4 s later the scene is loaded again.
   const int loads = world->scenes().loadsCompleted();
   tap("Restart");
-  EXPECT_EQ(world->time().timeScale, 1.0f);
+  EXPECT_EQ(world->time().effectiveScale(), 1.0f);
   for (int k = 0; k < 250; ++k) world->tick(kFrame);
   EXPECT_EQ(world->scenes().loadsCompleted(), loads + 1);
   EXPECT_EQ(world->scenes().activeName(), "GamePlay");

@@ -15,14 +15,14 @@ using PauseTest = MatchFixture;
 TEST_F(PauseTest, StopsGameTimeAndHidesTheCrowdUntilResumed) {
   run();
   ui->PauseBtnClick();
-  EXPECT_EQ(world.time().timeScale, 0.0f);
+  EXPECT_EQ(world.time().effectiveScale(), 0.0f);
   EXPECT_TRUE(pausePanel->activeSelf());
   EXPECT_FALSE(crowd->activeSelf());
   const float wait = fk->WaitTimer;
   run(120);
   EXPECT_EQ(fk->WaitTimer, wait);
   ui->ResumeBtnClick();
-  EXPECT_EQ(world.time().timeScale, 1.0f);
+  EXPECT_EQ(world.time().effectiveScale(), 1.0f);
   EXPECT_FALSE(pausePanel->activeSelf());
   EXPECT_TRUE(crowd->activeSelf());
   run();
@@ -42,7 +42,7 @@ TEST_F(PauseTest, RestartAndHomeChangeSceneFourGameSecondsLater) {
     ui->PauseBtnClick();
     ASSERT_TRUE(ui->sendMessage(c.button));
     // Time runs again at once; the pause panel stays under the loading screen.
-    EXPECT_EQ(world.time().timeScale, 1.0f);
+    EXPECT_EQ(world.time().effectiveScale(), 1.0f);
     EXPECT_TRUE(loadingPanel->activeSelf());
     EXPECT_TRUE(pausePanel->activeSelf());
     run(239);
@@ -88,17 +88,17 @@ TEST_F(Shortcuts, EscapeAndStartToggleThePause) {
     SCOPED_TRACE(key);
     press(key);
     EXPECT_TRUE(pausePanel->activeSelf());
-    EXPECT_EQ(world.time().timeScale, 0.0f);
+    EXPECT_EQ(world.time().effectiveScale(), 0.0f);
     press(key);
     EXPECT_FALSE(pausePanel->activeSelf());
-    EXPECT_EQ(world.time().timeScale, 1.0f);
+    EXPECT_EQ(world.time().effectiveScale(), 1.0f);
   }
 }
 
 TEST_F(Shortcuts, LosingFocusPausesAndRegainingItDoesNotResume) {
   ASSERT_TRUE(shortcuts->sendMessage("OnApplicationFocus", engine::MessageArg::ofInt(0)));
   EXPECT_TRUE(pausePanel->activeSelf());
-  EXPECT_EQ(world.time().timeScale, 0.0f);
+  EXPECT_EQ(world.time().effectiveScale(), 0.0f);
   shortcuts->sendMessage("OnApplicationFocus", engine::MessageArg::ofInt(1));
   EXPECT_TRUE(pausePanel->activeSelf());
 }
@@ -108,7 +108,7 @@ TEST_F(Shortcuts, DoNothingOverTheResultsOrTheLoadingScreen) {
   press("Escape");
   shortcuts->sendMessage("OnApplicationFocus", engine::MessageArg::ofInt(0));
   EXPECT_FALSE(pausePanel->activeSelf());
-  EXPECT_EQ(world.time().timeScale, 1.0f);
+  EXPECT_EQ(world.time().effectiveScale(), 1.0f);
 }
 
 }  // namespace

@@ -25,12 +25,13 @@ class IntroShots : public MatchFixture, public ::testing::WithParamInterface<Sho
 // follows it, the third 3 game seconds after the frame that follows the second.
 TEST_P(IntroShots, ComeThreeGameSecondsApart) {
   const ShotCase& c = GetParam();
-  configure = [](MatchFixture& f) {
+  configure = [&c](MatchFixture& f) {
     f.fk->CinemeticStart = true;
     f.fk->MatchStarted = true;
     f.fk->WaitTimer = 1000.0f;  // no round: the shots alone decide the lens and the screen
+    // A scene starts at full speed; the slow motion is set once it is built.
+    f.world.time().timeScale = c.timeScale;
   };
-  world.time().timeScale = c.timeScale;
   run();
   // The first shot is taken in the director's own frame step, before that step eases the
   // staging transform above the camera by a hundredth.
