@@ -100,7 +100,8 @@ int WindowRunner::run(engine::World& world, std::ostream& err, const std::functi
     if (auto* ui = world.system<engine::EventSystem>()) ui->setScreenSize(glm::vec2(window_->drawableSize()));
     if (beforeFrame) beforeFrame(world);
     world.tick(dt);
-    if (pump && pump->quitRequested()) return 0;
+    // A quit asked during the frame waits for its end, so the store has written what it changed.
+    if (world.quitRequested() || (pump && pump->quitRequested())) return 0;
     // Only the frame asked for needs drawing when the run makes a picture.
     if (!shot || frame == frames) drawFrame(world, clock);
     if (shot && frame == frames) {

@@ -52,8 +52,8 @@ class WindowRunner {
   // Mixer (a failure is the mixer's one warning, and the game plays silent), and gives its UI
   // the window's size. The world must outlive the runner's use of it.
   void attach(engine::World& world);
-  // Runs frames until the window closes, the frame count is reached or the screenshot is
-  // written; beforeFrame, when given, runs before each tick. Returns the exit status: 0, or 1
+  // Runs frames until the window closes or the world's quit is requested (the frame in which
+  // it was asked runs to its end), the frame count is reached or the screenshot is written; beforeFrame, when given, runs before each tick. Returns the exit status: 0, or 1
   // when the screenshot cannot be written (err says why). Calls attach() when not done yet.
   int run(engine::World& world, std::ostream& err, const std::function<void(engine::World&)>& beforeFrame = {});
 
