@@ -20,7 +20,7 @@ constexpr int kMaxDestroyRounds = 16;
 uint64_t presentationSeed(uint64_t seed) { return seed ^ 0x7C3A5E1F92D4B86Bull; }
 }  // namespace
 
-World::World(uint64_t seed) : random_(seed), presentationRandom_(presentationSeed(seed)) {
+World::World(uint64_t seed) : scenes_(&log_), random_(seed), presentationRandom_(presentationSeed(seed)) {
   prefs_.setReport([this](const std::string& what) { log_.warning(what); });
 }
 
