@@ -49,13 +49,14 @@ class SceneManager {
   std::shared_ptr<AsyncLoad> loadAsync(std::string_view name);
   std::shared_ptr<AsyncLoad> loadAsync(int buildIndex);
 
-  // The scene last activated (-1 and "" before any).
+  // The scene last activated (-1 and "" before any); a scene is active from the start of its
+  // build.
   int activeIndex() const { return active_; }
   std::string activeName() const;
   bool hasScene(std::string_view name) const;
   bool hasScene(int buildIndex) const;
   std::size_t sceneCount() const { return scenes_.size(); }
-  // How many scene loads have completed.
+  // How many scene loads have completed (counted from the start of each build).
   int loadsCompleted() const { return loads_; }
 
  private:

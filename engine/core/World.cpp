@@ -420,6 +420,9 @@ void World::completeSceneLoad() {
     if (!o.destroyed_ && !o.transform().parent() && !o.survivesSceneChange_) destroyNow(o);
   }
   sweepEnded();
+  // Active from the start of its build, so that what the builder creates sees its own scene.
+  scenes_.activated(*e);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->onSceneLoad(*this, e->index, e->name);
 
   const std::size_t firstNew = components_.size();
   struct Building {
@@ -431,7 +434,6 @@ void World::completeSceneLoad() {
     Building building(buildDepth_);
     e->builder(*this);
   }
-  scenes_.activated(*e);
   // Components added by the builder are created now that every field is set, in the order
   // they were added, wherever they sit (a builder may also add to a survivor).
   for (std::size_t i = firstNew; i < components_.size(); ++i) {

@@ -37,6 +37,8 @@ class WorldSystem {
   virtual void onPhase(World& world, FramePhase phase) = 0;
   // An object is about to be destroyed (its scene ended or it was destroyed): drop pointers.
   virtual void onObjectDestroyed(World&, GameObject&) {}
+  // A scene load is under way: the old scene has ended and this one is about to be built.
+  virtual void onSceneLoad(World&, int /*buildIndex*/, const std::string& /*name*/) {}
 };
 
 // The game world: scene objects, the frame loop, clocks, delayed calls, per-frame routines,
