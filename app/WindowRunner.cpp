@@ -7,6 +7,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
+#include "engine/platform/CrashListener.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/platform/SdlAudioOutput.h"
@@ -67,6 +68,7 @@ WindowRunner::~WindowRunner() = default;
 
 void WindowRunner::attach(engine::World& world) {
   attached_ = &world;
+  engine::CrashListener::instance().startListening(world);
   if (!world.system<engine::EventPump>()) world.addSystem(std::make_unique<engine::EventPump>(window_.get()));
   if (options_.screenshot.empty())
     if (auto* mixer = world.system<engine::Mixer>()) mixer->openOutput(std::make_unique<engine::SdlAudioOutput>());

@@ -159,6 +159,9 @@ void CrashListener::recordNonFatal(std::string_view line, Log& log) {
   constexpr std::size_t kNoteRoom = 96;
   if (nonFatalBytes_ + kNoteRoom >= kMaxNonFatalBytes) return;
   if (nonFatalPath_.empty()) nonFatalPath_ = folder_ + "/nonfatal-" + runStamp_ + ".txt";
+  // The folder may have been removed since the start; errors are rare enough to make sure.
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
   const int fd = ::open(nonFatalPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) {
     nonFatalFailed_ = true;
@@ -187,6 +190,7 @@ void CrashListener::recordNonFatal(std::string_view line, Log& log) {
 }
 
 void CrashListener::setHandler() {
+  ++handlerRequests_;
   prepareFolder(nullptr);
   modules_.refresh();
   if (handlerInstalled_) return;

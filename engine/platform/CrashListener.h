@@ -51,6 +51,8 @@ class CrashListener {
   // libraries the stack lines refer to is read afresh.
   void setHandler();
   bool handlerInstalled() const { return handlerInstalled_; }
+  // How many times setHandler() has been called in this process.
+  int handlerRequests() const { return handlerRequests_; }
 
   // The seed crash files show ("-" until set).
   void setSeed(std::uint64_t seed);
@@ -88,6 +90,7 @@ class CrashListener {
   std::size_t nonFatalBytes_ = 0;
   bool nonFatalFailed_ = false;
   bool handlerInstalled_ = false;
+  int handlerRequests_ = 0;
   CrashWatch* watch_ = nullptr;
   // Read by the handlers; kept preformatted here by the frame thread.
   FixedText<4096> crashPath_;

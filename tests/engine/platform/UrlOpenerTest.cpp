@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/AssetPaths.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/platform/SystemUrlOpener.h"
 #include "engine/platform/UrlPolicy.h"
@@ -97,6 +98,14 @@ TEST_F(UrlOpenerTest, ARefusalShowsTheAddressWithoutItsControlBytesAndAMissingPa
   fs::remove(page);
   EXPECT_FALSE(policy.check(engine::UrlPolicy::fileUrl(page.string()), &error));
   EXPECT_NE(error.find(page.string() + " is missing"), std::string::npos) << error;
+}
+
+TEST(UrlPolicyTest, TheShippedPrivacyPageMayBeOpened) {
+  engine::UrlPolicy shipped;
+  const std::string page = engine::assetsDir() + "/privacy/index.html";
+  shipped.allowFile(page);
+  std::string error;
+  EXPECT_TRUE(shipped.check(engine::UrlPolicy::fileUrl(page), &error)) << error;
 }
 
 TEST_F(UrlOpenerTest, AddressArrivesAsOneUntouchedArgument) {

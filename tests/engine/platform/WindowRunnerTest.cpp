@@ -94,10 +94,10 @@ TEST(WindowRunnerTest, AQuitAskedMidFrameEndsTheLoopAfterTheFrameSavedTheStore) 
   o.vsync = false;
   o.frames = 10;  // a loop that ignores the quit stops here instead of hanging
   WindowRunner runner(o);
+  enginetest::Probe::Calls calls;  // outlives the world, whose end calls onDestroy
   engine::World world;
   world.prefs().open(dir.string());
   buildScene(world);
-  enginetest::Probe::Calls calls;
   auto& quitter = world.create("Quitter").addComponent<enginetest::Probe>(calls, "quitter");
   world.create("Later").addComponent<enginetest::Probe>(calls, "later");
   quitter.atFrame = [&] {
