@@ -5,12 +5,15 @@
 
 #include "app/Options.h"
 #include "engine/anim/AssetError.h"
+#include "engine/core/World.h"
+#include "engine/platform/CrashListener.h"
 #include "game/content/FighterContent.h"
 #include "game/watch/SceneWatch.h"
 
 int runWatch(const Options& options, const std::string& assetsDir, uint64_t clockSeed, std::ostream& out, std::ostream& err) {
   const uint64_t seed = options.seed.value_or(clockSeed);
   err << "ringside: seed " << seed << "\n" << std::flush;
+  engine::CrashListener::instance().setSeed(seed);
   std::unique_ptr<game::FighterContent> content;
   try {
     content = std::make_unique<game::FighterContent>(assetsDir);
@@ -20,7 +23,9 @@ int runWatch(const Options& options, const std::string& assetsDir, uint64_t cloc
   }
   for (int fight = 1; fight <= options.fights; ++fight) {
     game::SceneWatch watch(*content, seed, fight, options.dataDir);
+    engine::CrashListener::instance().startListening(watch.world());
     out << watch.run().json() << "\n" << std::flush;
+    if (watch.world().quitRequested()) break;
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
+#include "engine/platform/CrashListener.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/platform/SdlAudioOutput.h"
@@ -67,6 +68,7 @@ WindowRunner::~WindowRunner() = default;
 
 void WindowRunner::attach(engine::World& world) {
   attached_ = &world;
+  engine::CrashListener::instance().startListening(world);
   if (!world.system<engine::EventPump>()) world.addSystem(std::make_unique<engine::EventPump>(window_.get()));
   if (options_.screenshot.empty())
     if (auto* mixer = world.system<engine::Mixer>()) mixer->openOutput(std::make_unique<engine::SdlAudioOutput>());
@@ -100,7 +102,8 @@ int WindowRunner::run(engine::World& world, std::ostream& err, const std::functi
     if (auto* ui = world.system<engine::EventSystem>()) ui->setScreenSize(glm::vec2(window_->drawableSize()));
     if (beforeFrame) beforeFrame(world);
     world.tick(dt);
-    if (pump && pump->quitRequested()) return 0;
+    // A quit asked during the frame waits for its end, so the store has written what it changed.
+    if (world.quitRequested() || (pump && pump->quitRequested())) return 0;
     // Only the frame asked for needs drawing when the run makes a picture.
     if (!shot || frame == frames) drawFrame(world, clock);
     if (shot && frame == frames) {

@@ -48,13 +48,15 @@ class WindowRunner {
   WindowRunner(const WindowRunner&) = delete;
   WindowRunner& operator=(const WindowRunner&) = delete;
 
-  // Hooks the world up: adds the event pump (unless it has one), opens the sound device on its
-  // Mixer (a failure is the mixer's one warning, and the game plays silent), and gives its UI
-  // the window's size. The world must outlive the runner's use of it.
+  // Hooks the world up: the crash listener follows it, the event pump is added (unless it has
+  // one), the sound device opens on its Mixer (a failure is the mixer's one warning, and the
+  // game plays silent), and its UI gets the window's size. The world must outlive the
+  // runner's use of it.
   void attach(engine::World& world);
-  // Runs frames until the window closes, the frame count is reached or the screenshot is
-  // written; beforeFrame, when given, runs before each tick. Returns the exit status: 0, or 1
-  // when the screenshot cannot be written (err says why). Calls attach() when not done yet.
+  // Runs frames until the window closes or the world's quit is requested (the frame in which
+  // it was asked runs to its end), the frame count is reached or the screenshot is written;
+  // beforeFrame, when given, runs before each tick. Returns the exit status: 0, or 1 when the
+  // screenshot cannot be written (err says why). Calls attach() when not done yet.
   int run(engine::World& world, std::ostream& err, const std::function<void(engine::World&)>& beforeFrame = {});
 
   engine::Window& window() { return *window_; }

@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "app/WatchMode.h"
 #include "engine/core/AssetPaths.h"
+#include "engine/platform/CrashListener.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     std::cout << Options::usage();
     return 0;
   }
+  // From here on a crash leaves a report in the state folder; the modes tell it the seed and
+  // the world to follow.
+  engine::CrashListener::instance().setHandler();
   // Only the seed comes from the clock; the game itself never reads it.
   const auto clockSeed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   if (options.headless) {
@@ -40,5 +44,6 @@ int main(int argc, char** argv) {
   }
   const uint64_t seed = options.seed.value_or(clockSeed);
   std::cerr << "ringside: seed " << seed << "\n";
+  engine::CrashListener::instance().setSeed(seed);
   return runGameInWindow(options, engine::assetsDir(), seed, std::cerr);
 }

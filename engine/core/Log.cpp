@@ -25,15 +25,16 @@ Log::Log() = default;
 Log::~Log() { closeFile(); }
 
 void Log::write(LogLevel level, std::string_view line) {
-  if (level < minLevel_) return;
-  if (toStderr_) {
+  if (toStderr_ && level >= stderrLevel_) {
     std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
     std::cerr << '\n';
   }
-  if (file_) writeFileLine(level, line);
-  // A listener may remove itself; iterate a copy.
-  auto snapshot = listeners_;
-  for (auto& [id, fn] : snapshot) fn(level, line);
+  if (file_ && level >= fileLevel_) writeFileLine(level, line);
+  if (listeners_.empty()) return;
+  // A listener may add or remove listeners; iterate a copy.
+  const std::vector<ListenerEntry> snapshot = listeners_;
+  for (const ListenerEntry& l : snapshot)
+    if (level >= l.minLevel) l.fn(level, line);
 }
 
 void Log::writeFileLine(LogLevel level, std::string_view line) {
@@ -90,14 +91,14 @@ void Log::closeFile() {
 
 void Log::setMaxFileBytes(std::uintmax_t bytes) { maxFileBytes_ = std::max<std::uintmax_t>(bytes, 1024); }
 
-int Log::addListener(Listener listener) {
-  int id = nextId_++;
-  listeners_.emplace_back(id, std::move(listener));
+int Log::addListener(Listener listener, LogLevel minLevel) {
+  const int id = nextId_++;
+  listeners_.push_back({id, minLevel, std::move(listener)});
   return id;
 }
 
 void Log::removeListener(int id) {
-  std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
+  std::erase_if(listeners_, [id](const ListenerEntry& l) { return l.id == id; });
 }
 
 }  // namespace engine

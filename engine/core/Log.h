@@ -12,10 +12,11 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 std::string_view logLevelName(LogLevel level);
 
-// The game's log. Every line at or above the minimum level goes to each listener and, when
-// enabled, to stderr and to the log file. Lines are written as given: the game's own lines (a
-// bare number, a warning text) come out exactly as the game wrote them, with no prefix, on
-// stderr and to listeners; the file puts the level in brackets before each line
+// The game's log. Each line goes to three kinds of sink, each with its own minimum level: stderr
+// (default Warning and up), the log file when one is open (default Info and up) and each
+// listener (the level given when it was added). Lines are written as given: the game's own
+// lines (a bare number, a warning text) come out exactly as the game wrote them, with no
+// prefix, on stderr and to listeners; the file puts the level in brackets before each line
 // ("[warning] Stick GameObject Does not have Event Trigger Attached to it").
 class Log {
  public:
@@ -32,10 +33,12 @@ class Log {
   void error(std::string_view line) { write(LogLevel::Error, line); }
   void write(LogLevel level, std::string_view line);
 
-  // Lines below this level are dropped (default Info).
-  void setMinLevel(LogLevel level) { minLevel_ = level; }
-  // Whether lines go to stderr (default true).
+  // Lines below this level stay off stderr (default Warning).
+  void setStderrLevel(LogLevel level) { stderrLevel_ = level; }
+  // Whether lines go to stderr at all (default true).
   void setStderr(bool on) { toStderr_ = on; }
+  // Lines below this level stay out of the file (default Info; Debug writes every line).
+  void setFileLevel(LogLevel level) { fileLevel_ = level; }
   // Appends to this file from now on, creating its folder; a file already past the size limit
   // is started afresh. Returns false (and says why on stderr) when it cannot be opened, in
   // which case the log goes on without a file.
@@ -50,12 +53,20 @@ class Log {
   void setMaxFileBytes(std::uintmax_t bytes);
   static constexpr std::uintmax_t kDefaultMaxFileBytes = 4u << 20;
 
-  // Returns an id for removeListener. Listeners are called in the order they were added.
-  int addListener(Listener listener);
+  // Calls listener with every line at minLevel or above (default: every line). Returns an id
+  // for removeListener. Listeners are called in the order they were added; one may add or
+  // remove listeners while it runs, which takes effect from the next line.
+  int addListener(Listener listener, LogLevel minLevel = LogLevel::Debug);
   void removeListener(int id);
 
  private:
-  LogLevel minLevel_ = LogLevel::Info;
+  struct ListenerEntry {
+    int id;
+    LogLevel minLevel;
+    Listener fn;
+  };
+  LogLevel stderrLevel_ = LogLevel::Warning;
+  LogLevel fileLevel_ = LogLevel::Info;
   bool toStderr_ = true;
   void writeFileLine(LogLevel level, std::string_view line);
 
@@ -64,7 +75,7 @@ class Log {
   std::uintmax_t maxFileBytes_ = kDefaultMaxFileBytes;
   std::uintmax_t fileBytes_ = 0;
   int nextId_ = 1;
-  std::vector<std::pair<int, Listener>> listeners_;
+  std::vector<ListenerEntry> listeners_;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 void SceneManager::add(int buildIndex, std::string name, SceneBuilder builder) {
@@ -21,16 +23,29 @@ std::string SceneManager::listScenes() const {
   return s.empty() ? "none" : s;
 }
 
-const SceneManager::Entry& SceneManager::byName(std::string_view name) const {
-  for (auto& e : scenes_)
-    if (e.name == name) return e;
-  throw std::out_of_range("no scene named \"" + std::string(name) + "\"; registered scenes: " + listScenes());
+void SceneManager::unknown(const std::string& what) const {
+  if (log_) log_->error("no scene " + what + " to load; registered scenes: " + listScenes() + "; the current scene stays");
 }
 
-const SceneManager::Entry& SceneManager::byIndex(int index) const {
+const SceneManager::Entry* SceneManager::byName(std::string_view name) const {
+  for (auto& e : scenes_)
+    if (e.name == name) return &e;
+  unknown("named \"" + std::string(name) + "\"");
+  return nullptr;
+}
+
+const SceneManager::Entry* SceneManager::byIndex(int index) const {
+  for (auto& e : scenes_)
+    if (e.index == index) return &e;
+  unknown("with build index " + std::to_string(index));
+  return nullptr;
+}
+
+// Pending requests name registered scenes only, and scenes are never removed.
+const SceneManager::Entry& SceneManager::registered(int index) const {
   for (auto& e : scenes_)
     if (e.index == index) return e;
-  throw std::out_of_range("no scene with build index " + std::to_string(index) + "; registered scenes: " + listScenes());
+  throw std::logic_error("scene " + std::to_string(index) + " vanished while a load of it was pending");
 }
 
 bool SceneManager::hasScene(std::string_view name) const {
@@ -51,13 +66,25 @@ std::string SceneManager::activeName() const {
   return "";
 }
 
-void SceneManager::load(std::string_view name) { pendingSync_ = byName(name).index; }
-void SceneManager::load(int buildIndex) { pendingSync_ = byIndex(buildIndex).index; }
+bool SceneManager::load(std::string_view name) {
+  const Entry* e = byName(name);
+  if (e) pendingSync_ = e->index;
+  return e != nullptr;
+}
 
-std::shared_ptr<AsyncLoad> SceneManager::loadAsync(std::string_view name) { return loadAsync(byName(name).index); }
+bool SceneManager::load(int buildIndex) {
+  const Entry* e = byIndex(buildIndex);
+  if (e) pendingSync_ = e->index;
+  return e != nullptr;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadAsync(std::string_view name) {
+  const Entry* e = byName(name);
+  return e ? loadAsync(e->index) : nullptr;
+}
 
 std::shared_ptr<AsyncLoad> SceneManager::loadAsync(int buildIndex) {
-  byIndex(buildIndex);
+  if (!byIndex(buildIndex)) return nullptr;
   auto op = std::make_shared<AsyncLoad>();
   op->index_ = buildIndex;
   pendingAsync_.push_back(op);
@@ -68,7 +95,7 @@ const SceneManager::Entry* SceneManager::takeDue() {
   if (pendingSync_ >= 0) {
     int idx = pendingSync_;
     pendingSync_ = -1;
-    return &byIndex(idx);
+    return &registered(idx);
   }
   // Asynchronous loads are readied one frame, activated a later one, oldest first.
   for (auto& op : pendingAsync_) {
@@ -82,7 +109,7 @@ const SceneManager::Entry* SceneManager::takeDue() {
       std::erase(pendingAsync_, taken);
       taken->progress_ = 1.0f;
       taken->done_ = true;
-      return &byIndex(taken->index_);
+      return &registered(taken->index_);
     }
     return nullptr;
   }

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Log;
 class World;
 
 using SceneBuilder = std::function<void(World&)>;
@@ -35,20 +36,27 @@ class SceneManager {
   // Registers a scene. Throws std::invalid_argument when the index or name is taken.
   void add(int buildIndex, std::string name, SceneBuilder builder);
 
-  // Loads a scene at the start of the next frame (replacing any earlier request). Throws
-  // std::out_of_range naming the scene and the registered ones when there is none such.
-  void load(std::string_view name);
-  void load(int buildIndex);
+  // Errors go to this log (the world's); without one they are dropped.
+  explicit SceneManager(Log* log = nullptr) : log_(log) {}
+
+  // Loads a scene at the start of the next frame (replacing any earlier request) and returns
+  // true. A name or index that is not registered logs an error naming it and the registered
+  // scenes, changes nothing (an earlier request stays) and returns false.
+  bool load(std::string_view name);
+  bool load(int buildIndex);
+  // Starts an asynchronous load; an unregistered scene logs the same error, starts nothing
+  // and gives nullptr.
   std::shared_ptr<AsyncLoad> loadAsync(std::string_view name);
   std::shared_ptr<AsyncLoad> loadAsync(int buildIndex);
 
-  // The scene last activated (-1 and "" before any).
+  // The scene last activated (-1 and "" before any); a scene is active from the start of its
+  // build.
   int activeIndex() const { return active_; }
   std::string activeName() const;
   bool hasScene(std::string_view name) const;
   bool hasScene(int buildIndex) const;
   std::size_t sceneCount() const { return scenes_.size(); }
-  // How many scene loads have completed.
+  // How many scene loads have completed (counted from the start of each build).
   int loadsCompleted() const { return loads_; }
 
  private:
@@ -58,13 +66,17 @@ class SceneManager {
     std::string name;
     SceneBuilder builder;
   };
-  const Entry& byName(std::string_view name) const;
-  const Entry& byIndex(int index) const;
+  // nullptr, after logging why, when there is none such.
+  const Entry* byName(std::string_view name) const;
+  const Entry* byIndex(int index) const;
+  const Entry& registered(int index) const;
+  void unknown(const std::string& what) const;
   std::string listScenes() const;
   // Called by the world at the start of a frame: returns the scene to build now, or nullptr.
   const Entry* takeDue();
   void activated(const Entry& e);
 
+  Log* log_;
   std::vector<Entry> scenes_;
   int pendingSync_ = -1;
   std::vector<std::shared_ptr<AsyncLoad>> pendingAsync_;

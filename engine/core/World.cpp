@@ -20,7 +20,7 @@ constexpr int kMaxDestroyRounds = 16;
 uint64_t presentationSeed(uint64_t seed) { return seed ^ 0x7C3A5E1F92D4B86Bull; }
 }  // namespace
 
-World::World(uint64_t seed) : random_(seed), presentationRandom_(presentationSeed(seed)) {
+World::World(uint64_t seed) : scenes_(&log_), random_(seed), presentationRandom_(presentationSeed(seed)) {
   prefs_.setReport([this](const std::string& what) { log_.warning(what); });
 }
 
@@ -427,6 +427,9 @@ void World::completeSceneLoad() {
     if (!o.destroyed_ && !o.transform().parent() && !o.survivesSceneChange_) destroyNow(o);
   }
   sweepEnded();
+  // Active from the start of its build, so that what the builder creates sees its own scene.
+  scenes_.activated(*e);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->onSceneLoad(*this, e->index, e->name);
 
   const std::size_t firstNew = components_.size();
   struct Building {
@@ -438,7 +441,6 @@ void World::completeSceneLoad() {
     Building building(buildDepth_);
     e->builder(*this);
   }
-  scenes_.activated(*e);
   // Components added by the builder are created now that every field is set, in the order
   // they were added, wherever they sit (a builder may also add to a survivor).
   for (std::size_t i = firstNew; i < components_.size(); ++i) {

@@ -37,6 +37,8 @@ class WorldSystem {
   virtual void onPhase(World& world, FramePhase phase) = 0;
   // An object is about to be destroyed (its scene ended or it was destroyed): drop pointers.
   virtual void onObjectDestroyed(World&, GameObject&) {}
+  // A scene load is under way: the old scene has ended and this one is about to be built.
+  virtual void onSceneLoad(World&, int /*buildIndex*/, const std::string& /*name*/) {}
 };
 
 // The game world: scene objects, the frame loop, clocks, delayed calls, per-frame routines,
@@ -107,6 +109,12 @@ class World {
   void tick(float realSeconds);
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  // Asks the frame loop to stop. The frame under way runs to its end (the preference store
+  // writes if anything changed); the runner then stops before the next frame. Asking again
+  // changes nothing; the request is never withdrawn.
+  void requestQuit() { quitRequested_ = true; }
+  // True once requestQuit() was called, by a component or by the window's close event.
+  bool quitRequested() const { return quitRequested_; }
 
   // --- Services ---
   SceneManager& scenes() { return scenes_; }
@@ -257,6 +265,7 @@ class World {
   uint64_t nextDelaySeq_ = 1;
   uint64_t nextRoutineId_ = 1;
   int buildDepth_ = 0;
+  bool quitRequested_ = false;
   int routineDepth_ = 0;          // routines running right now (a routine may start another)
   std::size_t unstarted_ = 0;     // created components not yet started (hidden ones included)
   // Created or shown since the last start pass; started before the next physics or frame step.

@@ -30,7 +30,10 @@ EventPump::~EventPump() {
 }
 
 void EventPump::onPhase(World& world, FramePhase phase) {
-  if (phase == FramePhase::Input) pump(world.input());
+  if (phase != FramePhase::Input) return;
+  pump(world.input());
+  // The close button ends the game the way a quit asked by a component does.
+  if (quitRequested_) world.requestQuit();
 }
 
 float EventPump::pixelScaleX() const {

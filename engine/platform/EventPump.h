@@ -21,7 +21,7 @@ class Window;
 //   touch fingers  -> pointer events with the finger's id (0, 1, ... in order of arrival)
 //   positions      -> screen pixels of the drawable (origin top left, y down)
 //   focus lost     -> Input::releaseAll, and hasFocus() reads false until it comes back
-//   quit request   -> quitRequested() reads true
+//   quit request   -> quitRequested() reads true, and the world's quitRequested() too
 // Owns the SDL events, game controller and joystick subsystems while it lives. The window may
 // be null (tests that only need devices); it must outlive the pump.
 class EventPump : public WorldSystem {
@@ -35,6 +35,8 @@ class EventPump : public WorldSystem {
   // Reads every pending SDL event into input now (onPhase calls this at FramePhase::Input).
   void pump(Input& input);
 
+  // The window's close event came (or requestQuit() was called); passed on to
+  // World::requestQuit() at the next FramePhase::Input.
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
   // False from a focus loss until the window is focused again: the game pauses on it.

@@ -4,10 +4,16 @@
 
 namespace engine {
 
-// Opens a web address in the user's browser through xdg-open, started with an argument
-// vector (the address never passes through a shell). Returns false, with the reason in
-// *error when given, for an address that is not http(s), or when xdg-open cannot be started.
-// Does not wait for the browser.
-bool openUrl(std::string_view url, std::string* error = nullptr);
+// Opens an address in the user's web browser. Backends: SystemUrlOpener (the browser, through
+// xdg-open) and RecordingUrlOpener (opens nothing, keeps what it was asked; headless runs and
+// tests). Both accept the same addresses (UrlPolicy).
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  // Opens url, or returns false with the reason in *error (when error is not null): a refused
+  // address names the rule it breaks; a failed start names what failed. Never waits for the
+  // browser. The caller logs the reason and can show the address as text instead.
+  virtual bool open(std::string_view url, std::string* error) = 0;
+};
 
 }  // namespace engine

@@ -29,24 +29,62 @@ struct LogFiles : testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 };
 
-TEST(Log, LevelsFilterAndListenersGetTheBareLine) {
+TEST_F(LogFiles, EachSinkKeepsItsOwnMinimumLevel) {
+  using L = engine::LogLevel;
+  struct Case {
+    L level;
+    bool toStderr, toFile, toListener, toErrorListener;
+  };
+  // Defaults: stderr Warning and up, the file Info and up, a listener every line unless it
+  // asked for less.
+  const Case cases[] = {
+      {L::Debug, false, false, true, false},
+      {L::Info, false, true, true, false},
+      {L::Warning, true, true, true, false},
+      {L::Error, true, true, true, true},
+  };
+  fs::create_directories(dir);
+  for (const Case& c : cases) {
+    const std::string name(engine::logLevelName(c.level));
+    const fs::path file = dir / (name + ".log");
+    engine::Log log;
+    ASSERT_TRUE(log.openFile(file.string()));
+    std::vector<std::string> heard, heardErrors;
+    log.addListener([&](L, std::string_view line) { heard.emplace_back(line); });
+    log.addListener([&](L, std::string_view line) { heardErrors.emplace_back(line); }, L::Error);
+    testing::internal::CaptureStderr();
+    log.write(c.level, "0.6666667");
+    const std::string err = testing::internal::GetCapturedStderr();
+    log.closeFile();
+    EXPECT_EQ(err, c.toStderr ? "0.6666667\n" : "") << name;
+    EXPECT_EQ(readFile(file), c.toFile ? "[" + name + "] 0.6666667\n" : "") << name;
+    EXPECT_EQ(heard, c.toListener ? std::vector<std::string>{"0.6666667"} : std::vector<std::string>{}) << name;
+    EXPECT_EQ(heardErrors, c.toErrorListener ? std::vector<std::string>{"0.6666667"} : std::vector<std::string>{})
+        << name;
+  }
+}
+
+TEST_F(LogFiles, SinkLevelsMoveAndAListenerCanBeRemoved) {
+  using L = engine::LogLevel;
+  fs::create_directories(dir);
+  const fs::path file = dir / "ringside.log";
   engine::Log log;
+  ASSERT_TRUE(log.openFile(file.string()));
+  log.setFileLevel(L::Debug);
+  log.setStderrLevel(L::Info);
+  std::vector<std::string> heard;
+  const int id = log.addListener([&](L, std::string_view line) { heard.emplace_back(line); }, L::Warning);
+  testing::internal::CaptureStderr();
+  log.debug("balance 0.5");
+  log.info("Reselecting first input");
   log.setStderr(false);
-  std::vector<std::string> lines;
-  int id = log.addListener([&](engine::LogLevel level, std::string_view line) {
-    lines.push_back(std::string(engine::logLevelName(level)) + ":" + std::string(line));
-  });
-  log.debug("hidden by default");
-  log.info("0.6666667");
-  log.warning("Stick GameObject Does not have Event Trigger Attached to it");
-  log.setMinLevel(engine::LogLevel::Error);
-  log.warning("dropped");
-  log.error("kept");
+  log.error("quiet");
   log.removeListener(id);
-  log.error("after removal");
-  EXPECT_EQ(lines, std::vector<std::string>({"info:0.6666667",
-                                             "warning:Stick GameObject Does not have Event Trigger Attached to it",
-                                             "error:kept"}));
+  log.warning("after removal");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Reselecting first input\n");
+  log.closeFile();
+  EXPECT_EQ(readFile(file), "[debug] balance 0.5\n[info] Reselecting first input\n[error] quiet\n[warning] after removal\n");
+  EXPECT_EQ(heard, std::vector<std::string>{"quiet"});
 }
 
 TEST_F(LogFiles, TheDefaultFileIsInTheStateFolderWithLevelPrefixes) {

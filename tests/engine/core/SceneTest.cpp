@@ -64,7 +64,36 @@ TEST_F(Scenes, LoadByNameOrIndexAtTheStartOfTheNextFrame) {
   EXPECT_EQ(world.objectCount(), 2u);
 }
 
-TEST_F(Scenes, UnknownOrTakenScenesAreErrorsThatNameThem) {
+TEST_F(Scenes, AnUnknownSceneIsLoggedByNameAndChangesNothing) {
+  world.log().setStderr(false);
+  std::vector<std::string> errors;
+  world.log().addListener([&](engine::LogLevel, std::string_view line) { errors.emplace_back(line); },
+                          engine::LogLevel::Error);
+  world.scenes().load("consent");
+  world.tick(kFrame);
+  ASSERT_TRUE(world.scenes().load("mainMenue"));
+  EXPECT_FALSE(world.scenes().load("mainMenu"));
+  EXPECT_FALSE(world.scenes().load(3));
+  EXPECT_EQ(world.scenes().loadAsync("Nope"), nullptr);
+  EXPECT_EQ(world.scenes().loadAsync(-1), nullptr);
+  EXPECT_EQ(errors, std::vector<std::string>({
+                        "no scene named \"mainMenu\" to load; registered scenes: 0 \"consent\", 1 \"mainMenue\", "
+                        "2 \"GamePlay\"; the current scene stays",
+                        "no scene with build index 3 to load; registered scenes: 0 \"consent\", 1 \"mainMenue\", "
+                        "2 \"GamePlay\"; the current scene stays",
+                        "no scene named \"Nope\" to load; registered scenes: 0 \"consent\", 1 \"mainMenue\", "
+                        "2 \"GamePlay\"; the current scene stays",
+                        "no scene with build index -1 to load; registered scenes: 0 \"consent\", 1 \"mainMenue\", "
+                        "2 \"GamePlay\"; the current scene stays",
+                    }));
+  EXPECT_NE(world.findByName("consent-child"), nullptr) << "the current scene goes on until the good request";
+  world.tick(kFrame);
+  world.tick(kFrame);
+  EXPECT_EQ(world.scenes().activeName(), "mainMenue") << "the earlier request stands, and no async load started";
+  EXPECT_EQ(world.scenes().loadsCompleted(), 2);
+}
+
+TEST_F(Scenes, ATakenIndexOrNameIsRefusedWithTheReason) {
   auto message = [](auto&& f) {
     try {
       f();
@@ -73,10 +102,6 @@ TEST_F(Scenes, UnknownOrTakenScenesAreErrorsThatNameThem) {
     }
     return std::string("no error");
   };
-  EXPECT_EQ(message([&] { world.scenes().load("mainMenu"); }),
-            "no scene named \"mainMenu\"; registered scenes: 0 \"consent\", 1 \"mainMenue\", 2 \"GamePlay\"");
-  EXPECT_NE(message([&] { world.scenes().load(3); }).find("no scene with build index 3"), std::string::npos);
-  EXPECT_NE(message([&] { world.scenes().loadAsync("Nope"); }).find("\"Nope\""), std::string::npos);
   EXPECT_NE(message([&] { world.scenes().add(1, "other", {}); }).find("already registered"), std::string::npos);
   EXPECT_NE(message([&] { world.scenes().add(5, "GamePlay", {}); }).find("already registered"), std::string::npos);
   world.tick(kFrame);

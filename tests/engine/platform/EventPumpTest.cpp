@@ -201,6 +201,7 @@ TEST_F(EventPumpTest, FocusLossReleasesEverythingAndRaisesTheFlag) {
   SDL_PushEvent(&e);
   frame();
   EXPECT_TRUE(pump->quitRequested());
+  EXPECT_TRUE(world.quitRequested()) << "the close button asks the world to quit";
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "tests/engine/core/Probe.h"
 
 namespace {
 
@@ -82,6 +84,33 @@ TEST(WindowRunnerTest, ScreenshotOfTheAskedFrameAtTheAskedSize) {
   WindowRunner second(bad);
   EXPECT_EQ(second.run(other, err), 1);
   EXPECT_NE(err.str().find("/nonexistent-folder/shot.png"), std::string::npos) << err.str();
+}
+
+TEST(WindowRunnerTest, AQuitAskedMidFrameEndsTheLoopAfterTheFrameSavedTheStore) {
+  const fs::path dir = fs::temp_directory_path() / ("ringside_quit_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  WindowRunOptions o;
+  o.size = {320, 180};
+  o.vsync = false;
+  o.frames = 10;  // a loop that ignores the quit stops here instead of hanging
+  WindowRunner runner(o);
+  enginetest::Probe::Calls calls;  // outlives the world, whose end calls onDestroy
+  engine::World world;
+  world.prefs().open(dir.string());
+  buildScene(world);
+  auto& quitter = world.create("Quitter").addComponent<enginetest::Probe>(calls, "quitter");
+  world.create("Later").addComponent<enginetest::Probe>(calls, "later");
+  quitter.atFrame = [&] {
+    if (world.time().frameCount != 3) return;
+    world.prefs().setInt("coins", 1000);
+    world.requestQuit();
+  };
+  std::ostringstream err;
+  EXPECT_EQ(runner.run(world, err), 0) << err.str();
+  EXPECT_EQ(world.time().frameCount, 3u);
+  EXPECT_EQ(enginetest::countOf(calls, "later.frame"), 3) << "the frame that asked ran to its end";
+  EXPECT_EQ(engine::PrefStore(dir.string()).getInt("coins"), 1000);
+  fs::remove_all(dir);
 }
 
 TEST(WindowRunnerTest, WatchModeInAWindowShowsTheFight) {
