@@ -44,12 +44,12 @@ namespace {
 constexpr glm::vec3 kShowSpot{0.0f, 0.0f, 0.0f};
 constexpr float kSkeletonHeight = 1.8f;  // the animation skeleton's standing height
 constexpr float kTurnDegreesPerSecond = 14.0f;
-// The main panel's wide shot from a corner, and the selection's close view from the front,
-// aimed past the fighter so it stands right of the buttons.
+// The main panel's wide shot from a corner, and the selection's view from the front, inside
+// the ropes, aimed beside the fighter so it stands between the buttons and the ratings.
 constexpr glm::vec3 kMainCameraAt{5.6f, 3.1f, 6.4f};
 constexpr glm::vec3 kMainCameraLook{-1.4f, 0.7f, 0.0f};
-constexpr glm::vec3 kFighterCameraAt{-0.75f, 1.2f, 3.6f};
-constexpr glm::vec3 kFighterCameraLook{-0.75f, 0.95f, 0.0f};
+constexpr glm::vec3 kFighterCameraAt{0.64f, 1.0f, 2.9f};
+constexpr glm::vec3 kFighterCameraLook{0.64f, 0.95f, 0.0f};
 
 const char* const kRatingCaptions[4] = {"POWER", "SPEED", "DEFENCE", "STAMINA"};
 constexpr glm::vec4 kRatingFill{0.35f, 0.7f, 0.95f, 1.0f};
@@ -122,21 +122,21 @@ void buildMainPanel(UiKit& kit, MainMenuScene& s, MainMenueManager& m) {
 }
 
 void ratings(UiKit& kit, engine::GameObject& p, MainMenueManager& m) {
-  auto& box = kit.element<engine::Image>(p, "Ratings", {1.0f, 1.0f}, {-40.0f, -40.0f}, {400.0f, 200.0f});
+  auto& box = kit.element<engine::Image>(p, "Ratings", {1.0f, 0.5f}, {-24.0f, 0.0f}, {280.0f, 190.0f});
   box.color = UiKit::kBackdrop;
   box.imageName = "rounded";
   box.raycastTarget = false;
   for (std::size_t k = 0; k < 4; ++k) {
-    const float y = 24.0f + 42.0f * static_cast<float>(k);
+    const float y = 22.0f + 40.0f * static_cast<float>(k);
     engine::GameObject& b = box.gameObject();
-    kit.label(b, std::string("Caption") + kRatingCaptions[k], {0.0f, 0.0f}, {20.0f, y}, {110.0f, 26.0f}, 20.0f,
+    kit.label(b, std::string("Caption") + kRatingCaptions[k], {0.0f, 0.0f}, {14.0f, y}, {96.0f, 24.0f}, 17.0f,
               kRatingCaptions[k], engine::TextAlign::Left);
-    engine::Slider& s = kit.bar(b, "Specifacations" + std::to_string(k + 1), {0.0f, 0.0f}, {134.0f, y + 6.0f},
-                                {190.0f, 14.0f}, kRatingFill);
+    engine::Slider& s = kit.bar(b, "Specifacations" + std::to_string(k + 1), {0.0f, 0.0f}, {110.0f, y + 6.0f},
+                                {110.0f, 12.0f}, kRatingFill);
     s.setRange(0.0f, 100.0f);
     m.Specifacations[k] = &s;
     m.TextSpecifacations[k] = &kit.label(b, "TextSpecifacations" + std::to_string(k + 1), {0.0f, 0.0f},
-                                         {336.0f, y}, {50.0f, 26.0f}, 22.0f, "", engine::TextAlign::Right);
+                                         {226.0f, y}, {42.0f, 24.0f}, 20.0f, "", engine::TextAlign::Right);
   }
 }
 
