@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/fighter/BlowTally.h"
 #include "game/fighter/User_Stats.h"
 #include "game/match/FKManage.h"
 #include "game/menu/MenuProgress.h"
@@ -27,14 +28,6 @@ constexpr float kSceneChangeDelay = 4.0f;
 constexpr const char* kPracticeText = "PRATICE";
 constexpr const char* kMenuScene = "mainMenue";
 
-// Random ranges [low, high) of the four result rows.
-struct RowRange {
-  int low, high;
-};
-constexpr std::array<RowRange, 4> kWinPlayer{{{40, 50}, {40, 50}, {10, 50}, {15, 50}}};
-constexpr std::array<RowRange, 4> kWinEnemy{{{15, 40}, {10, 50}, {10, 30}, {10, 40}}};
-constexpr std::array<RowRange, 4> kLossPlayer{{{10, 50}, {10, 50}, {10, 50}, {10, 50}}};
-constexpr std::array<RowRange, 4> kLossEnemy{{{30, 60}, {30, 60}, {30, 70}, {30, 70}}};
 
 void show(engine::GameObject* o, bool shown) {
   if (o) o->setActive(shown);
@@ -197,13 +190,27 @@ void GameuiManager::linkFighters() {
 
 // ---------------------------------------------------------------- end screens
 
-void GameuiManager::fillResults(bool win) {
-  const auto& player = win ? kWinPlayer : kLossPlayer;
-  const auto& enemy = win ? kWinEnemy : kLossEnemy;
-  for (std::size_t k = 0; k < 4; ++k)
-    setText(resultPlayer[k], engine::formatInt(world().random().rangeInt(player[k].low, player[k].high)));
-  for (std::size_t k = 0; k < 4; ++k)
-    setText(ResultEnemy[k], engine::formatInt(world().random().rangeInt(enemy[k].low, enemy[k].high)));
+std::array<int, 4> GameuiManager::resultRows(const BlowTally* own, const BlowTally* other) {
+  const int thrown = own ? own->thrown : 0;
+  const int landed = own ? own->landed : 0;
+  const int guarded = other ? other->blocked : 0;
+  // Whole per cent, rounded half up; no blow thrown is 0 %.
+  const int accuracy = thrown > 0 ? (200 * landed + thrown) / (2 * thrown) : 0;
+  return {thrown, landed, guarded, accuracy};
+}
+
+void GameuiManager::fillResults() {
+  auto tallyOf = [](const FKManage* fk, bool player) -> const BlowTally* {
+    const engine::GameObject* f = fk ? (player ? fk->LocalPlayer : fk->Enemy) : nullptr;
+    return f ? f->getComponent<BlowTally>() : nullptr;
+  };
+  const BlowTally* player = tallyOf(FKM, true);
+  const BlowTally* enemy = tallyOf(FKM, false);
+  const std::array<int, 4> mine = resultRows(player, enemy), theirs = resultRows(enemy, player);
+  for (std::size_t k = 0; k < 4; ++k) {
+    setText(resultPlayer[k], engine::formatInt(mine[k]));
+    setText(ResultEnemy[k], engine::formatInt(theirs[k]));
+  }
 }
 
 void GameuiManager::gameCompleat() {
@@ -212,7 +219,7 @@ void GameuiManager::gameCompleat() {
   if (ShowResult) return;
   show(Audiance, false);
   ShowResult = true;
-  fillResults(true);
+  fillResults();
   engine::PrefStore& prefs = world().prefs();
   PrefKeys::kCoins.write(prefs, savedInt(PrefKeys::kCoins, INT32_MIN, INT32_MAX - kWinCoins, false) + kWinCoins);
   const int32_t enemy = savedInt(PrefKeys::kEnemy, 0, kLastFighter, false);
@@ -226,7 +233,7 @@ void GameuiManager::gameFailed() {
   if (ShowResult) return;
   ShowResult = true;
   show(Audiance, false);
-  fillResults(false);
+  fillResults();
 }
 
 // ---------------------------------------------------------------- pause and navigation

@@ -16,6 +16,7 @@ class Text;
 namespace game {
 
 class FKManage;
+class BlowTally;
 class User_Stats;
 template <class T>
 class PrefKey;
@@ -78,7 +79,9 @@ class GameuiManager : public engine::Component {
   std::array<engine::Slider*, 4> SpecifacationEnemy{};
   std::array<engine::Text*, 4> SpecficText{};
   std::array<engine::Text*, 4> SpecficTextEnemy{};
-  // The result rows of both fighters (made-up numbers, drawn once per scene).
+  // The result rows of both fighters, filled once per scene from the fight's own tallies (the
+  // BlowTally on each fighter): blows thrown, blows landed, the other's blows this fighter's
+  // guard took, and the per cent of blows thrown that landed.
   std::array<engine::Text*, 4> resultPlayer{};
   std::array<engine::Text*, 4> ResultEnemy{};
   // Level label: "PRATICE" in practice, level + 1 from level 2 on, else the scene's text.
@@ -97,6 +100,9 @@ class GameuiManager : public engine::Component {
   void ClickRestart();
   void ClickHome();
 
+  // One fighter's four rows from its tally and its opponent's (a missing tally counts 0).
+  static std::array<int, 4> resultRows(const BlowTally* own, const BlowTally* other);
+
   // The rig indices the setup chose (valid once the setup has run).
   int32_t playerIndex() const { return a; }
   int32_t enemyIndex() const { return i; }
@@ -113,7 +119,7 @@ class GameuiManager : public engine::Component {
   void ratings();
   void chooseRigs();
   void linkFighters();
-  void fillResults(bool win);
+  void fillResults();
   // The saved int under key, corrected into [lo, hi]; says so in the log when report is set.
   int32_t savedInt(const PrefKey<int32_t>& key, int32_t lo, int32_t hi, bool report);
   // The saved real under key; an int stored there counts as its value.

@@ -320,8 +320,11 @@ void FKManage::MatchSetup() {
   engine::Component* ui = world().findObjectOfType("GameuiManager");
   if (!ui) return;
   auto bodyShown = [](const FighterParts& f) { return f.swap && f.swap->Deadbody && f.swap->Deadbody->activeSelf(); };
-  if (bodyShown(parts(Enemy, enemy_))) ui->sendMessage("gameCompleat");
-  if (bodyShown(parts(LocalPlayer, player_))) ui->sendMessage("gameFailed");
+  // Both down in the same moment is the player's win, paid as any win, and only its screen shows.
+  if (bodyShown(parts(Enemy, enemy_)))
+    ui->sendMessage("gameCompleat");
+  else if (bodyShown(parts(LocalPlayer, player_)))
+    ui->sendMessage("gameFailed");
 }
 
 void FKManage::EndRound() {

@@ -22,7 +22,7 @@ namespace {
 constexpr glm::vec4 kHealthFill{0.86f, 0.13f, 0.1f, 1.0f};
 constexpr glm::vec4 kStaminaFill{0.96f, 0.74f, 0.12f, 1.0f};
 const char* const kRatingNames[4] = {"PWR", "SPD", "DEF", "STA"};
-const char* const kResultRows[4] = {"PUNCHES LANDED", "KICKS LANDED", "BLOCKS", "ACCURACY %"};
+const char* const kResultRows[4] = {"BLOWS THROWN", "BLOWS LANDED", "BLOWS BLOCKED", "ACCURACY %"};
 
 // One side's bars, names, banner and ratings; side 0 is the player's (left), 1 the opponent's.
 void fighterPanel(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManage& fk, GameuiManager& ui, int side) {
@@ -83,15 +83,17 @@ void endScreens(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManage&
     return &p;
   };
   hud.winPanel = outcome("Win", "YOU WIN", {1.0f, 0.85f, 0.2f, 1.0f}, "NEXT FIGHT");
+  hud.winTitle = hud.winPanel->transform().child(0)->gameObject().getComponent<engine::Text>();
   kit.label(*hud.winPanel, "Reward", {0.5f, 0.0f}, {0.0f, 240.0f}, {600.0f, 36.0f}, 28.0f, "+1000 COINS");
   hud.failPanel = outcome("Fail", "YOU LOSE", {0.9f, 0.3f, 0.25f, 1.0f}, "RETRY");
+  hud.failTitle = hud.failPanel->transform().child(0)->gameObject().getComponent<engine::Text>();
 
   auto& rows = kit.element<engine::Image>(canvas, "ResultPanel", {0.5f, 0.5f}, {0.0f, 95.0f}, {640.0f, 250.0f});
   rows.color = {0.08f, 0.08f, 0.11f, 0.9f};
   rows.imageName = "rounded";
   hud.resultPanel = &rows.gameObject();
-  kit.label(*hud.resultPanel, "You", {0.5f, 0.0f}, {60.0f, 18.0f}, {120.0f, 26.0f}, 20.0f, "YOU");
-  kit.label(*hud.resultPanel, "Them", {0.5f, 0.0f}, {200.0f, 18.0f}, {140.0f, 26.0f}, 20.0f, "OPPONENT");
+  hud.playerHeader = &kit.label(*hud.resultPanel, "You", {0.5f, 0.0f}, {60.0f, 18.0f}, {120.0f, 26.0f}, 20.0f, "YOU");
+  hud.enemyHeader = &kit.label(*hud.resultPanel, "Them", {0.5f, 0.0f}, {200.0f, 18.0f}, {140.0f, 26.0f}, 20.0f, "OPPONENT");
   for (std::size_t k = 0; k < 4; ++k) {
     const float y = 64.0f + 44.0f * static_cast<float>(k);
     kit.label(*hud.resultPanel, "Row", {0.5f, 0.0f}, {-170.0f, y}, {260.0f, 30.0f}, 20.0f, kResultRows[k],
@@ -152,7 +154,7 @@ void controls(UiKit& kit, FightHud& hud, FKManage& fk) {
 
 }  // namespace
 
-FightHud FightHud::build(UiKit& kit, FKManage& fk, GameuiManager& ui) {
+FightHud FightHud::build(UiKit& kit, FKManage& fk, GameuiManager& ui, bool watch) {
   FightHud hud;
   hud.root = &kit.canvas("HUD");
   engine::GameObject& canvas = *hud.root;
@@ -164,7 +166,12 @@ FightHud FightHud::build(UiKit& kit, FKManage& fk, GameuiManager& ui) {
   ui.levennum = &kit.label(*hud.gameScreen, "Level", {0.5f, 0.0f}, {0.0f, 92.0f}, {160.0f, 26.0f}, 22.0f, "1");
   auto& pause = kit.button(*hud.gameScreen, "PauseButton", {0.5f, 0.0f}, {0.0f, 124.0f}, "II", ui, "PauseBtnClick");
   pause.size = {56.0f, 40.0f};
-  controls(kit, hud, fk);
+  if (watch) {
+    // Nobody plays a watched fight: no keys to explain, no controls to touch.
+    hud.keyboardHelp = hud.touchControls = &kit.group(*hud.gameScreen, "NoControls");
+  } else {
+    controls(kit, hud, fk);
+  }
   endScreens(kit, hud, canvas, fk, ui);
   fk.EndScreenUI = hud.endScreen;
   fk.GameScreenUI = hud.gameScreen;

@@ -2,6 +2,7 @@
 
 namespace engine {
 class GameObject;
+class Text;
 }
 
 namespace game {
@@ -26,10 +27,16 @@ struct FightHud {
   engine::GameObject* pausePanel = nullptr;
   engine::GameObject* resultPanel = nullptr;
   engine::GameObject* loadingPanel = nullptr;
+  // The outcome panels' titles ("YOU WIN", "YOU LOSE") and the result rows' headers.
+  engine::Text* winTitle = nullptr;
+  engine::Text* failTitle = nullptr;
+  engine::Text* playerHeader = nullptr;
+  engine::Text* enemyHeader = nullptr;
 
   // Builds the screens with kit, setting every UI link of fk and ui. Call it from the fight
-  // scene's builder.
-  static FightHud build(UiKit& kit, FKManage& fk, GameuiManager& ui);
+  // scene's builder. A watched fight (watch) has no keyboard help and no touch controls: both
+  // of the director's control links lead to one empty group.
+  static FightHud build(UiKit& kit, FKManage& fk, GameuiManager& ui, bool watch = false);
 };
 
 }  // namespace game

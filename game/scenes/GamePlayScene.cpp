@@ -160,10 +160,15 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   fk.StartUpRot = &cam.startUpRot->transform();
   fk.GamePos = kGameStaging;
   fk.GameRot = &cam.gameRot->transform();
-  if (settings.watch) s.director->addComponent<AutoPlayer>();
 
   UiKit kit(w);
-  s.hud = FightHud::build(kit, fk, ui).root;
+  const FightHud hud = FightHud::build(kit, fk, ui, settings.watch);
+  s.hud = hud.root;
+  if (settings.watch) {
+    AutoPlayer& autoPlayer = s.director->addComponent<AutoPlayer>();
+    autoPlayer.Titles = {hud.winTitle, hud.failTitle};
+    autoPlayer.Headers = {hud.playerHeader, hud.enemyHeader};
+  }
   ui.gameSetting = s.director;
   ui.Audiance = s.arena.crowd;
   for (FighterRig& r : s.playerRigs) ui.PlayerBoxers.push_back(r.root);

@@ -108,9 +108,28 @@ TEST_F(GamePlayTest, ALossChangesNothingSaved) {
   const double seconds = runToResults();
   ASSERT_TRUE(ui->GameFail->activeSelf()) << "after " << seconds << " s";
   EXPECT_FALSE(ui->gameWinPanel->activeSelf());
+  // A player who pressed nothing threw nothing; the opponent's rows are its own blows.
+  EXPECT_EQ(ui->resultPlayer[0]->text, "0");
+  EXPECT_EQ(ui->resultPlayer[1]->text, "0");
+  EXPECT_NE(ui->ResultEnemy[1]->text, "0");
   EXPECT_EQ(pref("Coins"), 100);
   EXPECT_EQ(pref("Level"), 0);
   EXPECT_FALSE(world->prefs().hasKey("Enemy"));
+}
+
+// Both fighters down in the same frame: the player's win, paid once, and only its screen.
+TEST_F(GamePlayTest, ADoubleKnockOutIsAWinAndShowsOnlyTheWinScreen) {
+  start(3);
+  while (!fk->RoundStarted) world->tick(kFrame);
+  playerStats().Health = 0.0f;
+  enemyStats().Health = 0.0f;
+  runToResults(30.0);
+  ASSERT_TRUE(resultsShown());
+  for (int k = 0; k < 60; ++k) world->tick(kFrame);
+  EXPECT_TRUE(ui->gameWinPanel->activeSelf());
+  EXPECT_FALSE(ui->GameFail->activeSelf());
+  EXPECT_EQ(pref("Coins"), 1100);
+  EXPECT_EQ(pref("Level"), 1);
 }
 
 TEST_F(GamePlayTest, PracticeShowsPraticeAndLastsForever) {
@@ -168,6 +187,12 @@ TEST_F(GamePlayTest, WatchModeBoxesTheWholeSceneThrough) {
   EXPECT_GT(downAt, 10.0);
   EXPECT_GT(world->time().scaledTime, downAt + 5.0);
   EXPECT_TRUE(fk->playerwon == ui->gameWinPanel->activeSelf());
+  // Nobody plays a watched fight: no key help, no touch controls, no "YOU WIN".
+  EXPECT_EQ(world->findByName("KeyboardHelp", true), nullptr);
+  EXPECT_EQ(world->findByName("TouchControls", true), nullptr);
+  const engine::GameObject* panel = fk->playerwon ? ui->gameWinPanel : ui->GameFail;
+  const std::string winner = game::FKManage::upper(fk->playerwon ? fk->Player1Name : fk->Player2Name);
+  EXPECT_EQ(panel->transform().child(0)->gameObject().getComponent<engine::Text>()->text, winner + " WINS");
   EXPECT_EQ(pref("Level"), fk->playerwon ? 1 : 0);
   EXPECT_EQ(pref("Coins"), fk->playerwon ? 1100 : 100);
 }

@@ -1,9 +1,11 @@
 // The end screens: a win counted once, the opponent moving on, a loss that changes nothing,
 // and both screens in one frame.
+#include <array>
 #include <set>
 #include <string>
 
 #include "engine/ui/Text.h"
+#include "game/fighter/BlowTally.h"
 #include "game/fightscene/GameuiManager.h"
 #include "tests/game/match/MatchFixture.h"
 
@@ -11,8 +13,6 @@ namespace match_test {
 namespace {
 
 using ResultsTest = MatchFixture;
-
-int number(const engine::Text* t) { return std::stoi(t->text); }
 
 TEST_F(ResultsTest, AWinCountsOnceHoweverOftenItIsCalled) {
   world.prefs().setInt("Coins", 100);
@@ -29,15 +29,23 @@ TEST_F(ResultsTest, AWinCountsOnceHoweverOftenItIsCalled) {
   EXPECT_TRUE(winPanel->activeSelf());
   EXPECT_TRUE(resultPanel->activeSelf());
   EXPECT_FALSE(crowd->activeSelf());
-  // The rows come from the win columns.
-  const int low[] = {40, 40, 10, 15}, high[] = {50, 50, 50, 50};
-  const int lowEnemy[] = {15, 10, 10, 10}, highEnemy[] = {40, 50, 30, 40};
+  // No blow was thrown: every row says so.
   for (std::size_t k = 0; k < 4; ++k) {
-    EXPECT_GE(number(resultPlayer[k]), low[k]);
-    EXPECT_LT(number(resultPlayer[k]), high[k]);
-    EXPECT_GE(number(resultEnemy[k]), lowEnemy[k]);
-    EXPECT_LT(number(resultEnemy[k]), highEnemy[k]);
+    EXPECT_EQ(resultPlayer[k]->text, "0");
+    EXPECT_EQ(resultEnemy[k]->text, "0");
   }
+}
+
+// The rows are the fight's own: thrown, landed, the other's blows this guard took, accuracy.
+TEST(ResultRows, AreTheFightsTallies) {
+  engine::World w;
+  game::BlowTally& mine = w.create("a").addComponent<game::BlowTally>();
+  game::BlowTally& theirs = w.create("b").addComponent<game::BlowTally>();
+  mine.thrown = 20, mine.landed = 12, mine.blocked = 3;
+  theirs.thrown = 3, theirs.landed = 2, theirs.blocked = 1;
+  EXPECT_EQ(game::GameuiManager::resultRows(&mine, &theirs), (std::array<int, 4>{20, 12, 1, 60}));
+  EXPECT_EQ(game::GameuiManager::resultRows(&theirs, &mine), (std::array<int, 4>{3, 2, 3, 67}));  // 66.7 rounds up
+  EXPECT_EQ(game::GameuiManager::resultRows(nullptr, nullptr), (std::array<int, 4>{0, 0, 0, 0}));
 }
 
 TEST_F(ResultsTest, TheLastOpponentLeadsToARandomOne) {
@@ -67,12 +75,7 @@ TEST_F(ResultsTest, ALossChangesNothingSaved) {
   EXPECT_FALSE(world.prefs().hasKey("Enemy"));
   EXPECT_TRUE(failPanel->activeSelf());
   EXPECT_FALSE(winPanel->activeSelf());
-  for (std::size_t k = 0; k < 4; ++k) {
-    EXPECT_GE(number(resultPlayer[k]), 10);
-    EXPECT_LT(number(resultPlayer[k]), 50);
-    EXPECT_GE(number(resultEnemy[k]), 30);
-    EXPECT_LT(number(resultEnemy[k]), k < 2 ? 60 : 70);
-  }
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(resultPlayer[k]->text, "0");
 }
 
 TEST_F(ResultsTest, BothScreensInOneFrameFillTheRowsOnce) {

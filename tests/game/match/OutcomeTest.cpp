@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fighters, Outcome,
     ::testing::Values(OutcomeCase{"OpponentDown", false, true, true, true, false, 1000, 1},
                       OutcomeCase{"PlayerDown", true, false, false, false, true, 0, 0},
-                      OutcomeCase{"BothDown", true, true, true, true, true, 1000, 1}),
+                      // Both down is the win, and only its screen shows.
+                      OutcomeCase{"BothDown", true, true, true, true, false, 1000, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BellCase {
