@@ -13,6 +13,7 @@
 #include "game/fighter/BlowTally.h"
 #include "game/fighter/User_Stats.h"
 #include "game/match/FKManage.h"
+#include "game/menu/MenuProgress.h"
 #include "game/menu/PrefKeys.h"
 
 namespace game {
@@ -130,8 +131,7 @@ void GameuiManager::chooseRigs() {
   const int32_t lastPlayer = std::max<int32_t>(0, static_cast<int32_t>(PlayerBoxers.size()) - 1);
   a = savedInt(PrefKeys::kPlayer, 0, std::min(kLastFighter, lastPlayer), true);
   const int32_t enemy = savedInt(PrefKeys::kEnemy, 0, kLastFighter, true);
-  i = kLastFighter - enemy;
-  if (i == a) i = kLastFighter + 1 - enemy;
+  i = opponentRigFor(a, enemy);
   const int32_t lastEnemy = static_cast<int32_t>(EnemyBoxer.size()) - 1;
   if (i > lastEnemy) {
     world().log().warning("GameuiManager: the scene has no opponent rig " + engine::formatInt(i) + " (it holds " +
@@ -174,6 +174,8 @@ void GameuiManager::linkFighters() {
     range(FKM->StaminaBar, HealthPlayer);
     range(FKM->HealthBar, HealthPlayer);
     FKM->Enemy = enemy;
+    if (i >= 0 && static_cast<std::size_t>(i) < EnemyNames.size())
+      FKM->RandomPlayerName = {EnemyNames[static_cast<std::size_t>(i)]};
     FKM->LocalPlayer = player;
   }
   if (enemyRig && EnemyPosition) {

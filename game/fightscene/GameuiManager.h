@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -56,6 +57,10 @@ class GameuiManager : public engine::Component {
   // Player rigs indexed by the saved fighter choice, opponent rigs by the opponent index.
   std::vector<engine::GameObject*> PlayerBoxers;
   std::vector<engine::GameObject*> EnemyBoxer;
+  // Optional: the name of each opponent rig, same index as EnemyBoxer. The setup makes the
+  // chosen rig's name the director's only RandomPlayerName, so the fight still draws a name
+  // and shows the rig's own; without an entry the director's list stays as the scene set it.
+  std::vector<std::string> EnemyNames;
   // Not read.
   engine::Transform* PlayerPosition = nullptr;
   // Where the opponent rig is placed; it then moves with the opponent.

@@ -39,9 +39,6 @@ constexpr float kEnemyCloseUpYaw = 225.0f;
 // Glove height between the fighters, for the glove touch.
 constexpr float kGloveHeight = 1.25f;
 
-// Opponent names drawn at random.
-const std::vector<std::string> kOpponentNames{"Rocco Vance", "Dex Marlowe", "Ivo Brandt", "Tariq Sol",
-                                              "Mara Quell", "Joss Harlan", "Kenji Arata", "Lyle Okafor"};
 
 // --- The parts of the scene.
 
@@ -101,7 +98,7 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
     s.playerRigs.push_back(builder.build(w, {look, settings.watch, kPlayerSpot, kPlayerYawDegrees, userCam, false}));
   // Rig 15 is met only by fighter 14 on a fresh start ("Enemy" 0), so it is somebody else.
   for (int index = 0; index <= static_cast<int>(kFighterCount); ++index) {
-    const int look = index < static_cast<int>(kFighterCount) ? index : 0;
+    const int look = opponentLook(index);
     s.enemyRigs.push_back(builder.build(w, {look, true, kEnemySpot, 180.0f, userCam, false}));
   }
   auto& ring = w.create("RingBounds").addComponent<Ring>();
@@ -150,7 +147,6 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   fk.FriendlyStart = true;
   fk.fistTarget1 = &fist1.transform();
   fk.fistTarget2 = &fist2.transform();
-  fk.RandomPlayerName = kOpponentNames;
   fk.CinemeticStart = true;
   fk.NumberOfRounds = 1;
   fk.PerRoundTime = kMinutesPerRound;
@@ -176,7 +172,10 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   ui.gameSetting = s.director;
   ui.Audiance = s.arena.crowd;
   for (FighterRig& r : s.playerRigs) ui.PlayerBoxers.push_back(r.root);
-  for (FighterRig& r : s.enemyRigs) ui.EnemyBoxer.push_back(r.root);
+  for (FighterRig& r : s.enemyRigs) {
+    ui.EnemyBoxer.push_back(r.root);
+    ui.EnemyNames.emplace_back(fighterLook(r.look).name);
+  }
   ui.PlayerPosition = &playerSpot.transform();
   ui.EnemyPosition = &enemySpot.transform();
   ui.EnemyCameraTracker = &enemyTracker.transform();
@@ -185,6 +184,8 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   ui.StamnaEnemy = ui.StamnaPlayer = kBaseStamina;
   return s;
 }
+
+int GamePlayScene::opponentLook(int rig) { return rig >= 0 && rig < static_cast<int>(kFighterCount) ? rig : 0; }
 
 void GamePlayScene::add(engine::World& world, const FighterContent& content, const GamePlaySettings& settings,
                         Built onBuilt) {

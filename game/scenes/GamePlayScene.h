@@ -54,6 +54,9 @@ struct GamePlayScene {
   // the scene. The fight starts when the first frame runs the setup, which reads the saved
   // progress.
   static GamePlayScene build(engine::World& world, const FighterContent& content, const GamePlaySettings& settings);
+  // The roster look (and so the name) of opponent rig 0..15: its own index, and look 0 for
+  // rig 15 (met only by fighter 14 on a fresh start). Any other index gives 0.
+  static int opponentLook(int rig);
   // Registers the scene as "GamePlay" under kBuildIndex. content must outlive world. onBuilt,
   // when given, gets every build's objects before any of them starts (where a runner or a
   // test reaches into the scene; the struct it is handed lasts while the scene does).

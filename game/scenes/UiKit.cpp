@@ -52,11 +52,11 @@ engine::Slider& UiKit::bar(engine::GameObject& parent, const std::string& name, 
 
 engine::Button& UiKit::button(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
                               glm::vec2 position, const std::string& caption, engine::Component& target,
-                              const char* message) const {
+                              const char* message, const engine::MessageArg& arg) const {
   auto& b = element<engine::Button>(parent, name, anchor, position, kButtonSize);
   b.imageName = "rounded";
   b.color = kAccent;
-  b.onClick.bind(target, message);
+  b.onClick.bind(target, message, arg);
   auto& t = label(b.gameObject(), "Caption", {0.5f, 0.5f}, {0.0f, 0.0f}, kButtonSize, kButtonText, caption);
   t.raycastTarget = false;
   return b;

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Messages.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/PanelFocus.h"
 
@@ -62,10 +63,11 @@ class UiKit {
   // A read-only bar (a slider nobody drags) filled in fill; mirrored fills from the right.
   engine::Slider& bar(engine::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                       glm::vec2 size, glm::vec4 fill, bool mirrored = false) const;
-  // A rounded button of kButtonSize with its caption, calling target's message on a click.
-  // Its four looks (normal, pointer over, pressed, focused) tint the accent colour.
+  // A rounded button of kButtonSize with its caption, calling target's message (with arg) on
+  // a click. Its four looks (normal, pointer over, pressed, focused) tint the accent colour.
   engine::Button& button(engine::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                         const std::string& caption, engine::Component& target, const char* message) const;
+                         const std::string& caption, engine::Component& target, const char* message,
+                         const engine::MessageArg& arg = {}) const;
   // A round on-screen button, 120 px, anchored at the bottom right: calls target's message
   // with 1 while a finger is down on it and with 0 when it lifts.
   engine::Image& touchButton(engine::GameObject& parent, const std::string& caption, glm::vec2 position,

@@ -1,0 +1,103 @@
+// The consent panel, the main panel and the selection panel with fighter 13, drawn offscreen
+// at 640x360 (RINGSIDE_MENU_IMAGE_SIZE=1280x720 draws them larger for a person to look at).
+// Each frame is written beside the test as a PNG.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <glm/exponential.hpp>
+
+#include "engine/platform/Window.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiPainter.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIElement.h"
+#include "game/content/FighterLooks.h"
+#include "tests/engine/render/PixelFrame.h"
+#include "tests/game/scenes/MenuLoopFixture.h"
+
+namespace {
+
+glm::ivec2 frameSize() {
+  glm::ivec2 s{640, 360};
+  if (const char* e = std::getenv("RINGSIDE_MENU_IMAGE_SIZE")) std::sscanf(e, "%dx%d", &s.x, &s.y);
+  return s;
+}
+
+class MenuImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::WindowOptions o;
+    o.width = size.x;
+    o.height = size.y;
+    o.vsync = false;
+    window = std::make_unique<engine::Window>(o);
+    renderer = std::make_unique<engine::Renderer>();
+    painter = std::make_unique<engine::UiPainter>();
+    engine::EventSystem::install(*game.world).setScreenSize(glm::vec2(size));
+  }
+  PixelFrame draw(const char* png) {
+    engine::World& w = *game.world;
+    renderer->render(w, window->drawableSize(), w.time().realTime);
+    painter->draw(w.system<engine::EventSystem>()->drawList(), window->drawableSize());
+    PixelFrame f{size, renderer->readPixels(window->drawableSize())};
+    engine::writePng(png, size.x, size.y, f.rgba);
+    return f;
+  }
+  glm::ivec4 rectOf(const char* name) const {
+    const engine::ScreenRect r = game.find(name)->getComponent<engine::UIElement>()->screenRect();
+    return {int(r.min.x), int(r.min.y), int(r.max.x), int(r.max.y)};
+  }
+  // Pixels of white text inside the named element's rectangle: every channel bright (the
+  // buttons' red and the backdrops fail it).
+  int whiteIn(const PixelFrame& f, const char* name) const {
+    const glm::ivec4 r = rectOf(name);
+    int n = 0;
+    for (int y = std::max(0, r.y); y < std::min(size.y, r.w); ++y)
+      for (int x = std::max(0, r.x); x < std::min(size.x, r.z); ++x) {
+        const glm::vec3 c = f.at(x, y);
+        n += std::min({c.x, c.y, c.z}) > 0.5f;
+      }
+    return n;
+  }
+
+  glm::ivec2 size = frameSize();
+  MenuLoop game;
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<engine::UiPainter> painter;
+};
+
+TEST_F(MenuImageTest, ConsentMainAndSelectionPanels) {
+  game.start();
+  game.world->tick(MenuLoop::kFrame);
+  const PixelFrame consent = draw("menu-1-consent.png");
+  EXPECT_GT(whiteIn(consent, "Summary"), 400);
+  EXPECT_GT(whiteIn(consent, "Accept"), 20);
+  EXPECT_GT(whiteIn(consent, "ReadMore"), 20);
+
+  game.tap("Accept");
+  ASSERT_TRUE(game.runUntilScene("mainMenue", 5.0));
+  game.run(0.5);
+  const PixelFrame main = draw("menu-2-main.png");
+  EXPECT_GT(whiteIn(main, "TotalCoin"), 20);
+  EXPECT_GT(whiteIn(main, "Play"), 20);
+  EXPECT_GT(whiteIn(main, "Quit"), 20);
+
+  game.tap("Fighters");
+  game.tap("Fighter13");
+  const glm::vec3 gloves = glm::pow(game::fighterLook(13).gloves, glm::vec3(2.2f));  // as drawn, roughly
+  game.run(1.0);
+  const PixelFrame selection = draw("menu-3-fighter13.png");
+  EXPECT_GT(whiteIn(selection, "Fighter13"), 20);
+  EXPECT_GT(whiteIn(selection, "Ratings"), 60);
+  // The fighter stands between the buttons and the ratings, in fighter 13's gloves.
+  const glm::ivec4 column = rectOf("Ratings");
+  EXPECT_GT(selection.count({size.x * 56 / 100, 0}, {column.x, size.y}, gloves, 0.2f), 20 * size.x / 640);
+}
+
+}  // namespace

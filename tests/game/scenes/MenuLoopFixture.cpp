@@ -1,0 +1,86 @@
+#include "tests/game/scenes/MenuLoopFixture.h"
+
+#include "engine/core/AssetPaths.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIElement.h"
+#include "game/content/FighterContent.h"
+#include "game/scenes/ConsentScene.h"
+#include "game/scenes/GamePlayScene.h"
+#include "game/scenes/MainMenuScene.h"
+
+namespace {
+const game::FighterContent& content() {
+  static const auto c = std::make_unique<game::FighterContent>(engine::assetsDir());
+  return *c;
+}
+}  // namespace
+
+MenuLoop::MenuLoop(uint64_t seed) : world(std::make_unique<engine::World>(seed)) {
+  world->log().setStderr(false);
+  world->log().addListener([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+  engine::EventSystem::install(*world);
+  input = std::make_unique<engine::InjectionDevice>(world->input());
+  game::ConsentScene::add(*world, {&urls, kPolicy});
+  game::MainMenuSettings menu;
+  menu.urls = &urls;
+  menu.policyAddress = kPolicy;
+  game::MainMenuScene::add(*world, content(), menu);
+  game::GamePlayScene::add(*world, content(), {});
+}
+
+void MenuLoop::start() {
+  world->scenes().load(0);
+  world->tick(kFrame);
+}
+
+void MenuLoop::run(double seconds) {
+  const double end = world->time().scaledTime + seconds;
+  while (world->time().scaledTime < end - 1e-9) world->tick(kFrame);
+}
+
+bool MenuLoop::runUntilScene(const std::string& name, double limit) {
+  const double end = world->time().scaledTime + limit;
+  while (scene() != name && world->time().scaledTime < end) world->tick(kFrame);
+  return scene() == name;
+}
+
+engine::GameObject* MenuLoop::find(const std::string& name) const { return world->findByName(name); }
+
+bool MenuLoop::shown(const std::string& name) const {
+  engine::GameObject* o = world->findByName(name, true);
+  return o && o->activeInHierarchy();
+}
+
+std::string MenuLoop::text(const std::string& name) const {
+  engine::GameObject* o = world->findByName(name, true);
+  auto* t = o ? o->getComponent<engine::Text>() : nullptr;
+  return t ? t->text : "<no label " + name + ">";
+}
+
+void MenuLoop::tap(const std::string& name) {
+  engine::GameObject* o = find(name);
+  if (!o) throw std::runtime_error("nothing shown named " + name);
+  const engine::ScreenRect r = o->getComponent<engine::UIElement>()->screenRect();
+  const glm::vec2 at = (r.min + r.max) * 0.5f;
+  input->touchDown(0, at);
+  world->tick(kFrame);
+  input->touchUp(0, at);
+  world->tick(kFrame);
+}
+
+void MenuLoop::key(const std::string& k) {
+  input->key(k, true);
+  world->tick(kFrame);
+  input->key(k, false);
+  world->tick(kFrame);
+}
+
+void MenuLoop::back() {
+  input->back();
+  world->tick(kFrame);
+  world->tick(kFrame);
+}
+
+engine::GameObject* MenuLoop::focus() const { return world->system<engine::EventSystem>()->selected(); }

@@ -1,0 +1,259 @@
+// The consent screen and the main menu headless, built by their real builders beside the real
+// fight scene, played with injected taps and keys.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "game/match/FKManage.h"
+#include "game/menu/MainMenu.h"
+#include "tests/game/scenes/MenuLoopFixture.h"
+
+namespace {
+
+int pref(const MenuLoop& g, const char* key) { return g.world->prefs().getInt(key); }
+float real(const MenuLoop& g, const char* key) { return g.world->prefs().getReal(key); }
+
+// A fresh store, accepted and on to the menu.
+void reachMenu(MenuLoop& g) {
+  g.start();
+  g.tap("Accept");
+  ASSERT_TRUE(g.runUntilScene("mainMenue", 5.0));
+  g.world->tick(MenuLoop::kFrame);
+}
+
+TEST(ConsentScreen, WaitsUntilAcceptedOrStoredThenLeavesForTheMenu) {
+  struct Case {
+    const char* name;
+    int stored;  // -1: absent
+    bool accept;
+    bool leaves;
+  };
+  const Case cases[] = {{"fresh store", -1, false, false},
+                        {"fresh store, accepted", -1, true, true},
+                        {"consent stored", 1, false, true},
+                        {"privacy 2 keeps the panel up", 2, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuLoop g;
+    g.world->prefs().setInt("next", 5);
+    if (c.stored >= 0) g.world->prefs().setInt("privacy", c.stored);
+    g.start();
+    EXPECT_EQ(pref(g, "next"), 0);
+    EXPECT_EQ(pref(g, "privacy"), c.stored < 0 ? 0 : c.stored);
+    if (c.accept) {
+      g.run(1.0);
+      g.tap("Accept");
+      EXPECT_EQ(pref(g, "privacy"), 1);
+    }
+    const double from = g.world->time().scaledTime;
+    EXPECT_EQ(g.shown("LoadingPanel"), c.leaves);
+    EXPECT_EQ(g.shown("PrivacyPolicyPanel"), !c.leaves);
+    g.run(3.9);
+    EXPECT_EQ(g.scene(), "consent");
+    const bool reached = g.runUntilScene("mainMenue", c.leaves ? 0.3 : 30.0);
+    EXPECT_EQ(reached, c.leaves);
+    if (reached) EXPECT_NEAR(g.world->time().scaledTime - from, 4.0, 0.05);
+  }
+}
+
+TEST(ConsentScreen, ReadMoreOpensThePolicyAndTheBackKeyQuits) {
+  MenuLoop g;
+  g.start();
+  g.tap("ReadMore");
+  ASSERT_EQ(g.urls.opened(), std::vector<std::string>{MenuLoop::kPolicy});
+  EXPECT_TRUE(g.shown("PrivacyPolicyPanel"));
+  EXPECT_EQ(pref(g, "privacy"), 0);
+  EXPECT_FALSE(g.world->quitRequested());
+  g.back();
+  EXPECT_TRUE(g.world->quitRequested());
+}
+
+TEST(MainMenu, FreshInstallKeysAndLabels) {
+  MenuLoop g;
+  reachMenu(g);
+  for (auto [key, value] : {std::pair{"privacy", 1}, {"next", 0}, {"Level", 0}, {"Player", 0}, {"Coins", 100},
+                            {"Pratice", 0}})
+    EXPECT_EQ(pref(g, key), value) << key;
+  EXPECT_FALSE(g.world->prefs().hasKey("Enemy"));
+  const float ratings[4] = {20, 40, 35, 20};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(real(g, ("Specifacations" + std::to_string(k + 1)).c_str()), ratings[k]);
+  EXPECT_EQ(g.text("TotalCoin"), "100");
+  EXPECT_EQ(g.text("Level"), "LEVEL 1");
+}
+
+TEST(MainMenu, StoredKeysOutOfRangeAreCorrectedAndTheRatingsFollowTheStoredFighter) {
+  MenuLoop g;
+  g.world->prefs().setInt("privacy", 1);
+  g.world->prefs().setInt("Player", 99);
+  g.world->prefs().setInt("Coins", -50);
+  g.world->prefs().setReal("Level", 2.0f);
+  g.start();
+  ASSERT_TRUE(g.runUntilScene("mainMenue"));
+  EXPECT_EQ(pref(g, "Player"), 14);
+  EXPECT_EQ(pref(g, "Coins"), 0);
+  EXPECT_EQ(pref(g, "Level"), 2);
+  EXPECT_EQ(g.text("TotalCoin"), "0");
+  EXPECT_EQ(g.text("TextSpecifacations3"), "100");  // fighter 14's third rating
+  int warnings = 0;
+  for (const std::string& line : g.log) warnings += line.find("Saved progress") != std::string::npos;
+  EXPECT_EQ(warnings, 3);
+}
+
+TEST(MainMenu, ChoosingFighter13ShowsAndStoresItsRatingsAndTheFightMeetsTheNamedOpponent) {
+  MenuLoop g;
+  reachMenu(g);
+  g.tap("Fighters");
+  ASSERT_TRUE(g.shown("CharatorSelectionPanel"));
+  EXPECT_FALSE(g.shown("MainPanel"));
+  EXPECT_TRUE(g.shown("CameraCrator"));
+  EXPECT_FALSE(g.shown("cameraMain"));
+  g.tap("Fighter13");
+  EXPECT_EQ(pref(g, "Player"), 13);
+  const char* labels[4] = {"70", "90", "75", "95"};
+  for (int k = 0; k < 4; ++k) {
+    const std::string n = std::to_string(k + 1);
+    EXPECT_EQ(real(g, ("Specifacations" + n).c_str()), std::stof(labels[k]));
+    EXPECT_EQ(g.text("TextSpecifacations" + n), labels[k]);
+  }
+  int models = 0;
+  for (engine::GameObject* o : g.world->objects())
+    if (o->name().rfind("Charator ", 0) == 0 && o->activeSelf()) ++models;
+  EXPECT_EQ(models, 1);
+  g.tap("Back");
+  EXPECT_TRUE(g.shown("MainPanel"));
+  EXPECT_TRUE(g.shown("cameraMain"));
+  EXPECT_FALSE(g.shown("CameraCrator"));
+
+  const std::string next = g.text("NextOpponent");
+  g.tap("Play");
+  EXPECT_TRUE(g.shown("LoadingPanel"));
+  ASSERT_TRUE(g.runUntilScene("GamePlay", 6.0));
+  g.world->tick(MenuLoop::kFrame);
+  auto* fk = g.world->findObjectOfType<game::FKManage>();
+  ASSERT_NE(fk, nullptr);
+  EXPECT_EQ(next, "NEXT: " + fk->Player2Name);
+}
+
+TEST(MainMenu, PracticeLastsUntilTheMenuComesBack) {
+  MenuLoop g;
+  reachMenu(g);
+  g.tap("Practice");
+  EXPECT_EQ(pref(g, "Pratice"), 1);
+  ASSERT_TRUE(g.runUntilScene("GamePlay", 6.0));
+  g.run(1.0);
+  g.back();  // Escape pauses the fight
+  ASSERT_TRUE(g.shown("PausePanel"));
+  g.tap("Home");
+  ASSERT_TRUE(g.runUntilScene("mainMenue"));
+  g.world->tick(MenuLoop::kFrame);
+  EXPECT_EQ(pref(g, "Pratice"), 0);
+  EXPECT_EQ(g.world->time().timeScale, 1.0f);
+}
+
+TEST(MainMenu, TheBackKeyClosesPanelsThenLeavesForTheConsentScreen) {
+  MenuLoop g;
+  reachMenu(g);
+  g.tap("Privacy");
+  ASSERT_TRUE(g.shown("PrivacyPanel"));
+  g.back();
+  EXPECT_FALSE(g.shown("PrivacyPanel"));
+  g.tap("Fighters");
+  g.back();
+  EXPECT_TRUE(g.shown("MainPanel"));
+  EXPECT_FALSE(g.shown("CharatorSelectionPanel"));
+  g.run(0.5);
+  EXPECT_EQ(g.scene(), "mainMenue");
+
+  g.world->time().timeScale = 0.0f;  // as if a pause had been carried here
+  g.back();
+  EXPECT_EQ(g.scene(), "consent");
+  EXPECT_EQ(g.world->time().timeScale, 1.0f);
+  EXPECT_TRUE(g.shown("LoadingPanel"));
+  ASSERT_TRUE(g.runUntilScene("mainMenue", 4.2));
+}
+
+TEST(MainMenu, NothingOpensOrQuitsWhileLoadingAndABadSceneChangesNothing) {
+  MenuLoop g;
+  reachMenu(g);
+  auto* loader = g.world->findObjectOfType<game::MainMenu>();
+  loader->OpenScene(9);
+  EXPECT_TRUE(g.shown("MainPanel"));
+  EXPECT_FALSE(g.shown("LoadingPanel"));
+  EXPECT_FALSE(loader->isLoading());
+
+  g.tap("Privacy");
+  g.tap("ReadPolicy");
+  EXPECT_EQ(g.urls.opened().size(), 1u);
+  g.tap("Close");
+  g.tap("Play");
+  g.run(4.0);
+  ASSERT_TRUE(loader->isLoading());
+  EXPECT_EQ(g.text("LoadingText").rfind("Loading ", 0), 0u);
+  loader->OpenURL(MenuLoop::kPolicy);
+  loader->QuitGame();
+  EXPECT_EQ(g.urls.opened().size(), 1u);
+  EXPECT_FALSE(g.world->quitRequested());
+}
+
+// Every control of a panel is reached with the arrow keys from where the focus lands, and the
+// focus never leaves the panel.
+std::set<std::string> reachedByKeys(MenuLoop& g, const std::string& panel) {
+  auto* events = g.world->system<engine::EventSystem>();
+  engine::GameObject* p = g.find(panel);
+  std::set<engine::GameObject*> seen;
+  std::vector<engine::GameObject*> todo;
+  g.world->tick(MenuLoop::kFrame);
+  if (g.focus()) todo.push_back(g.focus());
+  while (!todo.empty()) {
+    engine::GameObject* at = todo.back();
+    todo.pop_back();
+    if (!seen.insert(at).second) continue;
+    EXPECT_TRUE(at->transform().isChildOf(p->transform())) << at->name() << " is outside " << panel;
+    for (const char* k : {"Up", "Down", "Left", "Right"}) {
+      events->setSelected(at);
+      g.key(k);
+      if (g.focus()) todo.push_back(g.focus());
+    }
+  }
+  std::set<std::string> names;
+  for (engine::GameObject* o : seen) names.insert(o->name());
+  return names;
+}
+
+std::set<std::string> controlsOf(MenuLoop& g, const std::string& panel) {
+  std::set<std::string> names;
+  for (engine::Selectable* s : g.world->findObjectsOfType<engine::Selectable>())
+    if (s->interactable && s->gameObject().transform().isChildOf(g.find(panel)->transform()))
+      names.insert(s->gameObject().name());
+  return names;
+}
+
+TEST(MainMenu, TheKeyboardReachesEveryControlOfEveryPanel) {
+  MenuLoop g;
+  g.start();
+  EXPECT_EQ(reachedByKeys(g, "PrivacyPolicyPanel"), controlsOf(g, "PrivacyPolicyPanel"));
+  g.world->system<engine::EventSystem>()->setSelected(nullptr);
+  g.world->tick(MenuLoop::kFrame);  // the focus goes back to the panel's first control, accept
+  g.key("Return");
+  ASSERT_TRUE(g.runUntilScene("mainMenue", 4.2));
+  const std::function<void()> open[] = {[] {}, [&] { g.tap("Fighters"); }, [&] { g.tap("Privacy"); }};
+  const char* panels[] = {"MainPanel", "CharatorSelectionPanel", "PrivacyPanel"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(panels[i]);
+    open[i]();
+    g.world->system<engine::EventSystem>()->setSelected(nullptr);
+    const std::set<std::string> controls = controlsOf(g, panels[i]);
+    EXPECT_GE(controls.size(), i == 1 ? 16u : 2u);
+    EXPECT_EQ(reachedByKeys(g, panels[i]), controls);
+    if (i == 1) g.tap("Back");
+  }
+}
+
+}  // namespace
