@@ -8,6 +8,7 @@
 #include "game/fighter/BlowTally.h"
 #include "game/fighter/AudioControl.h"
 #include "game/fighter/HitReaction.h"
+#include "game/sound/ArenaSounds.h"
 
 namespace game {
 namespace {
@@ -73,6 +74,7 @@ FighterContent::FighterContent(const std::string& assetsDir)
   fighter_ = &required(*anims_, fighterDir, kFighterController);
   body_ = &required(*anims_, fighterDir, kBodyController);
   checkFighter(*fighter_, fighterDir + "/fighter.controller.json");
+  addArenaSounds(sounds_);
 }
 
 FighterContent::~FighterContent() = default;

@@ -15,7 +15,8 @@ namespace game {
 
 // Everything a fighter rig is made of, loaded once at start-up and owned for the run: the
 // humanoid skeleton (<assets>/anim), the fighter's clips and controllers (<assets>/fighter) and
-// the synthesized sounds. Pointers handed out stay valid for the content's life, which must
+// the synthesized sounds (the fighters' cues, and the hall's crowd and music, made the first
+// time a scene asks for them: see ArenaSounds.h). Pointers handed out stay valid for the content's life, which must
 // cover every world that uses them.
 //
 // Loading checks the files (AnimLibrary) and then what the fighter components rely on: the

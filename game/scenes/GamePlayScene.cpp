@@ -15,6 +15,7 @@
 #include "game/fightscene/AutoPlayer.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/match/FKManage.h"
+#include "game/scenes/AmbienceBuilder.h"
 #include "game/scenes/FightHud.h"
 #include "game/scenes/UiKit.h"
 #include "game/sound/RoundBell.h"
@@ -90,6 +91,8 @@ void addCameraRig(CameraParts& c) {
 GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& content, const GamePlaySettings& settings) {
   GamePlayScene s;
   s.arena = buildArena(w, settings.arenaSeed);
+  addCrowdLoop(w, content.sounds());
+  addMusic(w, content.sounds());
   CameraParts cam = buildCamera(w);
   s.gameCamera = cam.camera;
 
