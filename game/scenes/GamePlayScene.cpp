@@ -17,6 +17,7 @@
 #include "game/match/FKManage.h"
 #include "game/scenes/AmbienceBuilder.h"
 #include "game/scenes/FightHud.h"
+#include "game/scenes/Spectators.h"
 #include "game/scenes/UiKit.h"
 #include "game/sound/RoundBell.h"
 
@@ -93,6 +94,7 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   s.arena = buildArena(w, settings.arenaSeed);
   addCrowdLoop(w, content.sounds());
   addMusic(w, content.sounds());
+  addSpectators(w, content, s.arena);
   CameraParts cam = buildCamera(w);
   s.gameCamera = cam.camera;
 
