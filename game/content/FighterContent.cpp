@@ -1,13 +1,16 @@
 #include "game/content/FighterContent.h"
 
+#include <span>
 #include <string_view>
 
 #include "engine/anim/AnimController.h"
 #include "engine/anim/AssetError.h"
 #include "game/ai/AIControlInput.h"
+#include "game/ambience/CrowdState.h"
 #include "game/fighter/BlowTally.h"
 #include "game/fighter/AudioControl.h"
 #include "game/fighter/HitReaction.h"
+#include "game/sound/ArenaSounds.h"
 
 namespace game {
 namespace {
@@ -27,6 +30,9 @@ constexpr Needed kParameters[] = {
     {"Reset", Type::Trigger}, {"Intro", Type::Trigger},    {"Intro2", Type::Trigger},
 };
 constexpr std::string_view kStates[] = {"Locomotion", "Fall", "GetUpSupine", "GetUpProne"};
+// What CrowdState sets on every spectator.
+constexpr Needed kSpectatorParameters[] = {
+    {CrowdState::kClap, Type::Bool}, {CrowdState::kAnimID, Type::Float}, {CrowdState::kCelebrate, Type::Bool}};
 
 std::string_view typeName(Type t) {
   switch (t) {
@@ -38,22 +44,28 @@ std::string_view typeName(Type t) {
   return "?";
 }
 
-const engine::AnimController& required(const engine::AnimLibrary& lib, const std::string& folder, const char* name) {
+const engine::AnimController& required(const engine::AnimLibrary& lib, const std::string& folder, const char* name,
+                                       const char* who = "the fighter content") {
   const engine::AnimController* c = lib.controller(name);
-  if (!c) throw engine::AssetError(folder + "/" + name + ".controller.json", "", "missing: the fighter content needs this controller");
+  if (!c) throw engine::AssetError(folder + "/" + name + ".controller.json", "", std::string("missing: ") + who + " needs this controller");
   return *c;
 }
 
-void checkFighter(const engine::AnimController& c, const std::string& file) {
-  for (const Needed& n : kParameters) {
+void checkParameters(const engine::AnimController& c, const std::string& file, std::span<const Needed> needed,
+                     const char* who) {
+  for (const Needed& n : needed) {
     const int i = c.findParameter(n.name);
     if (i < 0)
       throw engine::AssetError(file, "parameters",
-                               "the fighter needs a " + std::string(typeName(n.type)) + " parameter \"" + std::string(n.name) + "\"");
+                               std::string(who) + " needs a " + std::string(typeName(n.type)) + " parameter \"" + std::string(n.name) + "\"");
     if (c.parameters()[static_cast<std::size_t>(i)].type != n.type)
       throw engine::AssetError(file, "parameters[" + std::to_string(i) + "].type",
                                "\"" + std::string(n.name) + "\" must be a " + std::string(typeName(n.type)));
   }
+}
+
+void checkFighter(const engine::AnimController& c, const std::string& file) {
+  checkParameters(c, file, kParameters, "the fighter");
   for (std::string_view s : kStates)
     if (c.findState(s) < 0)
       throw engine::AssetError(file, "states", "the fighter needs a state named \"" + std::string(s) + "\"");
@@ -73,6 +85,11 @@ FighterContent::FighterContent(const std::string& assetsDir)
   fighter_ = &required(*anims_, fighterDir, kFighterController);
   body_ = &required(*anims_, fighterDir, kBodyController);
   checkFighter(*fighter_, fighterDir + "/fighter.controller.json");
+  const std::string spectatorDir = assetsDir + "/spectator";
+  anims_->loadFolder(spectatorDir);
+  spectator_ = &required(*anims_, spectatorDir, kSpectatorController, "every spectator's animator");
+  checkParameters(*spectator_, spectatorDir + "/spectator.controller.json", kSpectatorParameters, "the spectator");
+  addArenaSounds(sounds_);
 }
 
 FighterContent::~FighterContent() = default;

@@ -14,18 +14,22 @@ class Skeleton;
 namespace game {
 
 // Everything a fighter rig is made of, loaded once at start-up and owned for the run: the
-// humanoid skeleton (<assets>/anim), the fighter's clips and controllers (<assets>/fighter) and
-// the synthesized sounds. Pointers handed out stay valid for the content's life, which must
+// humanoid skeleton (<assets>/anim), the fighter's clips and controllers (<assets>/fighter), the
+// spectators' (<assets>/spectator) and
+// the synthesized sounds (the fighters' cues, and the hall's crowd and music, made the first
+// time a scene asks for them: see ArenaSounds.h). Pointers handed out stay valid for the content's life, which must
 // cover every world that uses them.
 //
 // Loading checks the files (AnimLibrary) and then what the fighter components rely on: the
-// fighter controller's parameters with their kinds and the states tested by name. Any fault
+// fighter controller's parameters with their kinds and the states tested by name, and the
+// spectator controller's "Clap", "animID" and "Celebrate" (CrowdState). Any fault
 // throws engine::AssetError naming the file, the place and the reason.
 class FighterContent {
  public:
   static constexpr const char* kFighterController = "fighter";
   static constexpr const char* kBodyController = "body";
   static constexpr const char* kSkeleton = "humanoid";
+  static constexpr const char* kSpectatorController = "spectator";
 
   // assetsDir: the data folder (engine::assetsDir()).
   explicit FighterContent(const std::string& assetsDir);
@@ -38,6 +42,7 @@ class FighterContent {
   const engine::Skeleton& skeleton() const { return *skeleton_; }
   const engine::AnimController& fighterController() const { return *fighter_; }
   const engine::AnimController& bodyController() const { return *body_; }
+  const engine::AnimController& spectatorController() const { return *spectator_; }
 
   // The message tables of the components that sit on a fighter's object, against which the
   // clips' events are checked.
@@ -49,6 +54,7 @@ class FighterContent {
   const engine::Skeleton* skeleton_ = nullptr;
   const engine::AnimController* fighter_ = nullptr;
   const engine::AnimController* body_ = nullptr;
+  const engine::AnimController* spectator_ = nullptr;
 };
 
 }  // namespace game

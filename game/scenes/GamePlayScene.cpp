@@ -16,7 +16,9 @@
 #include "game/fightscene/AutoPlayer.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/match/FKManage.h"
+#include "game/scenes/AmbienceBuilder.h"
 #include "game/scenes/FightHud.h"
+#include "game/scenes/Spectators.h"
 #include "game/scenes/UiKit.h"
 #include "game/sound/RoundBell.h"
 
@@ -88,6 +90,9 @@ void addCameraRig(CameraParts& c) {
 GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& content, const GamePlaySettings& settings) {
   GamePlayScene s;
   s.arena = buildArena(w, settings.arenaSeed);
+  addCrowdLoop(w, content.sounds());
+  addMusic(w, content.sounds());
+  addSpectators(w, content, s.arena);
   CameraParts cam = buildCamera(w);
   s.gameCamera = cam.camera;
 

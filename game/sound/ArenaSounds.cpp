@@ -208,11 +208,11 @@ const Track kTracks[3] = {
 }  // namespace
 
 void addArenaSounds(SoundBank& bank) {
-  bank.add(std::string(arena_sounds::kClick), click);
-  bank.add(std::string(arena_sounds::kCrowdLoop), crowdLoop);
+  bank.addLazy(std::string(arena_sounds::kClick), click);
+  bank.addLazy(std::string(arena_sounds::kCrowdLoop), crowdLoop);
   for (int i = 0; i < 3; ++i) {
     const Track t = kTracks[i];
-    bank.add(std::string(arena_sounds::kMusic[i]), [t](int rate) { return music(rate, t); });
+    bank.addLazy(std::string(arena_sounds::kMusic[i]), [t](int rate) { return music(rate, t); });
   }
 }
 

@@ -60,26 +60,59 @@ SoundBank::SoundBank() {
 
 SoundBank::~SoundBank() = default;
 
-const engine::SoundClip& SoundBank::add(std::string name, const Recipe& recipe) {
-  if (name.empty()) throw std::invalid_argument("SoundBank: a sound needs a name");
-  if (clips_.count(name)) throw std::invalid_argument("SoundBank: the name \"" + name + "\" is taken");
+void SoundBank::make(engine::SoundClip& clip, const Recipe& recipe) {
+  std::vector<float> samples = recipe(kSampleRate);
+  if (samples.empty()) throw std::invalid_argument("SoundBank: the recipe of \"" + clip.name + "\" made no samples");
+  for (float v : samples)
+    if (!(std::abs(v) <= 1.0f))
+      throw std::invalid_argument("SoundBank: the recipe of \"" + clip.name + "\" made a sample outside [-1, 1]");
+  clip.samples = std::move(samples);
+}
+
+namespace {
+std::unique_ptr<engine::SoundClip> emptyClip(const std::string& name, int rate) {
   auto clip = std::make_unique<engine::SoundClip>();
   clip->name = name;
-  clip->sampleRate = kSampleRate;
+  clip->sampleRate = rate;
   clip->channels = 1;
-  clip->samples = recipe(kSampleRate);
-  if (clip->samples.empty()) throw std::invalid_argument("SoundBank: the recipe of \"" + name + "\" made no samples");
-  for (float v : clip->samples)
-    if (!(std::abs(v) <= 1.0f))
-      throw std::invalid_argument("SoundBank: the recipe of \"" + name + "\" made a sample outside [-1, 1]");
-  const engine::SoundClip& ref = *clip;
-  clips_.emplace(std::move(name), std::move(clip));
+  return clip;
+}
+
+void checkName(const std::string& name, bool taken) {
+  if (name.empty()) throw std::invalid_argument("SoundBank: a sound needs a name");
+  if (taken) throw std::invalid_argument("SoundBank: the name \"" + name + "\" is taken");
+}
+}  // namespace
+
+const engine::SoundClip& SoundBank::add(std::string name, const Recipe& recipe) {
+  checkName(name, clips_.count(name) > 0);
+  Entry e{emptyClip(name, kSampleRate), {}, true, 0};
+  make(*e.clip, recipe);
+  const engine::SoundClip& ref = *e.clip;
+  clips_.emplace(std::move(name), std::move(e));
   return ref;
 }
 
-const engine::SoundClip* SoundBank::find(std::string_view name) const {
+void SoundBank::addLazy(std::string name, Recipe recipe) {
+  checkName(name, clips_.count(name) > 0);
+  if (!recipe) throw std::invalid_argument("SoundBank: the sound \"" + name + "\" needs a recipe");
+  Entry e{emptyClip(name, kSampleRate), std::move(recipe), false, 0};
+  clips_.emplace(std::move(name), std::move(e));
+}
+
+SoundBank::Entry* SoundBank::entry(std::string_view name) const {
   auto it = clips_.find(name);
-  return it == clips_.end() ? nullptr : it->second.get();
+  return it == clips_.end() ? nullptr : &it->second;
+}
+
+const engine::SoundClip* SoundBank::find(std::string_view name) const {
+  Entry* e = entry(name);
+  if (!e) return nullptr;
+  if (!e->made) {
+    make(*e->clip, e->recipe);
+    e->made = true;
+  }
+  return e->clip.get();
 }
 
 const engine::SoundClip& SoundBank::clip(std::string_view name) const {
@@ -89,10 +122,37 @@ const engine::SoundClip& SoundBank::clip(std::string_view name) const {
   throw std::out_of_range("SoundBank: no sound named \"" + std::string(name) + "\" (the bank has " + known + ")");
 }
 
+const engine::SoundClip* SoundBank::madeClip(std::string_view name) const {
+  Entry* e = entry(name);
+  return e && e->made ? e->clip.get() : nullptr;
+}
+
 std::vector<std::string> SoundBank::names() const {
   std::vector<std::string> out;
   for (auto& [n, c] : clips_) out.push_back(n);
   return out;
+}
+
+void SoundBank::hold(std::string_view name) const {
+  if (Entry* e = entry(name)) ++e->holders;
+}
+
+void SoundBank::unhold(std::string_view name) const {
+  if (Entry* e = entry(name); e && e->holders > 0) --e->holders;
+}
+
+bool SoundBank::release(std::string_view name) const {
+  Entry* e = entry(name);
+  if (!e || !e->recipe || !e->made || e->holders > 0) return false;
+  std::vector<float>().swap(e->clip->samples);
+  e->made = false;
+  return true;
+}
+
+std::size_t SoundBank::bytesHeld() const {
+  std::size_t bytes = 0;
+  for (auto& [n, e] : clips_) bytes += e.clip->samples.size() * sizeof(float);
+  return bytes;
 }
 
 }  // namespace game

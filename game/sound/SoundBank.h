@@ -11,13 +11,17 @@
 
 namespace game {
 
-// The game's sounds, synthesized once at start-up and owned for the whole run: clips handed
-// out stay valid (and unchanged) for the bank's life, so components may keep plain pointers
-// to them. Every sound is mono at kSampleRate and deterministic: two banks hold the same
-// samples. Peaks sit at or below -1 dBFS, and each kind at its own level so that the cue
-// volumes the components use (0.7 to 1) give a sensible mix.
+// The game's sounds, synthesized and owned for the whole run: clips handed out stay valid for
+// the bank's life, so components may keep plain pointers to them. Every sound is mono at
+// kSampleRate and deterministic: two banks hold the same samples. Peaks sit at or below
+// -1 dBFS, and each kind at its own level so that the cue volumes the components use (0.7 to 1)
+// give a sensible mix.
 //
-// Later sounds join through add(): a name and a recipe that makes the samples.
+// Later sounds join through add() (made now) or addLazy() (made the first time clip() or find()
+// asks for them): a name and a recipe that makes the samples. A lazy sound nobody holds may be
+// released again, which frees its samples; the clip object stays where it is, and the next ask
+// makes the same samples again. The bank is the game thread's: making and releasing are not
+// locked, though they leave what clip() gives out unchanged to its holders.
 class SoundBank {
  public:
   static constexpr int kSampleRate = 48000;
@@ -48,16 +52,46 @@ class SoundBank {
   // name is taken or empty, or the recipe gives no samples or samples outside [-1, 1].
   const engine::SoundClip& add(std::string name, const Recipe& recipe);
 
-  // The clip of that name. Throws std::out_of_range naming it and the bank's sounds when
-  // there is none.
+  // Registers a sound that is made the first time it is asked for. Throws std::invalid_argument
+  // when the name is taken or empty, or the recipe is empty; a recipe that gives no samples or
+  // samples outside [-1, 1] throws so at that first ask.
+  void addLazy(std::string name, Recipe recipe);
+
+  // The clip of that name, made now if it is a lazy sound not made yet. Throws
+  // std::out_of_range naming it and the bank's sounds when there is none.
   const engine::SoundClip& clip(std::string_view name) const;
-  // nullptr when there is none.
+  // nullptr when there is none; makes a lazy sound as clip() does.
   const engine::SoundClip* find(std::string_view name) const;
-  // Every name, in alphabetical order.
+  // The clip when its samples are in memory now (every sound added by add(), a lazy one once
+  // made and not released); nullptr otherwise. Makes nothing.
+  const engine::SoundClip* madeClip(std::string_view name) const;
+  // Every name, lazy ones included, in alphabetical order.
   std::vector<std::string> names() const;
 
+  // A holder keeps a lazy sound from being released: hold() before playing it for a while,
+  // unhold() once nothing plays it. Unknown names are ignored; unhold() never goes below 0.
+  void hold(std::string_view name) const;
+  void unhold(std::string_view name) const;
+  // Frees the samples of a lazy sound that is made and held by nobody, returning whether it
+  // did. The caller makes sure no mixer plays it any more (engine::Mixer::releaseClip). Sounds
+  // added by add() are never released.
+  bool release(std::string_view name) const;
+  // Bytes of samples in memory now, over every sound.
+  std::size_t bytesHeld() const;
+
  private:
-  std::map<std::string, std::unique_ptr<engine::SoundClip>, std::less<>> clips_;
+  struct Entry {
+    std::unique_ptr<engine::SoundClip> clip;
+    Recipe recipe;  // empty for a sound made by add()
+    bool made = false;
+    int holders = 0;
+  };
+  static void make(engine::SoundClip& clip, const Recipe& recipe);
+  Entry* entry(std::string_view name) const;
+
+  // Mutable: making a lazy sound on its first ask and releasing it change what is in memory,
+  // not what the bank offers.
+  mutable std::map<std::string, Entry, std::less<>> clips_;
 };
 
 }  // namespace game

@@ -28,6 +28,7 @@ class ContentErrorsTest : public ::testing::Test {
     fs::create_directories(dir);
     fs::copy(fs::path(engine::assetsDir()) / "anim", dir / "anim", fs::copy_options::recursive);
     fs::copy(fs::path(engine::assetsDir()) / "fighter", dir / "fighter", fs::copy_options::recursive);
+    fs::copy(fs::path(engine::assetsDir()) / "spectator", dir / "spectator", fs::copy_options::recursive);
   }
   ~ContentErrorsTest() override { fs::remove_all(dir); }
 
@@ -113,6 +114,57 @@ TEST_F(ContentErrorsTest, EachFaultNamesFilePlaceAndReason) {
     }
     EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find(e.file() + ": "), std::string::npos);
+  }
+}
+
+// Every spectator's animator plays the spectator controller, and CrowdState sets its three
+// parameters: a controller without it, or without one of them, stops the load.
+TEST_F(ContentErrorsTest, ASpectatorControllerThatCannotTakeTheCrowdsValuesIsReported) {
+  const fs::path controller = dir / "spectator" / "spectator.controller.json";
+  struct Case {
+    const char* what;
+    const char* drop;    // the parameter taken out; nullptr removes the controller
+    const char* place;
+    const char* reason;
+  } cases[] = {
+      {"no \"Clap\"", "Clap", "parameters", "\"Clap\""},
+      {"no \"animID\"", "animID", "parameters", "\"animID\""},
+      {"no controller", nullptr, "", "missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir / "spectator");
+    fs::copy(fs::path(engine::assetsDir()) / "spectator", dir / "spectator", fs::copy_options::recursive);
+    if (c.drop) {
+      json j = json::parse(std::ifstream(controller));
+      json kept = json::array();
+      for (auto& p : j["parameters"])
+        if (p["name"] != c.drop) kept.push_back(p);
+      j["parameters"] = kept;
+      // Conditions on the dropped parameter go too, so that the file itself stays sound.
+      for (auto& s : j["states"]) {
+        json transitions = json::array();
+        for (auto& t : s["transitions"]) {
+          json conditions = json::array();
+          for (auto& k : t["conditions"])
+            if (k["parameter"] != c.drop) conditions.push_back(k);
+          t["conditions"] = conditions;
+          if (!conditions.empty()) transitions.push_back(t);
+        }
+        s["transitions"] = transitions;
+        if (s.contains("blendTree") && s["blendTree"]["parameter"] == c.drop) {
+          s.erase("blendTree");
+          s["clip"] = "sitUpright";
+        }
+      }
+      std::ofstream(controller) << j.dump(1);
+    } else {
+      fs::remove(controller);
+    }
+    const engine::AssetError e = load();
+    EXPECT_TRUE(e.file().ends_with("spectator/spectator.controller.json")) << e.what();
+    EXPECT_EQ(e.place(), c.place) << e.what();
+    EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
   }
 }
 

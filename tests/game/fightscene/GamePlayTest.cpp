@@ -26,6 +26,7 @@
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/match/FKManage.h"
+#include "game/sound/ArenaSounds.h"
 
 namespace {
 
@@ -245,6 +246,35 @@ TEST_F(GamePlayTest, WatchModeBoxesTheWholeSceneThrough) {
   EXPECT_EQ(panel->transform().child(0)->gameObject().getComponent<engine::Text>()->text, winner + " WINS");
   EXPECT_EQ(pref("Level"), fk->playerwon ? 1 : 0);
   EXPECT_EQ(pref("Coins"), fk->playerwon ? 1100 : 100);
+}
+
+// Between the blows the hall is not silent: a drawn track loops on the music bus and the crowd
+// murmurs under it, from the first frames to the results; only the drawn track is in memory.
+TEST_F(GamePlayTest, MusicAndTheCrowdLoopUnderTheWholeFight) {
+  start(4);
+  world->tick(kFrame);
+  auto looping = [this] {
+    std::map<std::string, engine::AudioBus> out;
+    for (const engine::VoiceRecord& v : world->system<engine::Mixer>()->activeVoices())
+      if (v.loop) out[v.clipName] = v.bus;
+    return out;
+  };
+  std::map<std::string, engine::AudioBus> first = looping();
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_TRUE(first.count(std::string(game::arena_sounds::kCrowdLoop)));
+  EXPECT_EQ(first[std::string(game::arena_sounds::kCrowdLoop)], engine::AudioBus::Sfx);
+  first.erase(std::string(game::arena_sounds::kCrowdLoop));
+  const std::string track = first.begin()->first;
+  EXPECT_EQ(first.begin()->second, engine::AudioBus::Music);
+  int made = 0;
+  for (std::string_view name : game::arena_sounds::kMusic) {
+    if (name == track) EXPECT_NE(content().sounds().madeClip(name), nullptr);
+    made += content().sounds().madeClip(name) != nullptr;
+  }
+  EXPECT_EQ(made, 1) << track << " should be the one track in memory";
+  runToResults(60.0);
+  std::map<std::string, engine::AudioBus> later = looping();
+  EXPECT_TRUE(later.count(track) && later.count(std::string(game::arena_sounds::kCrowdLoop)));
 }
 
 // The screen position of a UI element's centre, in pixels.

@@ -191,3 +191,36 @@ TEST(SoundBankTest, AddKeepsEarlierClipsInPlaceAndRefusesBadRecipes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoundBankTest, ALazySoundIsMadeOnItsFirstAskAndReleasedOnlyWhenNobodyHoldsIt) {
+  SoundBank b;
+  int made = 0;
+  b.addLazy("ramp", [&made](int rate) {
+    ++made;
+    std::vector<float> s(static_cast<std::size_t>(rate / 10));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = float(i) / float(s.size());
+    return s;
+  });
+  const std::size_t before = b.bytesHeld();
+  EXPECT_EQ(b.madeClip("ramp"), nullptr);
+  EXPECT_EQ(made, 0);
+  const engine::SoundClip& ramp = b.clip("ramp");
+  const std::vector<float> first = ramp.samples;
+  EXPECT_EQ(b.bytesHeld(), before + first.size() * sizeof(float));
+  b.hold("ramp");
+  EXPECT_FALSE(b.release("ramp"));
+  b.unhold("ramp");
+  EXPECT_TRUE(b.release("ramp"));
+  EXPECT_EQ(b.bytesHeld(), before);
+  EXPECT_EQ(&b.clip("ramp"), &ramp) << "the clip stays where it was";
+  EXPECT_EQ(ramp.samples, first);
+  EXPECT_EQ(made, 2);
+  EXPECT_FALSE(b.release(std::string(SoundBank::kSwish))) << "sounds made at once stay";
+  b.addLazy("loud", [](int) { return std::vector<float>{2.0f}; });
+  EXPECT_THROW(b.clip("loud"), std::invalid_argument);
+  EXPECT_THROW(b.addLazy("ramp", [](int) { return std::vector<float>{0.0f}; }), std::invalid_argument);
+}
+
+}  // namespace
