@@ -1,11 +1,9 @@
 #pragma once
-// A small fight scene for the director, setup and joystick tests, built the way the fight
-// scene is: fifteen hidden player rigs and sixteen hidden opponent rigs (a root whose first
-// child is the fighter with the test controller and the real fighter components, its body
-// hidden under it), the director's object tagged "GameSettings" (hidden until the setup shows
-// it), the camera rig with its holder, staging transform and game camera, a HUD canvas with
-// the four bars, the clock and the name labels, the end screens, and the GameuiManager that
-// turns the saved progress into the fight when the first frame starts.
+// The fight scene for the director, setup and joystick tests, built by the game's own builder
+// with the fighter tests' controller: the fixture only keeps pointers into what the builder
+// made. Before configure runs, the fixture sets the director to its plain defaults (no intro,
+// no names drawn, no reward, no friendly start, a short test bell), the starting health and
+// stamina to 100 and the opponent's spot kDistance ahead of the player.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,9 +17,9 @@
 #include "engine/audio/SoundClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/scenes/GamePlayScene.h"
 
 namespace engine {
-class AnimLibrary;
 class Camera;
 class Slider;
 class Text;
@@ -29,6 +27,7 @@ class Text;
 
 namespace game {
 class FKManage;
+class FighterContent;
 class GameuiManager;
 class CameraRig;
 class User_Stats;
@@ -70,6 +69,7 @@ class MatchFixture : public ::testing::Test {
   const std::vector<std::string>& logLines() const { return logLines_; }
 
   engine::World world;
+  game::GamePlayScene scene;    // what the builder made
   std::vector<Rig> playerRigs;  // 15
   std::vector<Rig> enemyRigs;   // 16
   engine::GameObject* director = nullptr;
@@ -113,13 +113,13 @@ class MatchFixture : public ::testing::Test {
   engine::SoundClip bell;
 
  private:
-  void build(engine::World& w);
-  Rig makeRig(engine::World& w, const std::string& name, bool ai);
+  void built(game::GamePlayScene& s);
+  void plainDefaults();
   std::vector<std::string> logLines_;
   int logListener_ = 0;
 };
 
-// The animation library with the humanoid skeleton and the fighter tests' controller.
-const engine::AnimLibrary& testLibrary();
+// The game's content with the fighter tests' controller in place of the game's own.
+const game::FighterContent& testContent();
 
 }  // namespace match_test
