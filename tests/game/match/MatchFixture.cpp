@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/camera/CameraRig.h"
 #include "game/content/FighterContent.h"
+#include "game/fighter/HitReaction.h"
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/match/FKManage.h"
@@ -114,10 +115,18 @@ void MatchFixture::plainDefaults() {
   fk->StartingBell = &bell;
   startUpRot->transform().setLocalRotation(engine::eulerDegrees(10.0f, 0.0f, 0.0f));
   gameRot->transform().setLocalRotation(engine::eulerDegrees(20.0f, 0.0f, 0.0f));
-  glm::vec3 spot = playerRigs.front().root->transform().position();
-  spot.z += kDistance;
-  enemyPosition->transform().setPosition(spot);
+  placeOpponent(kDistance);
+  // The tests time the results in frames of full-speed game time.
+  for (auto* rigs : {&scene.playerRigs, &scene.enemyRigs})
+    for (game::FighterRig& r : *rigs) r.hit->SlowmotionKO = false;
   ui->HealthEnemy = ui->HealthPlayer = ui->StamnaEnemy = ui->StamnaPlayer = 100.0f;
+}
+
+void MatchFixture::placeOpponent(float metres) {
+  // Every player rig waits on the same spot, so the first stands for the one the setup picks.
+  glm::vec3 spot = playerRigs.front().root->transform().position();
+  spot.z += metres;
+  enemyPosition->transform().setPosition(spot);
 }
 
 void MatchFixture::run(int frames, float frameSeconds) {

@@ -3,7 +3,8 @@
 // with the fighter tests' controller: the fixture only keeps pointers into what the builder
 // made. Before configure runs, the fixture sets the director to its plain defaults (no intro,
 // no names drawn, no reward, no friendly start, a short test bell), the starting health and
-// stamina to 100 and the opponent's spot kDistance ahead of the player.
+// stamina to 100, the knock-out slow motion off and the opponent's spot kDistance ahead of the
+// player.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -47,13 +48,17 @@ class MatchFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
   static constexpr float kDistance = 3.0f;  // between the fighters at the start
 
-  // Registers the test scene as "GamePlay" (and an empty "mainMenue") and asks for it; the
-  // first frame builds it, runs configure, then the setup.
+  // Registers the game's fight scene (and an empty "mainMenue") and asks for it; the first
+  // frame builds it, sets the plain defaults, runs configure, then the setup.
   explicit MatchFixture(uint64_t seed = 11);
   ~MatchFixture() override;
 
   // Runs at the end of every build of the scene, before any start step: set scene values here.
   std::function<void(MatchFixture&)> configure;
+
+  // Puts the opponent's spot metres ahead of the player's (along +Z); from configure, before
+  // the setup places the opponent there.
+  void placeOpponent(float metres);
 
   // Runs frames of frameSeconds of real time each.
   void run(int frames = 1, float frameSeconds = kFrame);
