@@ -76,15 +76,19 @@ void checkFighter(const engine::AnimController& c, const std::string& file) {
 }  // namespace
 
 FighterContent::FighterContent(const std::string& assetsDir)
+    : FighterContent(assetsDir, assetsDir + "/fighter", kFighterController) {}
+
+FighterContent::FighterContent(const std::string& assetsDir, const std::string& fighterDir, const std::string& controller)
     : anims_(std::make_unique<engine::AnimLibrary>(fighterMessageTables())) {
-  const std::string fighterDir = assetsDir + "/fighter";
+  const std::string gameDir = assetsDir + "/fighter";
   anims_->loadFolder(assetsDir + "/anim");
-  anims_->loadFolder(fighterDir);
+  anims_->loadFolder(gameDir);
+  if (fighterDir != gameDir) anims_->loadFolder(fighterDir);
   skeleton_ = anims_->skeleton(kSkeleton);
   if (!skeleton_) throw engine::AssetError(assetsDir + "/anim/humanoid.skeleton.json", "", "missing: the fighters need this skeleton");
-  fighter_ = &required(*anims_, fighterDir, kFighterController);
-  body_ = &required(*anims_, fighterDir, kBodyController);
-  checkFighter(*fighter_, fighterDir + "/fighter.controller.json");
+  fighter_ = &required(*anims_, fighterDir, controller.c_str());
+  body_ = &required(*anims_, gameDir, kBodyController);
+  checkFighter(*fighter_, fighterDir + "/" + controller + ".controller.json");
   const std::string spectatorDir = assetsDir + "/spectator";
   anims_->loadFolder(spectatorDir);
   spectator_ = &required(*anims_, spectatorDir, kSpectatorController, "every spectator's animator");

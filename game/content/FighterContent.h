@@ -33,6 +33,11 @@ class FighterContent {
 
   // assetsDir: the data folder (engine::assetsDir()).
   explicit FighterContent(const std::string& assetsDir);
+  // The same content with another fighter controller: controller (a name, no extension) from
+  // fighterDir, loaded after the game's own clips and controllers so that it may use either.
+  // It is checked as the game's controller is; the skeleton and the knocked-out body stay the
+  // game's. Tests box this way with a small controller of their own.
+  FighterContent(const std::string& assetsDir, const std::string& fighterDir, const std::string& controller);
   ~FighterContent();
   FighterContent(const FighterContent&) = delete;
   FighterContent& operator=(const FighterContent&) = delete;

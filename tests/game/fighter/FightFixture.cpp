@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "engine/anim/AnimLibrary.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/MathUtil.h"
@@ -10,10 +9,11 @@
 #include "engine/input/InputBindings.h"
 #include "game/ai/AIControlInput.h"
 #include "game/camera/CameraRig.h"
+#include "game/content/FighterContent.h"
+#include "game/content/FighterRig.h"
 #include "game/fighter/AudioControl.h"
 #include "game/fighter/HitReaction.h"
 #include "game/fighter/IKControl.h"
-#include "game/fighter/User_StateModifier.h"
 #include "game/fighter/User_Stats.h"
 
 namespace fighter_test {
@@ -29,16 +29,13 @@ engine::SoundClip makeClip(const char* name) {
 }
 }  // namespace
 
-const engine::AnimLibrary& testLibrary() {
-  static const engine::AnimLibrary* library = [] {
-    auto* lib = new engine::AnimLibrary({&game::HitReaction::kMessages, &game::AudioControl::kMessages,
-                                         &game::AIControlInput::kMessages});
-    const char* assets = std::getenv("RINGSIDE_ASSETS");
-    lib->loadFolder(std::string(assets ? assets : RINGSIDE_SOURCE_DIR "/assets") + "/anim");
-    lib->loadFolder(RINGSIDE_SOURCE_DIR "/tests/game/fighter/data");
-    return lib;
+const game::FighterContent& testContent() {
+  static const game::FighterContent content = [] {
+    const char* env = std::getenv("RINGSIDE_ASSETS");
+    const std::string assets = env ? env : RINGSIDE_SOURCE_DIR "/assets";
+    return game::FighterContent(assets, RINGSIDE_SOURCE_DIR "/tests/game/fighter/data", "test_fighter");
   }();
-  return *library;
+  return content;
 }
 
 FightFixture::FightFixture(uint64_t seed)
@@ -82,42 +79,39 @@ engine::Mixer& FightFixture::mixer() { return *world.system<engine::Mixer>(); }
 std::size_t FightFixture::soundsPlayed() const { return world.system<engine::Mixer>()->history().size(); }
 
 TestFighter FightFixture::makeFighter(const std::string& name, glm::vec3 position, float yawDegrees, bool withAI) {
-  TestFighter f;
   // Built hidden and shown once linked, as the fight scene does.
-  f.rig = &world.create(name + " rig");
-  f.rig->setActive(false);
-  f.rig->transform().setPosition(position);
-  f.rig->transform().setRotation(engine::eulerDegrees(0.0f, yawDegrees, 0.0f));
-  f.object = &world.create(name, *f.rig);
-  f.hips = &world.create("hips", *f.object);
-  f.hips->transform().setLocalPosition({0.0f, 0.95f, 0.0f});
-  f.body = &world.create(name + " body", *f.object);
-  f.body->setActive(false);
+  const game::FighterRig r = game::FighterRigBuilder(testContent())
+                                 .build(world, {0, withAI, position, yawDegrees, &cameraRigObject->transform(), false});
+  r.root->setName(name + " rig");
+  r.fighter->setName(name);
+  TestFighter f{r.root, r.fighter, r.model, r.body, r.animator, r.stats, r.hit, r.swap, r.ik, r.audio};
+  plainDefaults(f);
+  return f;
+}
 
-  f.anim = &f.object->addComponent<engine::Animator>();
-  const engine::AnimLibrary& lib = testLibrary();
-  f.anim->setController(&lib.requireController("test_fighter"), &lib.requireSkeleton("humanoid"));
+// The components' own defaults in place of the fight's tuning, so that each test turns on
+// only what it is about, and the fixture's short named sounds in place of the bank's.
+void FightFixture::plainDefaults(TestFighter& f) {
   f.anim->applyRootMotion = false;
-  f.stats = &f.object->addComponent<game::User_Stats>();
-  f.stats->UserCam = &cameraRigObject->transform();
+  f.stats->SetStamina = false;
   f.stats->CameraTracker = &f.object->transform();
-  f.hit = &f.object->addComponent<game::HitReaction>();
+  f.hit->SlowmotionKO = false;
   f.hit->HitSFXlow = {&hit1, &hit2};
   f.hit->BlockSFXlow = {&block1};
   f.hit->HardHitBoom = &boom;
-  f.swap = &f.object->addComponent<game::User_StateModifier>();
-  f.swap->Deadbody = f.body;
-  f.swap->Player = f.hips;
-  f.ik = &f.object->addComponent<game::IKControl>();
-  f.audio = &f.object->addComponent<game::AudioControl>();
+  f.ik->ikActive = false;
+  f.audio->MovementSounds = f.audio->WeaponSounds = f.audio->PainSounds = false;
   f.audio->swishSFX = &swish;
   f.audio->swashSFX = &swash;
   f.audio->getupSFX = &getup;
   f.audio->pain1 = &pain1;
   f.audio->pain2 = &pain2;
   f.audio->pain3 = &pain3;
-  if (withAI) f.object->addComponent<game::AIControlInput>().enabled = false;
-  return f;
+  if (auto* ai = f.object->getComponent<game::AIControlInput>()) {
+    const game::AIControlInput plain;
+    ai->DistanceToKeep = plain.DistanceToKeep;
+    ai->DistanceToMoveBack = plain.DistanceToMoveBack;
+  }
 }
 
 void FightFixture::makePair(float distance, bool opponentAI) {

@@ -1,8 +1,11 @@
 #pragma once
-// A small fight scene for the fighter, opponent and camera tests: two fighters built the way
-// the fight scene builds them (a rig root whose first child is the fighter, its body hidden
-// under it), linked to each other, with the test controller, the real animation system and a
-// mixer on the null output, and a camera rig object their UserCam leads to.
+// A small fight scene for the fighter, opponent and camera tests: two fighters built by the
+// game's rig builder from the game's content with the test controller in data/, linked to each
+// other, with the real animation system and a mixer on the null output, and a camera rig
+// object their UserCam leads to. The fixture then sets the fighters' components back to their
+// own defaults (no root motion, no stamina spent or regained, no knock-out slow motion, IK and
+// sound switches off, the computer's default band, the fighter itself as camera tracker) and
+// gives them its short named sounds, so that each test turns on what it is about.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,13 +22,13 @@
 #include "tests/game/fighter/TestFighter.h"
 
 namespace engine {
-class AnimLibrary;
 class Mixer;
 class InjectionDevice;
 }  // namespace engine
 
 namespace game {
 class CameraRig;
+class FighterContent;
 }  // namespace game
 
 namespace fighter_test {
@@ -38,8 +41,8 @@ class FightFixture : public ::testing::Test {
   explicit FightFixture(uint64_t seed = 7);
   ~FightFixture() override;
 
-  // A fighter rig at position facing +Z (yawDegrees turns it to its right), shown at once.
-  // withAI adds an AIControlInput, disabled until the test enables it.
+  // A fighter rig at position facing +Z (yawDegrees turns it to its right), built hidden (the
+  // rig's root); withAI adds an AIControlInput, disabled until the test enables it.
   TestFighter makeFighter(const std::string& name, glm::vec3 position, float yawDegrees = 0.0f, bool withAI = false);
   // The usual pair: the player at the origin facing +Z and the opponent `distance` ahead of
   // it, facing back; both records linked to each other and to the camera rig.
@@ -70,12 +73,13 @@ class FightFixture : public ::testing::Test {
   engine::SoundClip hit1, hit2, block1, boom, swish, swash, getup, pain1, pain2, pain3;
 
  private:
+  void plainDefaults(TestFighter& f);
   std::unique_ptr<engine::InjectionDevice> keysOwned_;
   std::vector<std::string> logLines_;
   int logListener_ = 0;
 };
 
-// The animation library with the humanoid skeleton and the test controller, loaded once.
-const engine::AnimLibrary& testLibrary();
+// The game's content with the test controller as the fighters' controller, loaded once.
+const game::FighterContent& testContent();
 
 }  // namespace fighter_test

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Mixer.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
 #include "game/camera/CameraRig.h"
 #include "game/fighter/HitReaction.h"
@@ -259,14 +260,18 @@ TEST_F(BodySwap, AnAliveFighterIsNeverTouched) {
 TEST_F(BodySwap, AFighterDownInItsFirstFrameIsReplacedWhereItFell) {
   makePair(1.5f);
   opponent.rig->transform().setPosition({0.3f, 0.0f, 1.5f});
-  opponent.hips->transform().setLocalPosition({0.1f, 0.9f, 0.2f});
+  opponent.model->transform().setLocalPosition({0.1f, 0.9f, 0.2f});
+  // Turned well away from its rig's facing (the rig faces the player), so that a body keeping
+  // the rig's rotation would show.
+  opponent.object->transform().setLocalRotation(engine::eulerDegrees(0.0f, 40.0f, 0.0f));
   opponent.stats->Health = 0.0f;
   run();
-  // The fighter turned toward its target in the physics step; the body takes the pose the
-  // hips had when the swap ran, and they stay there under the hidden fighter.
-  const glm::vec3 fellAt = opponent.hips->transform().position();
-  const glm::quat fellFacing = opponent.hips->transform().rotation();
+  // The fighter turned toward its target in the physics step; the body, built beside it under
+  // the rig, takes the pose the model had when the swap ran, and stays there at the scene root.
+  const glm::vec3 fellAt = opponent.model->transform().position();
+  const glm::quat fellFacing = opponent.model->transform().rotation();
   ASSERT_GT(glm::distance(fellAt, opponent.rig->transform().position()), 0.5f);
+  ASSERT_LT(std::fabs(glm::dot(fellFacing, opponent.rig->transform().rotation())), 0.9999f);
   EXPECT_FALSE(opponent.object->activeSelf());
   ASSERT_TRUE(opponent.body->activeInHierarchy());
   EXPECT_EQ(opponent.body->transform().parent(), nullptr);

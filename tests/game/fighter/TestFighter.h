@@ -16,8 +16,8 @@ namespace fighter_test {
 struct TestFighter {
   engine::GameObject* rig = nullptr;      // root of the fighter's rig
   engine::GameObject* object = nullptr;   // the fighter: Animator and the fighter components
-  engine::GameObject* hips = nullptr;     // the part whose pose the body takes
-  engine::GameObject* body = nullptr;     // hidden under the fighter until the knock-out
+  engine::GameObject* model = nullptr;    // the part whose pose the body takes
+  engine::GameObject* body = nullptr;     // hidden beside the fighter until the knock-out
   engine::Animator* anim = nullptr;
   game::User_Stats* stats = nullptr;
   game::HitReaction* hit = nullptr;

@@ -66,11 +66,9 @@ TEST_F(PauseTest, ARestartRunsTheSetupAgainWithTheSavedProgress) {
 
 class Shortcuts : public MatchFixture {
  protected:
+  // The scene's own shortcuts, on the HUD.
   Shortcuts() : keys(world.input()) {
-    configure = [this](MatchFixture& f) {
-      shortcuts = &f.world.create("Pause").addComponent<game::PauseShortcuts>();
-      shortcuts->Manager = f.ui;
-    };
+    configure = [this](MatchFixture& f) { shortcuts = f.scene.hud->getComponent<game::PauseShortcuts>(); };
     run();
   }
   void press(const char* key) {

@@ -50,8 +50,9 @@ TEST_P(Levels, RaiseTheStartingValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Progress, Levels,
-    ::testing::Values(LevelCase{"Level0", 0, 0, 30, 30, 30, 30, "LEVEL 1"},
-                      LevelCase{"Level1", 0, 1, 30, 30, 30, 30, "LEVEL 1"},
+    // Levels 0 and 1 leave the label as the HUD built it.
+    ::testing::Values(LevelCase{"Level0", 0, 0, 30, 30, 30, 30, "1"},
+                      LevelCase{"Level1", 0, 1, 30, 30, 30, 30, "1"},
                       LevelCase{"Level2", 0, 2, 40, 40, 50, 40, "3"},
                       LevelCase{"Level7", 0, 7, 65, 65, 100, 65, "8"},
                       LevelCase{"Practice", 1, 7, 1e11f, 1e11f, 1e11f, 1e11f, "PRATICE"},
@@ -96,7 +97,8 @@ TEST_P(RigIndex, NeverMeetsThePlayersOwnIndex) {
   EXPECT_EQ(enemyStats().CineTracker, &enemyCine->transform());
   EXPECT_EQ(playerStats().CineTracker, &playerRigs[c.playerRig].cine->transform());
   EXPECT_EQ(enemyPosition->transform().parent(), &enemy()->transform());
-  EXPECT_NEAR(enemyRigs[c.enemyRig].root->transform().position().z, kDistance, 1e-5f);
+  EXPECT_NEAR(enemyRigs[c.enemyRig].root->transform().position().z - playerRigs[c.playerRig].root->transform().position().z,
+              kDistance, 1e-5f);
   EXPECT_TRUE(logLines().empty());
 }
 

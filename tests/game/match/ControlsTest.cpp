@@ -138,7 +138,7 @@ TEST_P(GloveTouch, EndsWhenCloseOrOnAnAttack) {
     f.fk->WaitTimer = 0.0f;
     f.fk->FriendlyStart = c.friendlyStart;
     f.fk->BumpDistance = 1.5f;
-    f.enemyPosition->transform().setPosition({0.0f, 0.0f, c.distance});
+    f.placeOpponent(c.distance);
     // With a fresh store the player is rig 0 and the opponent rig 14.
     if (c.attacker == Attacker::Player) f.playerRigs[0].fighter->getComponent<game::User_Stats>()->Punch = true;
     if (c.attacker == Attacker::Opponent) f.enemyRigs[14].fighter->getComponent<game::User_Stats>()->Kick = true;

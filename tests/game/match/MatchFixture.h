@@ -1,11 +1,10 @@
 #pragma once
-// A small fight scene for the director, setup and joystick tests, built the way the fight
-// scene is: fifteen hidden player rigs and sixteen hidden opponent rigs (a root whose first
-// child is the fighter with the test controller and the real fighter components, its body
-// hidden under it), the director's object tagged "GameSettings" (hidden until the setup shows
-// it), the camera rig with its holder, staging transform and game camera, a HUD canvas with
-// the four bars, the clock and the name labels, the end screens, and the GameuiManager that
-// turns the saved progress into the fight when the first frame starts.
+// The fight scene for the director, setup and joystick tests, built by the game's own builder
+// with the fighter tests' controller: the fixture only keeps pointers into what the builder
+// made. Before configure runs, the fixture sets the director to its plain defaults (no intro,
+// no names drawn, no reward, no friendly start, a short test bell), the starting health and
+// stamina to 100, the knock-out slow motion off and the opponent's spot kDistance ahead of the
+// player.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,9 +18,9 @@
 #include "engine/audio/SoundClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/scenes/GamePlayScene.h"
 
 namespace engine {
-class AnimLibrary;
 class Camera;
 class Slider;
 class Text;
@@ -29,6 +28,7 @@ class Text;
 
 namespace game {
 class FKManage;
+class FighterContent;
 class GameuiManager;
 class CameraRig;
 class User_Stats;
@@ -48,13 +48,17 @@ class MatchFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
   static constexpr float kDistance = 3.0f;  // between the fighters at the start
 
-  // Registers the test scene as "GamePlay" (and an empty "mainMenue") and asks for it; the
-  // first frame builds it, runs configure, then the setup.
+  // Registers the game's fight scene (and an empty "mainMenue") and asks for it; the first
+  // frame builds it, sets the plain defaults, runs configure, then the setup.
   explicit MatchFixture(uint64_t seed = 11);
   ~MatchFixture() override;
 
   // Runs at the end of every build of the scene, before any start step: set scene values here.
   std::function<void(MatchFixture&)> configure;
+
+  // Puts the opponent's spot metres ahead of the player's (along +Z); from configure, before
+  // the setup places the opponent there.
+  void placeOpponent(float metres);
 
   // Runs frames of frameSeconds of real time each.
   void run(int frames = 1, float frameSeconds = kFrame);
@@ -70,6 +74,7 @@ class MatchFixture : public ::testing::Test {
   const std::vector<std::string>& logLines() const { return logLines_; }
 
   engine::World world;
+  game::GamePlayScene scene;    // what the builder made
   std::vector<Rig> playerRigs;  // 15
   std::vector<Rig> enemyRigs;   // 16
   engine::GameObject* director = nullptr;
@@ -113,13 +118,13 @@ class MatchFixture : public ::testing::Test {
   engine::SoundClip bell;
 
  private:
-  void build(engine::World& w);
-  Rig makeRig(engine::World& w, const std::string& name, bool ai);
+  void built(game::GamePlayScene& s);
+  void plainDefaults();
   std::vector<std::string> logLines_;
   int logListener_ = 0;
 };
 
-// The animation library with the humanoid skeleton and the fighter tests' controller.
-const engine::AnimLibrary& testLibrary();
+// The game's content with the fighter tests' controller in place of the game's own.
+const game::FighterContent& testContent();
 
 }  // namespace match_test

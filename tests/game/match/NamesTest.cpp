@@ -11,6 +11,9 @@
 namespace match_test {
 namespace {
 
+// The HUD builds the name labels empty; they stay so until the names are written.
+constexpr const char* kUnwritten = "";
+
 TEST(NameSpacing, PutsOneSpaceAfterEveryCharacter) {
   struct Case {
     const char* name;
@@ -67,7 +70,7 @@ TEST_P(Names, AreWrittenTwoSecondsAfterTheMatchStarts) {
   EXPECT_EQ(banner1->text, c.banner1);
   EXPECT_EQ(banner2->text, c.banner2);
   run(117);
-  EXPECT_EQ(nameLabels[0]->text, "scene text");
+  EXPECT_EQ(nameLabels[0]->text, kUnwritten);
   run(4);
   EXPECT_EQ(nameLabels[0]->text, c.label1);
   EXPECT_EQ(nameLabels[1]->text, c.label2);
@@ -84,9 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "P L A Y E R   N A M E   O F F L I N E ", "A N N (AI)", "PLAYER NAME OFFLINE", "ANN"},
         NameCase{"EmptyListKeepsTheSceneName", false, {}, "", "Player Name Offline", "",
                  "P L A Y E R   N A M E   O F F L I N E ", "(AI)", "PLAYER NAME OFFLINE", ""},
-        // Online: the banners keep the scene's names, the labels take the objects' names.
-        NameCase{"Online", true, {}, "Scene Two", "Scene One", "Scene Two", "P L A Y E R   0 ",
-                 "E N E M Y   1 4 (AI)", "PLAYER 0", "ENEMY 14"}),
+        // Online: the banners keep the scene's names, the labels take the objects' names (the
+        // fighters are named after their looks: 0 and 14 here).
+        NameCase{"Online", true, {}, "Scene Two", "Scene One", "Scene Two", "F I N N   H A R L O W ",
+                 "M A G N U S   T H O R N E (AI)", "FINN HARLOW", "MAGNUS THORNE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using NamesTest = MatchFixture;
@@ -94,15 +98,15 @@ using NamesTest = MatchFixture;
 TEST_F(NamesTest, WaitForTheMatchAndHoldInAPause) {
   configure = [](MatchFixture& f) { f.fk->MatchStarted = false; };
   run(200);
-  EXPECT_EQ(nameLabels[1]->text, "scene text");
+  EXPECT_EQ(nameLabels[1]->text, kUnwritten);
   fk->MatchStarted = true;
   run(60);
   ui->PauseBtnClick();
   run(600);
-  EXPECT_EQ(nameLabels[1]->text, "scene text");
+  EXPECT_EQ(nameLabels[1]->text, kUnwritten);
   ui->ResumeBtnClick();
   run(62);
-  EXPECT_NE(nameLabels[1]->text, "scene text");
+  EXPECT_NE(nameLabels[1]->text, kUnwritten);
 }
 
 }  // namespace
