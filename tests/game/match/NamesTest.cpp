@@ -65,6 +65,8 @@ TEST_P(Names, AreWrittenTwoSecondsAfterTheMatchStarts) {
     f.fk->Player1Name = "Scene One";
     f.fk->Player2Name = c.sceneName2;
     f.fk->RandomPlayerName = c.randomNames;
+    // The director's own draw, from the list the case gives it, not the chosen rig's name.
+    f.ui->EnemyNames.clear();
   };
   run();
   EXPECT_EQ(banner1->text, c.banner1);
