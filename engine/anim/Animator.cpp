@@ -242,9 +242,9 @@ void Animator::moveByRootMotion(const RootStep& step) {
   if (step.yaw != 0.0f) tr.setRotation(tr.rotation() * glm::angleAxis(step.yaw, glm::vec3(0, 1, 0)));
 }
 
-// Samples every clip with a share, blends them and takes the result to model space. A job
-// that fails stops here with the last good model pose in place.
-bool Animator::poseFromClips() {
+// Samples every clip with a share into the layers to blend. A clip that cannot be sampled
+// is reported and stops the pose.
+bool Animator::sampleClips() {
   Runtime& r = *rt_;
   const ControllerPlayback& play = r.play;
   r.layers.clear();
@@ -269,29 +269,33 @@ bool Animator::poseFromClips() {
   const float fade = play.fadeWeight();
   sample(play.current(), play.currentWeights(), 1.0f - fade);
   if (play.fading()) sample(play.incoming(), play.incomingWeights(), fade);
+  if (!failedClip) return true;
+  const Skeleton& own = failedClip->skeleton();
+  reportFailure(play.state(*failedIn).name,
+                "clip \"" + failedClip->name() + "\" could not be sampled at " + formatReal(failedAt) +
+                    " s into a pose of " + std::to_string(r.local.size()) + " bones (its skeleton \"" + own.name() +
+                    "\" has " + std::to_string(own.boneCount()) + ")");
+  return false;
+}
+
+// Samples, blends and takes the result to model space. A job that fails stops here with the
+// last good model pose in place.
+bool Animator::poseFromClips() {
+  if (!sampleClips()) return false;
+  Runtime& r = *rt_;
   const Skeleton& skel = *r.skel;
-  if (failedClip) {
-    reportFailure(play.state(*failedIn).name,
-                  "clip \"" + failedClip->name() + "\" could not be sampled at " + formatReal(failedAt) +
-                      " s into a pose of " + std::to_string(r.local.size()) + " bones (its skeleton \"" +
-                      failedClip->skeleton().name() + "\" has " + std::to_string(failedClip->skeleton().boneCount()) +
-                      ")");
-    return false;
-  }
-  const BlendingJob blend{r.layers, skel.restPose(), r.local};
-  if (!blend.run()) {
-    reportFailure(play.state(play.current()).name,
-                  "the clips' poses could not be blended onto skeleton \"" + skel.name() + "\" (" +
-                      std::to_string(skel.boneCount()) + " bones; the animator's pose holds " +
-                      std::to_string(r.local.size()) + ")");
+  const std::string& state = r.play.state(r.play.current()).name;
+  if (!BlendingJob{r.layers, skel.restPose(), r.local}.run()) {
+    reportFailure(state, "the clips' poses could not be blended onto skeleton \"" + skel.name() + "\" (" +
+                             std::to_string(skel.boneCount()) + " bones; the animator's pose holds " +
+                             std::to_string(r.local.size()) + ")");
     return false;
   }
   const std::size_t had = r.model.size();
   r.model.resize(skel.boneCount());
   if (!LocalToModelJob{skel.parents(), r.local, r.model}.run()) {
     r.model.resize(had);
-    reportFailure(play.state(play.current()).name,
-                  "the pose could not be taken to model space along skeleton \"" + skel.name() + "\"");
+    reportFailure(state, "the pose could not be taken to model space along skeleton \"" + skel.name() + "\"");
     return false;
   }
   return true;

@@ -138,6 +138,7 @@ class Animator : public Component {
   bool fireEvents();
   RootStep blendCurvesAndRootMotion();
   void moveByRootMotion(const RootStep& step);
+  bool sampleClips();
   bool poseFromClips();
   bool solveIK();
   bool solveHandPositions(const glm::mat4& toModel);
