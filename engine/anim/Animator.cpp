@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/AnimClip.h"
 #include "engine/anim/AnimationSystem.h"
@@ -304,8 +304,12 @@ bool Animator::poseFromClips() {
 void Animator::writeMatrices() {
   Runtime& r = *rt_;
   r.matrices.resize(r.model.size());
-  for (std::size_t i = 0; i < r.model.size(); ++i)
-    r.matrices[i] = glm::translate(glm::mat4(1.0f), r.model[i].translation) * glm::mat4_cast(r.model[i].rotation);
+  // The rotation's matrix with the translation as its last column: translate x rotate without
+  // the matrix product.
+  for (std::size_t i = 0; i < r.model.size(); ++i) {
+    r.matrices[i] = glm::mat4_cast(r.model[i].rotation);
+    r.matrices[i][3] = glm::vec4(r.model[i].translation, 1.0f);
+  }
 }
 
 void Animator::reportFailure(std::string_view stateName, const std::string& what) {
