@@ -133,7 +133,7 @@ void BM_TwoBoneIKJob(benchmark::State& state) {
     job.target = {0.3f, 0.1f + x, 0.3f};
     job.startCorrection = &c0;
     job.middleCorrection = &c1;
-    job.run();
+    if (!job.run()) state.SkipWithError("the chain was refused");
     benchmark::DoNotOptimize(c0);
     x = x > 0.2f ? 0.0f : x + 0.001f;
   }

@@ -68,6 +68,27 @@ void checkMessage(const JsonCursor& at, const std::string& message, ArgKind kind
   at.fail("no component accepts the message \"" + message + "\" (accepted: " + acceptedList(tables) + ")");
 }
 
+AnimClip::Event readEvent(const JsonCursor& e, float length, std::span<const MessageTable* const> tables) {
+  e.expectObject({"t", "message", "float", "int", "string"});
+  AnimClip::Event ev;
+  JsonCursor tc = e.at("t");
+  ev.time = tc.number();
+  if (ev.time < 0.0f || ev.time > length)
+    tc.fail("event time " + std::to_string(ev.time) + " is outside the clip [0, " + std::to_string(length) + "]");
+  ev.message = e.at("message").string();
+  const int args = int(e.has("float")) + int(e.has("int")) + int(e.has("string"));
+  if (args > 1) e.fail("an event carries at most one argument (float, int or string)");
+  if (e.has("float")) ev.arg = MessageArg::ofFloat(e.at("float").number());
+  if (e.has("int")) ev.arg = MessageArg::ofInt(e.at("int").integer());
+  if (e.has("string")) {
+    JsonCursor s = e.at("string");
+    if (!s.node().is_string()) s.fail("expected a string");
+    ev.arg = MessageArg::ofString(s.node().get<std::string>());
+  }
+  checkMessage(e.at("message"), ev.message, ev.arg.kind, tables);
+  return ev;
+}
+
 }  // namespace
 
 AnimClip AnimClip::parse(std::string name, const JsonCursor& root, const Skeleton& skeleton,
@@ -80,107 +101,85 @@ AnimClip AnimClip::parse(std::string name, const JsonCursor& root, const Skeleto
   c.length_ = len.number();
   if (!(c.length_ > 0.0f)) len.fail("a clip's length must be above 0 seconds, not " + std::to_string(c.length_));
   c.loop_ = root.booleanOr("loop", false);
-  const Interpolation defaultInterp =
+  const Interpolation interp =
       root.has("interpolation") ? readInterpolation(root.at("interpolation")) : Interpolation::Linear;
   c.rotationTrackOfBone_.assign(skeleton.boneCount(), -1);
-
-  if (root.has("tracks")) {
-    JsonCursor tracks = root.at("tracks");
-    if (!tracks.node().is_object()) tracks.fail("expected an object of tracks by bone name");
-    const nlohmann::json& obj = tracks.node();
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-      JsonCursor t = tracks.at(it.key());
-      int bone = skeleton.findBone(it.key());
-      if (bone < 0) t.fail("unknown bone \"" + it.key() + "\" in skeleton \"" + skeleton.name() + "\"");
-      t.expectObject({"rotation", "translation", "interpolation"});
-      Interpolation interp = t.has("interpolation") ? readInterpolation(t.at("interpolation")) : defaultInterp;
-      if (!t.has("rotation") && !t.has("translation")) t.fail("a track needs rotation or translation keys");
-      if (t.has("rotation")) {
-        KeyTrack<glm::vec4> track;
-        track.interpolation = interp;
-        readKeys(t.at("rotation"), c.length_, track, [](const JsonCursor& k) {
-          k.expectObject({"t", "euler", "quat"});
-          return quatToVec4(k.rotationKeys());
-        });
-        track.prepare(c.loop_, c.length_);
-        c.rotationTrackOfBone_[bone] = static_cast<int>(c.rotationTracks_.size());
-        c.rotationTracks_.push_back(std::move(track));
-      }
-      if (t.has("translation")) {
-        if (bone != 0)
-          t.at("translation").fail("only the root bone \"" + skeleton.bone(0).name + "\" may carry translation keys");
-        c.rootTranslation_.interpolation = interp;
-        readKeys(t.at("translation"), c.length_, c.rootTranslation_, [](const JsonCursor& k) {
-          k.expectObject({"t", "v"});
-          return k.at("v").vec3();
-        });
-        c.rootTranslation_.prepare(c.loop_, c.length_);
-        c.hasRootTranslation_ = true;
-      }
-    }
-  }
-
-  if (root.has("rootMotion")) {
-    c.rootMotionOffset_.interpolation = defaultInterp;
-    c.rootMotionYaw_.interpolation = defaultInterp;
-    readKeys(root.at("rootMotion"), c.length_, c.rootMotionOffset_, [&c](const JsonCursor& k) {
-      k.expectObject({"t", "v", "yaw"});
-      c.rootMotionYaw_.values.push_back(glm::radians(k.numberOr("yaw", 0.0f)));
-      return k.at("v").vec3();
-    });
-    c.rootMotionYaw_.times = c.rootMotionOffset_.times;
-    // Root motion accumulates over laps instead of cycling, so it is never sampled as a loop.
-    c.rootMotionOffset_.prepare(false, c.length_);
-    c.rootMotionYaw_.prepare(false, c.length_);
-    c.hasRootMotion_ = true;
-    c.rootTurns_ = std::any_of(c.rootMotionYaw_.values.begin(), c.rootMotionYaw_.values.end(),
-                               [](float y) { return y != 0.0f; });
-  }
-
-  if (root.has("curves")) {
-    JsonCursor curves = root.at("curves");
-    if (!curves.node().is_object()) curves.fail("expected an object of curves by parameter name");
-    for (auto it = curves.node().begin(); it != curves.node().end(); ++it) {
-      Curve cv;
-      cv.parameter = it.key();
-      cv.keys.interpolation = defaultInterp;
-      readKeys(curves.at(it.key()), c.length_, cv.keys, [](const JsonCursor& k) {
-        k.expectObject({"t", "v"});
-        return k.at("v").number();
-      });
-      cv.keys.prepare(c.loop_, c.length_);
-      c.curves_.push_back(std::move(cv));
-    }
-  }
-
-  if (root.has("events")) {
-    JsonCursor events = root.at("events");
-    std::size_t n = events.arraySize();
-    for (std::size_t i = 0; i < n; ++i) {
-      JsonCursor e = events.at(i);
-      e.expectObject({"t", "message", "float", "int", "string"});
-      Event ev;
-      JsonCursor tc = e.at("t");
-      ev.time = tc.number();
-      if (ev.time < 0.0f || ev.time > c.length_)
-        tc.fail("event time " + std::to_string(ev.time) + " is outside the clip [0, " + std::to_string(c.length_) + "]");
-      ev.message = e.at("message").string();
-      int args = int(e.has("float")) + int(e.has("int")) + int(e.has("string"));
-      if (args > 1) e.fail("an event carries at most one argument (float, int or string)");
-      if (e.has("float")) ev.arg = MessageArg::ofFloat(e.at("float").number());
-      if (e.has("int")) ev.arg = MessageArg::ofInt(e.at("int").integer());
-      if (e.has("string")) {
-        JsonCursor s = e.at("string");
-        if (!s.node().is_string()) s.fail("expected a string");
-        ev.arg = MessageArg::ofString(s.node().get<std::string>());
-      }
-      checkMessage(e.at("message"), ev.message, ev.arg.kind, tables);
-      c.events_.push_back(std::move(ev));
-    }
-    std::stable_sort(c.events_.begin(), c.events_.end(),
-                     [](const Event& a, const Event& b) { return a.time < b.time; });
-  }
+  if (root.has("tracks")) c.readTracks(root.at("tracks"), interp);
+  if (root.has("rootMotion")) c.readRootMotion(root.at("rootMotion"), interp);
+  if (root.has("curves")) c.readCurves(root.at("curves"), interp);
+  if (root.has("events")) c.readEvents(root.at("events"), tables);
   return c;
+}
+
+void AnimClip::readTracks(const JsonCursor& tracks, Interpolation defaultInterp) {
+  if (!tracks.node().is_object()) tracks.fail("expected an object of tracks by bone name");
+  const Skeleton& skeleton = *skeleton_;
+  for (auto it = tracks.node().begin(); it != tracks.node().end(); ++it) {
+    JsonCursor t = tracks.at(it.key());
+    const int bone = skeleton.findBone(it.key());
+    if (bone < 0) t.fail("unknown bone \"" + it.key() + "\" in skeleton \"" + skeleton.name() + "\"");
+    t.expectObject({"rotation", "translation", "interpolation"});
+    const Interpolation interp = t.has("interpolation") ? readInterpolation(t.at("interpolation")) : defaultInterp;
+    if (!t.has("rotation") && !t.has("translation")) t.fail("a track needs rotation or translation keys");
+    if (t.has("rotation")) {
+      KeyTrack<glm::vec4> track;
+      track.interpolation = interp;
+      readKeys(t.at("rotation"), length_, track, [](const JsonCursor& k) {
+        k.expectObject({"t", "euler", "quat"});
+        return quatToVec4(k.rotationKeys());
+      });
+      track.prepare(loop_, length_);
+      rotationTrackOfBone_[static_cast<std::size_t>(bone)] = static_cast<int>(rotationTracks_.size());
+      rotationTracks_.push_back(std::move(track));
+    }
+    if (t.has("translation")) {
+      if (bone != 0)
+        t.at("translation").fail("only the root bone \"" + skeleton.bone(0).name + "\" may carry translation keys");
+      rootTranslation_.interpolation = interp;
+      readKeys(t.at("translation"), length_, rootTranslation_, [](const JsonCursor& k) {
+        k.expectObject({"t", "v"});
+        return k.at("v").vec3();
+      });
+      rootTranslation_.prepare(loop_, length_);
+      hasRootTranslation_ = true;
+    }
+  }
+}
+
+void AnimClip::readRootMotion(const JsonCursor& keys, Interpolation interp) {
+  rootMotionOffset_.interpolation = interp;
+  rootMotionYaw_.interpolation = interp;
+  readKeys(keys, length_, rootMotionOffset_, [this](const JsonCursor& k) {
+    k.expectObject({"t", "v", "yaw"});
+    rootMotionYaw_.values.push_back(glm::radians(k.numberOr("yaw", 0.0f)));
+    return k.at("v").vec3();
+  });
+  rootMotionYaw_.times = rootMotionOffset_.times;
+  // Root motion accumulates over laps instead of cycling, so it is never sampled as a loop.
+  rootMotionOffset_.prepare(false, length_);
+  rootMotionYaw_.prepare(false, length_);
+  hasRootMotion_ = true;
+  rootTurns_ = std::any_of(rootMotionYaw_.values.begin(), rootMotionYaw_.values.end(), [](float y) { return y != 0.0f; });
+}
+
+void AnimClip::readCurves(const JsonCursor& curves, Interpolation interp) {
+  if (!curves.node().is_object()) curves.fail("expected an object of curves by parameter name");
+  for (auto it = curves.node().begin(); it != curves.node().end(); ++it) {
+    Curve cv;
+    cv.parameter = it.key();
+    cv.keys.interpolation = interp;
+    readKeys(curves.at(it.key()), length_, cv.keys, [](const JsonCursor& k) {
+      k.expectObject({"t", "v"});
+      return k.at("v").number();
+    });
+    cv.keys.prepare(loop_, length_);
+    curves_.push_back(std::move(cv));
+  }
+}
+
+void AnimClip::readEvents(const JsonCursor& events, std::span<const MessageTable* const> tables) {
+  for (std::size_t i = 0, n = events.arraySize(); i < n; ++i) events_.push_back(readEvent(events.at(i), length_, tables));
+  std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
 }
 
 const KeyTrack<glm::vec4>* AnimClip::rotationTrack(std::size_t bone) const {

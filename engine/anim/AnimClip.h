@@ -71,6 +71,11 @@ class AnimClip {
   void collectEvents(double from, double to, bool includeFrom, std::vector<const Event*>& out) const;
 
  private:
+  // The parts of a clip document, read in this order by parse.
+  void readTracks(const JsonCursor& tracks, Interpolation defaultInterp);
+  void readRootMotion(const JsonCursor& keys, Interpolation interp);
+  void readCurves(const JsonCursor& curves, Interpolation interp);
+  void readEvents(const JsonCursor& events, std::span<const MessageTable* const> tables);
   void rootSegment(float a, float b, glm::vec3& offset, float& yaw, RootSample* memo) const;
   void rootMotionFrom(double from, double to, glm::vec3& offset, float& yaw, RootSample* memo) const;
 

@@ -104,7 +104,7 @@ class AnimController {
   std::string name_;
   const Skeleton* skeleton_ = nullptr;
   std::vector<Parameter> parameters_;
-  // Name to index of parameters_: animators look parameters up by name many times a frame.
+  // Name to index of parameters_, for the animators that find their parameters by name.
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

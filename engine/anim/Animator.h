@@ -43,44 +43,47 @@ class Animator : public Component {
   const AnimController* controller() const;
   const Skeleton* skeleton() const;
 
-  // Parameters by name. Unknown names, or a name of another kind, throw std::invalid_argument
-  // naming the parameter and the controller.
-  void setFloat(std::string_view name, float value);
-  float getFloat(std::string_view name) const;
-  void setInt(std::string_view name, int value);
-  int getInt(std::string_view name) const;
-  void setBool(std::string_view name, bool value);
-  bool getBool(std::string_view name) const;
-  void setTrigger(std::string_view name);
-  void resetTrigger(std::string_view name);
+  // Parameters by name: a convenience that finds the handle (below) and uses it. Unknown
+  // names, or a name of another kind, throw std::invalid_argument naming the parameter and the
+  // controller. A trigger may be read as a bool.
+  void setFloat(std::string_view name, float value) { setFloat(parameter(name), value); }
+  float getFloat(std::string_view name) const { return getFloat(parameter(name)); }
+  void setInt(std::string_view name, int value) { setInt(parameter(name), value); }
+  int getInt(std::string_view name) const { return getInt(parameter(name)); }
+  void setBool(std::string_view name, bool value) { setBool(parameter(name), value); }
+  bool getBool(std::string_view name) const { return getBool(parameter(name)); }
+  void setTrigger(std::string_view name) { setTrigger(parameter(name)); }
+  void resetTrigger(std::string_view name) { resetTrigger(parameter(name)); }
   bool hasParameter(std::string_view name) const;
 
-  // A parameter found once by name, for code that sets or reads it every frame: the same
-  // values as by name without the lookup. It holds for the controller it was found in; after
-  // setController it is stale (isCurrent false) and using it throws std::invalid_argument, as
-  // does using it as another kind (a trigger may be read as a bool, as by name).
+  // A parameter found once by name, for code that sets or reads it every frame or every blow:
+  // the same value as by name, without the lookup. It holds on this animator for the
+  // controller it was found under: after setController, on another animator, or made by
+  // default it is stale (isCurrent false). Using a stale handle, or using one as another kind
+  // (a trigger may be read as a bool), throws std::invalid_argument naming what went wrong.
   struct Parameter {
     uint64_t generation = 0;
     int index = -1;
-    int type = -1;  // AnimController::ParameterType
+    AnimController::ParameterType type = AnimController::ParameterType::Float;
   };
-  // Unknown names throw std::invalid_argument as the by-name calls do.
+  // No controller, or no parameter of that name: std::invalid_argument naming the parameter
+  // and the controller.
   Parameter parameter(std::string_view name) const;
-  bool isCurrent(const Parameter& p) const { return p.index >= 0 && p.generation == generation_ && values_; }
-  // Game code sets and reads its handles several times a frame: a current handle of the
-  // right kind goes straight to the value here; anything else takes the checked path.
-  void setFloat(const Parameter& p, float value) {
-    if (handleFits(p, kFloat)) values_[p.index].f = value;
-    else setFloatChecked(p, value);
+  bool isCurrent(const Parameter& p) const { return p.generation == generation_; }
+  // handle itself while it is current, else found again by name into handle; throws as
+  // parameter(name) does.
+  const Parameter& refresh(Parameter& handle, std::string_view name) const {
+    if (!isCurrent(handle)) handle = parameter(name);
+    return handle;
   }
-  float getFloat(const Parameter& p) const { return handleFits(p, kFloat) ? values_[p.index].f : getFloatChecked(p); }
-  void setBool(const Parameter& p, bool value) {
-    if (handleFits(p, kBool)) values_[p.index].b = value;
-    else setBoolChecked(p, value);
-  }
-  bool getBool(const Parameter& p) const {
-    return handleFits(p, kBool) || handleFits(p, kTrigger) ? values_[p.index].b : getBoolChecked(p);
-  }
+  void setFloat(const Parameter& p, float value) { slot(p, PType::Float).f = value; }
+  float getFloat(const Parameter& p) const { return slot(p, PType::Float).f; }
+  void setInt(const Parameter& p, int value) { slot(p, PType::Int).i = value; }
+  int getInt(const Parameter& p) const { return slot(p, PType::Int).i; }
+  void setBool(const Parameter& p, bool value) { slot(p, PType::Bool).b = value; }
+  bool getBool(const Parameter& p) const { return slot(p, PType::Bool, PType::Trigger).b; }
+  void setTrigger(const Parameter& p) { slot(p, PType::Trigger).b = true; }
+  void resetTrigger(const Parameter& p) { slot(p, PType::Trigger).b = false; }
 
   // Playback speed: 1 = normal; scales the clip time (0.65 plays a clip 1/0.65 times as long)
   // and the cross-fades. Negative or non-finite values count as 0.
@@ -106,6 +109,11 @@ class Animator : public Component {
   // a controller. With evaluatePose false the pose, the IK solve and modelPose() are left as
   // they were (the IK request still reaches the components): a world that draws nothing
   // saves most of the step's cost, while events, curves and root motion stay the same.
+  // A pose job that fails (content that does not fit the skeleton it plays on) is logged on
+  // the world's log as an error, once per setController, naming the object, the controller,
+  // the state and the clip; that step keeps the last good pose (modelPose() and the bone
+  // positions stay as they were) while events, curves and root motion go on. A failed IK job
+  // leaves its correction out and is reported the same way.
   void advance(float deltaSeconds, bool evaluatePose = true);
 
  protected:
@@ -113,25 +121,40 @@ class Animator : public Component {
   void onDestroy() override;
 
  private:
-  static constexpr int kFloat = static_cast<int>(AnimController::ParameterType::Float);
-  static constexpr int kBool = static_cast<int>(AnimController::ParameterType::Bool);
-  static constexpr int kTrigger = static_cast<int>(AnimController::ParameterType::Trigger);
-  // values_ is the runtime's parameter values while a controller plays (null without one) and
-  // generation_ its generation, kept in step by setController.
-  bool handleFits(const Parameter& p, int type) const {
-    return p.generation == generation_ && p.type == type && p.index >= 0 && values_;
-  }
-  void setFloatChecked(const Parameter& p, float value);
-  float getFloatChecked(const Parameter& p) const;
-  void setBoolChecked(const Parameter& p, bool value);
-  bool getBoolChecked(const Parameter& p) const;
+  using PType = AnimController::ParameterType;
+  struct RootStep;
 
+  // The cheap check of a handle: its generation (unique to one setController of one animator,
+  // so it also says that a controller plays and the index is in range) and its kind.
+  AnimController::Value& slot(const Parameter& p, PType want, PType alsoAccepted) const {
+    if (p.generation != generation_ || (p.type != want && p.type != alsoAccepted)) [[unlikely]]
+      badParameter(p, want);
+    return values_[p.index];
+  }
+  AnimController::Value& slot(const Parameter& p, PType want) const { return slot(p, want, want); }
+  [[noreturn]] void badParameter(const Parameter& p, PType want) const;
+
+  // The steps of advance.
+  bool fireEvents();
+  RootStep blendCurvesAndRootMotion();
+  void moveByRootMotion(const RootStep& step);
+  bool sampleClips();
+  bool poseFromClips();
+  bool solveIK();
+  bool solveHandPositions(const glm::mat4& toModel);
+  bool solveHandRotations();
+  bool solveLookAt(const glm::mat4& toModel);
+  void writeMatrices();
+  // Asks every started, enabled component of this object for its IK goals.
+  void requestIK();
+  // The once-per-controller error of a failed job; the step that saw it keeps its last pose.
+  void reportFailure(std::string_view stateName, const std::string& what);
+
+  // values_ is the playing controller's parameter values (null without one) and generation_
+  // the current setController's, kept in step by setController.
   AnimController::Value* values_ = nullptr;
   uint64_t generation_ = 0;
   struct Runtime;
-  void solveIK();
-  // Asks every started, enabled component of this object for its IK goals.
-  void requestIK();
   std::unique_ptr<Runtime> rt_;
 };
 

@@ -18,10 +18,10 @@ struct BlendingJob {
 
   // True when every layer and the output hold at least rest.size() bones and the weights are
   // finite and not negative.
-  bool validate() const;
+  [[nodiscard]] bool validate() const;
   // Weighted mean of translations, normalised weighted sum of rotations (along the shorter arc
   // to the first layer). Returns false, writing nothing, when validate() fails.
-  bool run() const;
+  [[nodiscard]] bool run() const;
 };
 
 }  // namespace engine

@@ -13,9 +13,9 @@ struct LocalToModelJob {
   BoneTransform root;                     // the frame the roots sit in (identity: model space)
 
   // True when the spans are large enough and every parent comes before its child.
-  bool validate() const;
+  [[nodiscard]] bool validate() const;
   // Returns false, writing nothing, when validate() fails.
-  bool run() const;
+  [[nodiscard]] bool run() const;
 };
 
 }  // namespace engine

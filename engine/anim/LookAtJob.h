@@ -18,10 +18,10 @@ struct LookAtJob {
 
   glm::quat* correction = nullptr;  // out
 
-  bool validate() const;
+  [[nodiscard]] bool validate() const;
   // A target on the joint leaves it as it is. Returns false, writing nothing, when validate()
   // fails.
-  bool run() const;
+  [[nodiscard]] bool run() const;
 };
 
 }  // namespace engine

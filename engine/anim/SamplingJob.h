@@ -14,10 +14,10 @@ struct SamplingJob {
   std::span<BoneTransform> output;    // one per bone of the clip's skeleton, or more
 
   // True when clip is set, time is finite and output is large enough.
-  bool validate() const;
+  [[nodiscard]] bool validate() const;
   // Writes every bone: its track's value, else its rest value. Returns false (writing nothing)
   // when validate() fails.
-  bool run() const;
+  [[nodiscard]] bool run() const;
 };
 
 }  // namespace engine

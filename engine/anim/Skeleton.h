@@ -55,6 +55,11 @@ class Skeleton {
   const LookAt& lookAt() const { return lookAt_; }
 
  private:
+  // The parts of a skeleton document, read in this order by parse.
+  void readBones(const JsonCursor& bones, float scale);
+  void readIK(const JsonCursor& ik);
+  HandChain readHand(const JsonCursor& hand) const;
+
   std::string name_;
   std::vector<Bone> bones_;
   std::vector<BoneTransform> rest_;

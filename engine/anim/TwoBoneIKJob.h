@@ -24,10 +24,10 @@ struct TwoBoneIKJob {
 
   // True when every joint and output is set, the weight is within [0, 1] and the bones have
   // length.
-  bool validate() const;
+  [[nodiscard]] bool validate() const;
   // An unreachable target stretches the chain straight toward it. A target on the start joint
   // leaves the chain as it is. Returns false, writing nothing, when validate() fails.
-  bool run() const;
+  [[nodiscard]] bool run() const;
 };
 
 }  // namespace engine

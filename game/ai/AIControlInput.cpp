@@ -30,15 +30,10 @@ void AIControlInput::onStart() {
   engine::requireLink(*this, Anim, "an Animator on the same object", kFix);
 }
 
-float AIControlInput::ownFloat(engine::Animator::Parameter& p, const char* name) {
-  if (!Anim->isCurrent(p)) p = Anim->parameter(name);
-  return Anim->getFloat(p);
-}
-
 void AIControlInput::onFrame() {
   Target = AS_Scripts->Target;
   if (!(AS_Scripts->Health > 0.0f)) return;
-  if (Target && ownFloat(busy_, "Busy") == 0.0f) MoveToTarget();
+  if (Target && Anim->getFloat(Anim->refresh(busy_, "Busy")) == 0.0f) MoveToTarget();
   const float health = AS_Scripts->Health;
   const float stamina = AS_Scripts->Stamina;
   Stamina = health >= stamina ? stamina / health : health / stamina;
@@ -109,7 +104,8 @@ void AIControlInput::Attack() {
 
   const User_Stats* opponent = Target->gameObject().getComponent<User_Stats>();
   const engine::Animator* opponentAnim = Target->gameObject().getComponent<engine::Animator>();
-  const bool opponentAttacking = opponentAnim && opponentAnim->getFloat("Attacking") != 0.0f;
+  const bool opponentAttacking =
+      opponentAnim && opponentAnim->getFloat(opponentAnim->refresh(opponentAttacking_, "Attacking")) != 0.0f;
 
   if (!(me.Health > kLowHealth)) {
     if (!punched) {
@@ -125,7 +121,7 @@ void AIControlInput::Attack() {
   if (opponent && (opponent->Block || opponent->Dodge)) {
     if (opponentAttacking) {
       me.Kick = me.Punch = me.Block = false;
-      Anim->setTrigger("Reset");
+      Anim->setTrigger(Anim->refresh(reset_, "Reset"));
     } else if (!punched) {
       me.Kick = true;
       me.Punch = me.Block = false;
@@ -153,7 +149,8 @@ void AIControlInput::Attack() {
 
   me.Kick = me.Punch = false;
   blockDecided = false;
-  if (Anim->isInState("Locomotion") && ownFloat(attacking_, "Attacking") == 0.0f && static_cast<double>(Stamina) > kTiredRatio)
+  if (Anim->isInState("Locomotion") && Anim->getFloat(Anim->refresh(attacking_, "Attacking")) == 0.0f &&
+      static_cast<double>(Stamina) > kTiredRatio)
     me.Block = Stamina > kFitRatio ? blockDecision >= 2 : blockDecision >= 3;
   else
     me.Block = false;

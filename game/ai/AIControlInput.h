@@ -53,8 +53,9 @@ class AIControlInput : public engine::Component {
   float Stamina = 0.0f;  // balance ratio of the own fighter, as of the previous frame
   User_Stats* AS_Scripts = nullptr;
   engine::Animator* Anim = nullptr;
-  // Anim's "Busy" and "Attacking", read every frame, found once per controller.
-  engine::Animator::Parameter busy_, attacking_;
+  // Parameters read or set every frame, each found once per controller: Anim's "Busy",
+  // "Attacking" and "Reset", and the opponent animator's "Attacking".
+  engine::Animator::Parameter busy_, attacking_, reset_, opponentAttacking_;
 
  protected:
   void onStart() override;
@@ -65,7 +66,6 @@ class AIControlInput : public engine::Component {
   void Attack();
   void RegainAttack();
   void turnTowardTarget();
-  float ownFloat(engine::Animator::Parameter& p, const char* name);
 
  public:
   // Declared after the methods it names: a static member's initializer only sees what

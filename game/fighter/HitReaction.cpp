@@ -90,9 +90,9 @@ void HitReaction::HitReact(int HitID) {
   }
 
   // A target in the middle of its own attack takes the damage without flinching.
-  if (targetAnim->getFloat("Attacking") == 0.0f) {
-    targetAnim->setFloat("HitID", static_cast<float>(HitID));
-    targetAnim->setTrigger("Hit");
+  if (targetAnim->getFloat(targetAnim->refresh(targetAttacking_, "Attacking")) == 0.0f) {
+    targetAnim->setFloat(targetAnim->refresh(targetHitID_, "HitID"), static_cast<float>(HitID));
+    targetAnim->setTrigger(targetAnim->refresh(targetHit_, "Hit"));
   }
   if (!Online && targetReaction) targetReaction->TakeDamage(Damage);
 

@@ -308,6 +308,25 @@ TEST(Parameters, AFoundParameterIsTheNamedOneUntilTheControllerChanges) {
   EXPECT_THROW((void)a.animator->parameter("X"), std::invalid_argument);
 }
 
+// One fighter keeps handles to the other's animator: the same controller on two animators
+// still gives handles that hold only where they were found.
+TEST(Parameters, AHandleHoldsOnlyOnTheAnimatorItWasFoundOn) {
+  Actor a, b;
+  engine::Animator::Parameter mode = a.animator->parameter("Mode"), hit = a.animator->parameter("Hit");
+  EXPECT_FALSE(b.animator->isCurrent(mode));
+  EXPECT_THROW(b.animator->setInt(mode, 1), std::invalid_argument);
+  b.animator->setInt(b.animator->refresh(mode, "Mode"), 2);
+  b.animator->setTrigger(b.animator->refresh(hit, "Hit"));
+  EXPECT_EQ(b.animator->getInt("Mode"), 2);
+  EXPECT_EQ(a.animator->getInt("Mode"), 0);
+  EXPECT_TRUE(b.animator->getBool("Hit"));
+  EXPECT_FALSE(a.animator->getBool("Hit"));
+  b.animator->resetTrigger(hit);
+  EXPECT_FALSE(b.animator->getBool("Hit"));
+  EXPECT_FALSE(a.animator->isCurrent(mode)) << "found again on b, the handle no longer holds on a";
+  EXPECT_FALSE(b.animator->isCurrent(engine::Animator::Parameter{}));
+}
+
 // ---------------------------------------------------------------- curves
 
 struct CurveCase {

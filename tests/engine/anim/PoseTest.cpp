@@ -1,18 +1,23 @@
 // Pose jobs (sampling, blending, local to model, two-bone IK, look-at) and the animator's IK
 // pass.
 #include <cmath>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimClip.h"
+#include "engine/anim/AnimController.h"
 #include "engine/anim/BlendingJob.h"
+#include "engine/anim/JsonCursor.h"
 #include "engine/anim/LocalToModelJob.h"
 #include "engine/anim/LookAtJob.h"
 #include "engine/anim/SamplingJob.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/TwoBoneIKJob.h"
+#include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "tests/engine/anim/Actor.h"
 #include "tests/engine/anim/GoalSetter.h"
@@ -268,6 +273,94 @@ TEST(AnimatorIK, LookAtAndHandRotationGoals) {
   glm::quat hand = a.object->transform().rotation() *
                    glm::quat_cast(a.animator->modelPose()[static_cast<std::size_t>(skel.findBone("hand.L"))]);
   EXPECT_LT(engine::angleDegrees(hand, handGoal), 0.05f);
+}
+
+// ---------------------------------------------------------------- failed jobs
+
+// A shoulder-elbow-wrist arm with its right-hand chain; the elbow's offset from the shoulder
+// and an extra finger bone are what the tests vary.
+std::string armSkeleton(const char* elbowOffset, bool finger) {
+  return std::string(R"({"bones": [{"name": "shoulder", "parent": null, "offset": [0, 1.5, 0]},
+    {"name": "elbow", "parent": "shoulder", "offset": )") + elbowOffset + R"(},
+    {"name": "wrist", "parent": "elbow", "offset": [0.3, 0, 0]})" +
+         (finger ? R"(, {"name": "finger", "parent": "wrist", "offset": [0.1, 0, 0]})" : "") +
+         R"(], "ik": {"rightHand": {"chain": ["shoulder", "elbow", "wrist"]}}})";
+}
+
+// The arm swinging its elbow in a loop, read straight from text and owned here, so that a
+// test can change the skeleton beneath the animator that plays it. Error lines of the log are
+// kept.
+struct ArmRig {
+  engine::Skeleton skeleton;
+  engine::AnimClip clip;
+  engine::AnimController controller;
+  engine::World world;
+  engine::GameObject& object = world.create("arm");
+  engine::Animator& animator = object.addComponent<engine::Animator>();
+  GoalSetter& goals = object.addComponent<GoalSetter>();
+  std::vector<std::string> errors;
+
+  explicit ArmRig(const char* elbowOffset) {
+    skeleton = read<engine::Skeleton>(armSkeleton(elbowOffset, false));
+    clip = read<engine::AnimClip>(R"({"length": 1, "loop": true, "tracks": {"elbow": {"rotation":
+      [{"t": 0, "euler": [0, 0, 0]}, {"t": 0.5, "euler": [0, 0, 60]}]}}})");
+    controller = read<engine::AnimController>(R"({"defaultState": "Swing", "states": [{"name": "Swing", "clip": "swing"}]})");
+    world.log().setStderr(false);
+    world.log().addListener([this](engine::LogLevel level, std::string_view line) {
+      if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    animator.setController(&controller);
+  }
+  template <class T>
+  T read(const std::string& text) {
+    const nlohmann::json doc = nlohmann::json::parse(text);
+    const std::string file = "arm";
+    const engine::JsonCursor at(doc, file);
+    if constexpr (std::is_same_v<T, engine::Skeleton>) return engine::Skeleton::parse("arm", at);
+    else if constexpr (std::is_same_v<T, engine::AnimClip>) return engine::AnimClip::parse("swing", at, skeleton, {});
+    else return engine::AnimController::parse("swinger", at, skeleton, [this](std::string_view) { return &clip; });
+  }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) world.tick(0.1f);
+  }
+};
+
+TEST(FailedJob, IsReportedOnceAndTheLastGoodPoseStays) {
+  ArmRig rig("[0.3, 0, 0]");
+  rig.run(3);
+  const std::vector<glm::mat4> good = rig.animator.modelPose();
+  const glm::vec3 wrist = rig.animator.boneWorldPosition("wrist");
+  ASSERT_EQ(good.size(), 3u);
+  // The clip's skeleton grows a bone the animator's pose has no room for: sampling fails.
+  rig.skeleton = rig.read<engine::Skeleton>(armSkeleton("[0.3, 0, 0]", true));
+  rig.run(4);
+  EXPECT_EQ(rig.animator.modelPose(), good);
+  EXPECT_EQ(rig.animator.boneWorldPosition("wrist"), wrist);
+  EXPECT_EQ(rig.animator.boneWorldPosition("finger"), rig.object.transform().position());
+  ASSERT_EQ(rig.errors.size(), 1u);
+  for (const char* part : {"\"arm\"", "controller \"swinger\"", "state \"Swing\"", "clip \"swing\""})
+    EXPECT_NE(rig.errors[0].find(part), std::string::npos) << part << " missing in: " << rig.errors[0];
+
+  // Content read again for the skeleton as it is now, and set again: the arm plays on.
+  rig.clip = rig.read<engine::AnimClip>(R"({"length": 1, "loop": true})");
+  rig.animator.setController(&rig.controller);
+  rig.run(1);
+  EXPECT_EQ(rig.animator.modelPose().size(), 4u);
+  EXPECT_EQ(rig.errors.size(), 1u);
+}
+
+TEST(FailedJob, AnIKChainWithoutLengthIsReportedAndItsHandLeftAsSampled) {
+  ArmRig reaching("[0, 0, 0]"), plain("[0, 0, 0]");
+  reaching.goals.goals.setHandPosition(engine::IKHand::Right, {0.2f, 1.2f, 0.3f});
+  reaching.goals.goals.setHandPositionWeight(engine::IKHand::Right, 1.0f);
+  reaching.run(5);
+  plain.run(5);
+  ASSERT_EQ(reaching.errors.size(), 1u);
+  EXPECT_NE(reaching.errors[0].find("right hand"), std::string::npos) << reaching.errors[0];
+  EXPECT_NE(reaching.errors[0].find("\"elbow\""), std::string::npos) << reaching.errors[0];
+  ASSERT_EQ(reaching.animator.modelPose().size(), 3u);
+  EXPECT_EQ(reaching.animator.modelPose(), plain.animator.modelPose());
+  EXPECT_TRUE(plain.errors.empty());
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+#include "engine/anim/ControllerPlayback.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+using Ctl = AnimController;
+using PType = AnimController::ParameterType;
+}  // namespace
+
+void ControllerPlayback::reset(const AnimController* controller) {
+  ctrl_ = controller;
+  fading_ = false;
+  fadeWeight_ = 0.0f;
+  curSpan_ = nextSpan_ = {};
+  if (!controller) {
+    values_.clear();
+    return;
+  }
+  values_.assign(controller->parameters().size(), {});
+  for (std::size_t i = 0; i < values_.size(); ++i) {
+    const auto& p = controller->parameters()[i];
+    values_[i].f = p.defaultFloat;
+    values_[i].i = p.defaultInt;
+    values_[i].b = p.type == PType::Bool && p.defaultBool;
+  }
+  enter(cur_, controller->defaultState(), 0.0f);
+  const std::size_t leaves = controller->maxLeaves();
+  curWeights_.assign(leaves, 0.0f);
+  nextWeights_.assign(leaves, 0.0f);
+  scratchWeights_.assign(leaves, 0.0f);
+  stateInputs_.assign(controller->states().size(), {});
+  std::size_t mostInputs = 0;
+  for (std::size_t i = 0; i < stateInputs_.size(); ++i) {
+    for (const Ctl::BlendNode& n : controller->states()[i].nodes) {
+      if (n.clip || n.dimensions <= 0) continue;
+      stateInputs_[i].push_back(n.parameterX);
+      if (n.dimensions == 2) stateInputs_[i].push_back(n.parameterY);
+    }
+    mostInputs = std::max(mostInputs, stateInputs_[i].size());
+  }
+  for (WeightMemo* m : {&curMemo_, &nextMemo_}) {
+    m->state = -1;
+    m->inputs.clear();
+    m->inputs.reserve(mostInputs);
+  }
+}
+
+void ControllerPlayback::advance(float dt) {
+  if (!fading_) evaluateTransitions();
+  curSpan_ = std::span<float>(curWeights_.data(), state(cur_).leaves.size());
+  leafWeightsFor(cur_.state, curSpan_, curMemo_);
+  step(cur_, curSpan_, dt);
+  nextSpan_ = {};
+  fadeWeight_ = 0.0f;
+  if (fading_) {
+    nextSpan_ = std::span<float>(nextWeights_.data(), state(next_).leaves.size());
+    leafWeightsFor(next_.state, nextSpan_, nextMemo_);
+    step(next_, nextSpan_, dt);
+    fadeElapsed_ += dt;
+    fadeWeight_ = std::min(1.0f, fadeElapsed_ / fadeDuration_);
+  }
+}
+
+void ControllerPlayback::markFired() {
+  cur_.fresh = false;
+  if (fading_) next_.fresh = false;
+}
+
+void ControllerPlayback::finishFade() {
+  if (fading_ && fadeElapsed_ >= fadeDuration_) {
+    cur_ = next_;
+    fading_ = false;
+  }
+}
+
+float ControllerPlayback::currentLength() {
+  const Ctl::State& s = state(cur_);
+  const std::span<float> w(scratchWeights_.data(), s.leaves.size());
+  Ctl::leafWeights(s, values_, w);
+  return Ctl::stateLength(s, w);
+}
+
+void ControllerPlayback::leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo) {
+  const Ctl::State& s = ctrl_->states()[static_cast<std::size_t>(stateIndex)];
+  const std::vector<int>& in = stateInputs_[static_cast<std::size_t>(stateIndex)];
+  if (in.empty()) {
+    memo.state = -1;  // the buffer now holds this plain state's weight
+    return Ctl::leafWeights(s, values_, out);
+  }
+  auto bits = [&](int pi) { return std::bit_cast<uint32_t>(values_[static_cast<std::size_t>(pi)].f); };
+  if (memo.state == stateIndex) {
+    std::size_t i = 0;
+    while (i < in.size() && memo.inputs[i] == bits(in[i])) ++i;
+    if (i == in.size()) return;
+  }
+  Ctl::leafWeights(s, values_, out);
+  memo.state = stateIndex;
+  memo.inputs.resize(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) memo.inputs[i] = bits(in[i]);
+}
+
+void ControllerPlayback::enter(StateTime& p, int stateIndex, float offset) {
+  p.state = stateIndex;
+  p.time = p.prev = offset;
+  p.fresh = true;
+}
+
+bool ControllerPlayback::conditionsHold(const Ctl::Transition& t) const {
+  for (const Ctl::Condition& c : t.conditions) {
+    const Ctl::Value& v = values_[static_cast<std::size_t>(c.parameter)];
+    // Triggers and bools (most conditions) test the flag alone; only a comparison reads the number.
+    if (c.mode == Ctl::ConditionMode::Trigger || c.mode == Ctl::ConditionMode::True) {
+      if (!v.b) return false;
+      continue;
+    }
+    if (c.mode == Ctl::ConditionMode::False) {
+      if (v.b) return false;
+      continue;
+    }
+    const bool isInt = ctrl_->parameters()[static_cast<std::size_t>(c.parameter)].type == PType::Int;
+    const float x = isInt ? static_cast<float>(v.i) : v.f;
+    bool ok = false;
+    switch (c.mode) {
+      case Ctl::ConditionMode::Greater: ok = x > c.value; break;
+      case Ctl::ConditionMode::Less: ok = x < c.value; break;
+      case Ctl::ConditionMode::Equals: ok = x == c.value; break;
+      case Ctl::ConditionMode::NotEqual: ok = x != c.value; break;
+      default: break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool ControllerPlayback::exitReached(const Ctl::Transition& t) const {
+  if (!t.hasExitTime) return true;
+  if (state(cur_).loop && t.exitTime < 1.0f) {
+    // Met once per lap, as the last step passed it.
+    double mark = std::floor(cur_.time - t.exitTime) + t.exitTime;
+    return mark >= 0.0 && mark > cur_.prev && !cur_.fresh;
+  }
+  return cur_.time >= t.exitTime;
+}
+
+void ControllerPlayback::take(const Ctl::Transition& t) {
+  for (const Ctl::Condition& c : t.conditions)
+    if (c.mode == Ctl::ConditionMode::Trigger) values_[static_cast<std::size_t>(c.parameter)].b = false;
+  if (t.duration <= 0.0f) {
+    enter(cur_, t.to, t.offset);
+    fading_ = false;
+    return;
+  }
+  enter(next_, t.to, t.offset);
+  fading_ = true;
+  fadeElapsed_ = 0.0f;
+  fadeDuration_ = t.duration;
+}
+
+void ControllerPlayback::evaluateTransitions() {
+  for (const Ctl::Transition& t : ctrl_->anyStateTransitions()) {
+    if (!t.canTransitionToSelf && t.to == cur_.state) continue;
+    if (conditionsHold(t) && exitReached(t)) return take(t);
+  }
+  for (const Ctl::Transition& t : state(cur_).transitions)
+    if (conditionsHold(t) && exitReached(t)) return take(t);
+}
+
+void ControllerPlayback::step(StateTime& p, std::span<const float> weights, float dt) {
+  const Ctl::State& s = state(p);
+  float stateSpeed = s.speed;
+  if (s.speedParameter >= 0) stateSpeed *= std::max(0.0f, values_[static_cast<std::size_t>(s.speedParameter)].f);
+  if (!std::isfinite(stateSpeed)) stateSpeed = 0.0f;
+  p.prev = p.time;
+  p.time += static_cast<double>(dt) * stateSpeed / Ctl::stateLength(s, weights);
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/anim/AnimController.h"
+
+namespace engine {
+
+// One controller's state machine running for one animator: the parameter values, the state
+// that plays and the one being faded to, their times and their leaves' weights. The Animator
+// owns it and turns what it says into events, curves, root motion and the pose. The
+// controller must outlive it (or the next reset).
+class ControllerPlayback {
+ public:
+  // One state playing: its normalised time now and before the last step.
+  struct StateTime {
+    int state = -1;
+    double time = 0.0;
+    double prev = 0.0;
+    bool fresh = true;  // entered and not yet stepped: its first instant still has to fire
+  };
+
+  // Plays controller from its default state at time 0, every parameter at its default; null
+  // stops. Sizes every buffer here, so that a step allocates nothing.
+  void reset(const AnimController* controller);
+  const AnimController* controller() const { return ctrl_; }
+  // One value per parameter of the controller, in its order (empty without one).
+  std::vector<AnimController::Value>& values() { return values_; }
+  const std::vector<AnimController::Value>& values() const { return values_; }
+
+  // One step of dt animator seconds (>= 0, finite): a transition when no cross-fade runs,
+  // the leaf weights of the playing states, their times and the fade's progress.
+  void advance(float dt);
+  // The states' first instants have fired: called once their events are gathered.
+  void markFired();
+  // Ends a cross-fade that has run its course: the incoming state becomes the current one.
+  void finishFade();
+
+  const StateTime& current() const { return cur_; }
+  const StateTime& incoming() const { return next_; }  // meaningful while fading()
+  bool fading() const { return fading_; }
+  // The incoming state's share of the pose at the last step, in [0, 1]; 0 without a fade.
+  float fadeWeight() const { return fadeWeight_; }
+  // Leaf weights of the last step (one per leaf of the state; summing to 1).
+  std::span<const float> currentWeights() const { return curSpan_; }
+  std::span<const float> incomingWeights() const { return nextSpan_; }  // empty without a fade
+  const AnimController::State& state(const StateTime& p) const {
+    return ctrl_->states()[static_cast<std::size_t>(p.state)];
+  }
+  // Seconds of one lap of the current state for the parameters as they are now.
+  float currentLength();
+
+  // Visits every leaf of a playing state that has weight: f(clip, leafIndex, leafWeight x stateWeight).
+  template <class F>
+  void forLeaves(const StateTime& p, std::span<const float> weights, float stateWeight, F&& f) const {
+    const AnimController::State& s = state(p);
+    for (std::size_t i = 0; i < s.leaves.size(); ++i)
+      if (weights[i] > 0.0f) f(*s.leaves[i], i, weights[i] * stateWeight);
+  }
+
+ private:
+  // Leaf weights are a function of the state and the parameters its blend nodes read, which
+  // mostly hold still from frame to frame: each weight buffer remembers what it was worked out
+  // for (the inputs' bits), and a step with the same ones keeps it.
+  struct WeightMemo {
+    int state = -1;
+    std::vector<uint32_t> inputs;
+  };
+
+  void leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo);
+  void enter(StateTime& p, int stateIndex, float offset);
+  bool conditionsHold(const AnimController::Transition& t) const;
+  bool exitReached(const AnimController::Transition& t) const;
+  void take(const AnimController::Transition& t);
+  void evaluateTransitions();
+  void step(StateTime& p, std::span<const float> weights, float dt);
+
+  const AnimController* ctrl_ = nullptr;
+  std::vector<AnimController::Value> values_;
+  StateTime cur_, next_;
+  bool fading_ = false;
+  float fadeElapsed_ = 0.0f, fadeDuration_ = 0.0f, fadeWeight_ = 0.0f;
+  std::vector<float> curWeights_, nextWeights_, scratchWeights_;
+  std::span<float> curSpan_, nextSpan_;
+  std::vector<std::vector<int>> stateInputs_;  // per state, the parameters its blend nodes read
+  WeightMemo curMemo_, nextMemo_;
+};
+
+}  // namespace engine
