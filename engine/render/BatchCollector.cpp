@@ -29,7 +29,8 @@ RenderInstance instanceFor(const glm::mat4& model, const Material& m) {
 }
 
 float largestScale(const glm::mat4& model) {
-  return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+  return std::max(
+      {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
 }
 
 const Light* firstSun(const World& world) {

@@ -153,7 +153,8 @@ void Renderer::uploadInstances() {
   if (total == 0) return;
   scratchUpload_.clear();
   scratchUpload_.reserve(total);
-  for (const BatchCollector::Batch& b : batches) scratchUpload_.insert(scratchUpload_.end(), b.instances.begin(), b.instances.end());
+  for (const BatchCollector::Batch& b : batches)
+    scratchUpload_.insert(scratchUpload_.end(), b.instances.begin(), b.instances.end());
   glBindBuffer(GL_ARRAY_BUFFER, activeBuffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(RenderInstance)), scratchUpload_.data(), GL_STREAM_DRAW);
 }

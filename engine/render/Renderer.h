@@ -87,7 +87,8 @@ class Renderer {
   };
 
   void clearTarget(const RenderEnvironment& env, glm::ivec2 pixels);
-  void drawWorld(const World& world, Camera& camera, const RenderEnvironment& env, const Target& target, double seconds);
+  void drawWorld(const World& world, Camera& camera, const RenderEnvironment& env, const Target& target,
+                 double seconds);
   // Draws the casters into the shadow map from the sun and returns the sun's view-projection.
   glm::mat4 shadowPass(const Light& sun, const glm::vec3& sunDirection, const Target& target, double seconds);
   void litPass(const FrameUniforms& frame);
