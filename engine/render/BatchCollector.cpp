@@ -28,7 +28,8 @@ RenderInstance instanceFor(const glm::mat4& model, const Material& m) {
   return r;
 }
 
-float largestScale(const glm::mat4& model) {
+// Inlined: the culling and box loops call it for every copy.
+[[gnu::always_inline]] inline float largestScale(const glm::mat4& model) {
   return std::max(
       {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
 }
