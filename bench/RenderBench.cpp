@@ -77,6 +77,21 @@ void WatchOwnCpu(benchmark::State& state) {
 }
 BENCHMARK(WatchOwnCpu)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
+// The renderer's gathering alone on one mid-fight frame held still: culling, local lights,
+// batching and the shadow-reach test, without the fight's own frame.
+void RendererPrepare(benchmark::State& state) {
+  WindowRunner runner(benchWindow());
+  auto scene = renderbench::makeWatchScene();
+  for (int i = 0; i < 300; ++i) scene.world().tick(1.0f / 60.0f);
+  int instances = 0;
+  for (auto _ : state) {
+    instances = runner.renderer().prepare(scene.world());
+    benchmark::DoNotOptimize(instances);
+  }
+  state.counters["instances"] = instances;
+}
+BENCHMARK(RendererPrepare)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
 // From nothing to the first presented frame of the watch scene: window, context, shaders,
 // fonts, content and arena, one tick, one frame. The first run also loads the driver.
 void StartToFirstFrame(benchmark::State& state) {

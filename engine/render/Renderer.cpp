@@ -14,11 +14,8 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/FigureRenderer.h"
-#include "engine/render/InstancedRenderer.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/MeshShapes.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
@@ -28,19 +25,7 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kStaleFrames = 600;  // GPU copies unused this long are released
-constexpr int kFigureOrder = -100;      // figures stand in front of nearly everything
-constexpr float kSmallPart = 0.04f;     // metres: figure parts below this radius use the coarse sphere
 constexpr unsigned kNoLightsSet = 1u << 31;  // a program's lights before a batch sets them
-static_assert(Light::kMaxLocalLights <= 8, "Renderer keeps eight local lights a frame");
-
-RenderInstance instanceFor(const glm::mat4& model, const Material& m) {
-  RenderInstance r;
-  r.model = model;
-  r.colour = m.colour;
-  r.colour2 = m.colour;
-  r.material = {m.roughness, m.emissive, m.rim, m.vertexLit ? 1.0f : 0.0f};
-  return r;
-}
 
 }  // namespace
 
@@ -57,11 +42,6 @@ Renderer::Renderer() {
   // start; the others follow when first needed.
   litProgram(int(shaders::LitMode::Full), false);
   depthProgram(false);
-  capsule_ = shapes::shared(shapes::capsule(12, 3));
-  coarseCapsule_ = shapes::shared(shapes::capsule(6, 2));
-  ellipsoid_ = shapes::shared(shapes::sphere(14, 9));
-  smallEllipsoid_ = shapes::shared(shapes::sphere(8, 5));
-  box_ = shapes::shared(shapes::box(glm::vec3(1.0f)));
   glGenBuffers(2, instanceBuffers_);
 }
 
@@ -131,159 +111,10 @@ Renderer::GpuMesh& Renderer::upload(const Mesh& mesh) {
   return g;
 }
 
-const Renderer::Bounds& Renderer::bounds(const Mesh& mesh) {
-  Bounds& b = bounds_[mesh.id()];
-  if (b.version == mesh.version()) return b;
-  glm::vec3 lo(0.0f), hi(0.0f);
-  if (!mesh.vertices.empty()) lo = hi = mesh.vertices[0].position;
-  for (const Vertex& v : mesh.vertices) {
-    lo = glm::min(lo, v.position);
-    hi = glm::max(hi, v.position);
-  }
-  b.centre = (lo + hi) * 0.5f;
-  b.lo = lo;
-  b.hi = hi;
-  b.radius = 0.0f;
-  for (const Vertex& v : mesh.vertices) b.radius = std::max(b.radius, glm::length(v.position - b.centre));
-  b.version = mesh.version();
-  return b;
-}
-
-bool Renderer::visible(const Mesh& mesh, const glm::mat4& model, float slack) {
-  if (!culling_) return true;
-  const Bounds& b = bounds(mesh);
-  const glm::vec3 c = glm::vec3(model * glm::vec4(b.centre, 1.0f));
-  const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                glm::length(glm::vec3(model[2]))});
-  const float r = b.radius * scale + slack;
-  for (const glm::vec4& p : frustum_)
-    if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
-  return true;
-}
-
-Renderer::Box Renderer::worldBox(const Mesh& mesh, const RenderInstance& r, float slack) {
-  const Bounds& b = bounds(mesh);
-  // Capsule halves scale by up to the larger radius and the upper one moves up by the length.
-  const float scale = std::max(std::abs(r.shape.x), std::abs(r.shape.y));
-  glm::vec3 lo = b.lo * scale, hi = b.hi * scale;
-  lo.y += std::min(r.shape.z, 0.0f);
-  hi.y += std::max(r.shape.z, 0.0f);
-  const glm::vec3 centre = glm::vec3(r.model * glm::vec4((lo + hi) * 0.5f, 1.0f));
-  const glm::vec3 half = (hi - lo) * 0.5f;
-  glm::vec3 extent(slack);
-  for (int c = 0; c < 3; ++c) extent += glm::abs(glm::vec3(r.model[c])) * half[c];
-  return {centre - extent, centre + extent};
-}
-
-void Renderer::dropUnreachedShadows(const World& world) {
-  const Light* sun = nullptr;
-  for (Light* l : world.findObjectsOfType<Light>())
-    if (l->enabled && l->type == Light::Type::Directional) {
-      sun = l;
-      break;
-    }
-  glm::vec3 d{0.0f, -1.0f, 0.0f};
-  if (sun) {
-    d = glm::normalize(sun->transform().forward());
-    // Light along the ground would carry shadows anywhere: keep every lookup.
-    if (d.y > -0.05f) return;
-  }
-  casters_.clear();
-  if (sun)
-    for (const Batch& b : batches_) {
-      if (!b.castsShadow) continue;
-      const Bounds& mb = bounds(*b.shadowMesh);
-      for (const RenderInstance& r : b.instances) {
-        const float size = std::max({glm::length(glm::vec3(r.model[0])), glm::length(glm::vec3(r.model[1])),
-                                     glm::length(glm::vec3(r.model[2]))}) *
-                           (mb.radius + glm::length(mb.centre)) * std::max({std::abs(r.shape.x), std::abs(r.shape.y), 1.0f});
-        const float slack = std::abs(r.motion.x) + std::abs(r.motion.y) * (size + std::abs(r.shape.z));
-        casters_.push_back(worldBox(*b.shadowMesh, r, slack));
-      }
-    }
-  // A caster's shadow is its box swept along the light down to the receiver's lowest point;
-  // the hull of the box and its copy at that depth holds the sweep.
-  const glm::vec2 step = glm::vec2(d.x, d.z) / -d.y;
-  for (Batch& b : batches_) {
-    if (b.lighting != int(shaders::LitMode::Matte) || b.castsShadow) continue;
-    glm::vec3 lo(INFINITY), hi(-INFINITY);
-    for (const RenderInstance& r : b.instances) {
-      const float slack = std::abs(r.motion.x) + std::abs(r.motion.y) * 2.0f * bounds(*b.mesh).radius;
-      const Box box = worldBox(*b.mesh, r, slack);
-      lo = glm::min(lo, box.lo);
-      hi = glm::max(hi, box.hi);
-    }
-    const bool reached = std::any_of(casters_.begin(), casters_.end(), [&](const Box& c) {
-      if (c.hi.y < lo.y) return false;
-      const glm::vec2 shift = step * (c.hi.y - lo.y);
-      const glm::vec2 clo = glm::vec2(c.lo.x, c.lo.z) + glm::min(shift, glm::vec2(0.0f));
-      const glm::vec2 chi = glm::vec2(c.hi.x, c.hi.z) + glm::max(shift, glm::vec2(0.0f));
-      return clo.x <= hi.x && chi.x >= lo.x && clo.y <= hi.z && chi.y >= lo.z;
-    });
-    if (!reached) b.lighting = int(shaders::LitMode::VertexLit);
-  }
-}
-
-void Renderer::gatherLights(const World& world, const glm::vec3& camPos) {
-  std::vector<Light*> locals;
-  for (Light* l : world.findObjectsOfType<Light>())
-    if (l->enabled && l->type != Light::Type::Directional) locals.push_back(l);
-  std::sort(locals.begin(), locals.end(), [&](Light* a, Light* b) {
-    return glm::length(a->transform().position() - camPos) < glm::length(b->transform().position() - camPos);
-  });
-  if (locals.size() > std::size_t(Light::kMaxLocalLights)) locals.resize(Light::kMaxLocalLights);
-  lightCount_ = int(locals.size());
-  for (std::size_t i = 0; i < locals.size(); ++i) {
-    const Light& l = *locals[i];
-    lightPos_[i] = glm::vec4(l.transform().position(), std::max(l.range, 0.01f));
-    const bool spot = l.type == Light::Type::Spot;
-    lightCol_[i] = glm::vec4(l.colour * std::max(l.intensity, 0.0f), spot ? 1.0f : 0.0f);
-    const float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
-    const float soft = std::clamp(l.spotSoftness, 0.0f, 1.0f);
-    lightDir_[i] = glm::vec4(glm::normalize(l.transform().forward()), std::cos(half));
-    lightInner_[i] = std::cos(half * (1.0f - soft)) + 1e-4f;
-  }
-}
-
-unsigned Renderer::lightsReaching(const Box& box) const {
-  // A little slack for rounding: a light left out must give exactly nothing there.
-  constexpr float kSlack = 0.01f;
-  const glm::vec3 centre = (box.lo + box.hi) * 0.5f;
-  const float radius = glm::length(box.hi - box.lo) * 0.5f + kSlack;
-  unsigned mask = 0;
-  for (int i = 0; i < lightCount_; ++i) {
-    const glm::vec3 p(lightPos_[i]);
-    // Out of range: the light fades to nothing at its range.
-    const glm::vec3 nearest = glm::clamp(p, box.lo, box.hi);
-    if (glm::length(nearest - p) >= lightPos_[i].w + kSlack) continue;
-    if (lightCol_[i].w > 0.5f) {
-      // Outside the outer cone: the distance from the sphere's centre to the cone's side, in
-      // the plane of the axis, exceeds the radius (behind the apex the cone is farther still).
-      const glm::vec3 axis(lightDir_[i]);
-      const glm::vec3 v = centre - p;
-      const float along = glm::dot(v, axis);
-      const float across = glm::length(v - axis * along);
-      const float cosHalf = lightDir_[i].w;
-      const float sinHalf = std::sqrt(std::max(0.0f, 1.0f - cosHalf * cosHalf));
-      if (across * cosHalf - along * sinHalf > radius) continue;
-    }
-    mask |= 1u << i;
-  }
-  return mask;
-}
-
 void Renderer::useLights(const ShaderProgram& program, unsigned mask) {
   glm::vec4 pos[Light::kMaxLocalLights], col[Light::kMaxLocalLights], dir[Light::kMaxLocalLights];
   float inner[Light::kMaxLocalLights] = {};
-  GLsizei n = 0;
-  for (int i = 0; i < lightCount_; ++i) {
-    if (!(mask & (1u << i))) continue;
-    pos[n] = lightPos_[i];
-    col[n] = lightCol_[i];
-    dir[n] = lightDir_[i];
-    inner[n] = lightInner_[i];
-    ++n;
-  }
+  const GLsizei n = collector_.selectLights(mask, pos, col, dir, inner);
   glUniform1i(program.uniform("uLightCount"), n);
   if (n > 0) {
     glUniform4fv(program.uniform("uLightPosition"), n, glm::value_ptr(pos[0]));
@@ -293,132 +124,17 @@ void Renderer::useLights(const ShaderProgram& program, unsigned mask) {
   }
 }
 
-void Renderer::addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances,
-                        const Mesh* shadowMesh, unsigned lights) {
-  if (instances.empty() || mesh.indices.empty()) return;
-  // Copies in one batch share a program: the first one's way of lighting stands for all, and
-  // fully lit copies that take shadows are matte when none of them has a highlight or a rim.
-  int lighting = std::lround(instances.front().material.w) == 1 ? int(shaders::LitMode::VertexLit)
-                                                                 : int(shaders::LitMode::Full);
-  bool moving = false;
-  bool matte = lighting == int(shaders::LitMode::Full);
-  for (const RenderInstance& r : instances) {
-    moving = moving || r.motion.x != 0.0f || r.motion.y != 0.0f;
-    matte = matte && r.material.x >= 0.8f && r.material.z <= 0.0f && r.material.w < 0.5f;
-  }
-  if (matte) lighting = int(shaders::LitMode::Matte);
-  for (Batch& b : batches_)
-    if (b.mesh == &mesh && b.castsShadow == castsShadow && b.lighting == lighting && b.lights == lights) {
-      b.instances.insert(b.instances.end(), instances.begin(), instances.end());
-      b.order = std::min(b.order, order);
-      b.moving = b.moving || moving;
-      return;
-    }
-  batches_.push_back(
-      {&mesh, shadowMesh ? shadowMesh : &mesh, castsShadow, lighting, moving, order, std::move(instances), 0, lights});
-}
-
-void Renderer::collect(const World& world) {
-  batches_.clear();
-  // What casts a shadow is kept even out of view: its shadow may fall in view.
-  for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
-    if (!r->enabled || !r->mesh) continue;
-    const glm::mat4 model = r->transform().localToWorld();
-    if (!r->castsShadow && !visible(*r->mesh, model, 0.0f)) continue;
-    const RenderInstance one = instanceFor(model, r->material);
-    addBatch(*r->mesh, r->castsShadow, r->drawOrder, {one}, nullptr, lightsReaching(worldBox(*r->mesh, one, 0.0f)));
-  }
-  for (InstancedRenderer* r : world.findObjectsOfType<InstancedRenderer>()) {
-    if (!r->enabled || !r->mesh || r->instances.empty()) continue;
-    const glm::mat4 toWorld = r->transform().localToWorld();
-    std::vector<RenderInstance> list;
-    list.reserve(r->instances.size());
-    Box all{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
-    const float size = bounds(*r->mesh).radius + glm::length(bounds(*r->mesh).centre);
-    for (const auto& i : r->instances) {
-      const glm::mat4 model = toWorld * i.transform;
-      if (!r->castsShadow && !visible(*r->mesh, model, std::abs(i.bounce) + std::abs(i.sway))) continue;
-      RenderInstance ri = instanceFor(model, r->material);
-      ri.colour *= i.colour;
-      ri.colour2 *= i.secondColour;
-      ri.motion = {i.bounce, i.sway, i.speed, i.phase};
-      // The copy sways about its origin and bounces up.
-      const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                    glm::length(glm::vec3(model[2]))});
-      const Box box = worldBox(*r->mesh, ri, std::abs(i.bounce) + std::abs(i.sway) * size * scale);
-      all.lo = glm::min(all.lo, box.lo);
-      all.hi = glm::max(all.hi, box.hi);
-      list.push_back(ri);
-    }
-    if (list.empty()) continue;
-    addBatch(*r->mesh, r->castsShadow, r->drawOrder, std::move(list), nullptr, lightsReaching(all));
-  }
-  for (FigureRenderer* f : world.findObjectsOfType<FigureRenderer>()) {
-    if (!f->enabled) continue;
-    scratchCapsules_.clear();
-    scratchEllipsoids_.clear();
-    scratchBoxes_.clear();
-    f->appendInstances(scratchCapsules_, scratchEllipsoids_, scratchBoxes_);
-    // Eyes, ears and thumbs cover a few pixels: a coarse sphere draws them as well.
-    scratchSmall_.clear();
-    std::erase_if(scratchEllipsoids_, [&](const RenderInstance& r) {
-      const float size = std::max({glm::length(glm::vec3(r.model[0])), glm::length(glm::vec3(r.model[1])),
-                                   glm::length(glm::vec3(r.model[2]))});
-      if (size >= kSmallPart) return false;
-      scratchSmall_.push_back(r);
-      return true;
-    });
-    Box all{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
-    const auto grow = [&](const Mesh& mesh, const std::vector<RenderInstance>& list) {
-      for (const RenderInstance& r : list) {
-        const Box box = worldBox(mesh, r, 0.0f);
-        all.lo = glm::min(all.lo, box.lo);
-        all.hi = glm::max(all.hi, box.hi);
-      }
-    };
-    grow(*smallEllipsoid_, scratchSmall_);
-    grow(*capsule_, scratchCapsules_);
-    grow(*ellipsoid_, scratchEllipsoids_);
-    grow(*box_, scratchBoxes_);
-    const unsigned lights = lightsReaching(all);
-    addBatch(*smallEllipsoid_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchSmall_), nullptr, lights);
-    // The shadow map needs only the silhouette: coarse meshes cast it.
-    addBatch(*capsule_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchCapsules_), coarseCapsule_.get(),
-             lights);
-    addBatch(*ellipsoid_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchEllipsoids_),
-             smallEllipsoid_.get(), lights);
-    addBatch(*box_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchBoxes_), nullptr, lights);
-  }
-  dropUnreachedShadows(world);
-  // Nearer things first, as the scene orders them, so the depth test skips hidden pixels.
-  std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.order < b.order; });
-}
-
-void Renderer::setFrustum(const glm::mat4& viewProj) {
-  // Planes of the clip volume, each pointing inward (Gribb and Hartmann's extraction).
-  const glm::mat4 m = glm::transpose(viewProj);
-  frustum_[0] = m[3] + m[0];
-  frustum_[1] = m[3] - m[0];
-  frustum_[2] = m[3] + m[1];
-  frustum_[3] = m[3] - m[1];
-  frustum_[4] = m[3] + m[2];
-  frustum_[5] = m[3] - m[2];
-  for (glm::vec4& p : frustum_) p /= glm::length(glm::vec3(p));
-  culling_ = true;
-}
-
 int Renderer::prepare(const World& world) {
-  culling_ = false;
-  lightCount_ = 0;
+  collector_.reset();
   if (Camera* camera = world.mainCamera()) {
     const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), 16.0f / 9.0f,
                                             std::max(camera->nearClip, 1e-3f), std::max(camera->farClip, 1.0f));
-    setFrustum(proj * viewMatrix(camera->transform().localToWorld()));
-    gatherLights(world, camera->transform().position());
+    collector_.setFrustum(proj * viewMatrix(camera->transform().localToWorld()));
+    collector_.gatherLights(world, camera->transform().position());
   }
-  collect(world);
+  collector_.collect(world);
   int n = 0;
-  for (const Batch& b : batches_) n += int(b.instances.size());
+  for (const BatchCollector::Batch& b : collector_.batches()) n += int(b.instances.size());
   return n;
 }
 
@@ -427,8 +143,9 @@ void Renderer::uploadInstances() {
   // slices (GL 3.3 has no base instance). Buffers alternate between frames, and nothing is
   // rewritten between the passes: the software rasteriser would otherwise stop to finish the
   // shadow pass before taking the new data.
+  std::vector<BatchCollector::Batch>& batches = collector_.batches();
   std::size_t total = 0;
-  for (Batch& b : batches_) {
+  for (BatchCollector::Batch& b : batches) {
     b.offset = total * sizeof(RenderInstance);
     total += b.instances.size();
   }
@@ -436,14 +153,15 @@ void Renderer::uploadInstances() {
   if (total == 0) return;
   scratchUpload_.clear();
   scratchUpload_.reserve(total);
-  for (const Batch& b : batches_) scratchUpload_.insert(scratchUpload_.end(), b.instances.begin(), b.instances.end());
+  for (const BatchCollector::Batch& b : batches)
+    scratchUpload_.insert(scratchUpload_.end(), b.instances.begin(), b.instances.end());
   glBindBuffer(GL_ARRAY_BUFFER, activeBuffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total * sizeof(RenderInstance)), scratchUpload_.data(), GL_STREAM_DRAW);
 }
 
 void Renderer::drawBatches(bool shadowPass) {
   const ShaderProgram* program = nullptr;
-  for (const Batch& b : batches_) {
+  for (const BatchCollector::Batch& b : collector_.batches()) {
     if (shadowPass && !b.castsShadow) continue;
     const ShaderProgram& wanted = shadowPass ? depthProgram(b.moving) : litProgram(b.lighting, b.moving);
     if (&wanted != program) {
@@ -457,21 +175,10 @@ void Renderer::drawBatches(bool shadowPass) {
         held = b.lights;
       }
     }
-    const std::size_t offset = b.offset;
     GpuMesh& g = upload(shadowPass ? *b.shadowMesh : *b.mesh);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, activeBuffer_);
-    const GLsizei stride = sizeof(RenderInstance);
-    for (int c = 0; c < 4; ++c)
-      glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(offset + offsetof(RenderInstance, model) + sizeof(glm::vec4) * c));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(RenderInstance, colour)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(RenderInstance, shape)));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offset + offsetof(RenderInstance, material)));
-    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(RenderInstance, motion)));
-    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offset + offsetof(RenderInstance, colour2)));
+    pointInstanceAttributes(b.offset);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
     ++stats_.drawCalls;
     if (!shadowPass) {
@@ -480,6 +187,20 @@ void Renderer::drawBatches(bool shadowPass) {
     }
   }
   glBindVertexArray(0);
+}
+
+void Renderer::pointInstanceAttributes(std::size_t offset) {
+  const GLsizei stride = sizeof(RenderInstance);
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset + offsetof(RenderInstance, model) + sizeof(glm::vec4) * c));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(RenderInstance, colour)));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(RenderInstance, shape)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offset + offsetof(RenderInstance, material)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + offsetof(RenderInstance, motion)));
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offset + offsetof(RenderInstance, colour2)));
 }
 
 void Renderer::ensureShadowMap() {
@@ -506,7 +227,7 @@ void Renderer::ensureShadowMap() {
 }
 
 void Renderer::releaseStale() {
-  std::erase_if(bounds_, [&](const auto& e) { return !meshes_.count(e.first); });
+  collector_.forgetBounds([&](uint64_t id) { return meshes_.count(id) != 0; });
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (frame_ - it->second.lastUsed > kStaleFrames) {
       glDeleteVertexArrays(1, &it->second.vao);
@@ -522,122 +243,140 @@ void Renderer::releaseStale() {
 void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
   ++frame_;
   stats_ = {};
-  pixels = glm::max(pixels, glm::ivec2(1));
+  Target target;
+  target.pixels = glm::max(pixels, glm::ivec2(1));
   GLint screenFbo = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screenFbo);
+  target.framebuffer = screenFbo;
 
   RenderEnvironment defaults;
   const RenderEnvironment* env = world.findObjectOfType<RenderEnvironment>();
   if (!env) env = &defaults;
+  clearTarget(*env, target.pixels);
+  if (Camera* camera = world.mainCamera()) drawWorld(world, *camera, *env, target, seconds);
+  if (frame_ % 120 == 0) releaseStale();
+}
 
-  Camera* camera = world.mainCamera();
+void Renderer::clearTarget(const RenderEnvironment& env, glm::ivec2 pixels) {
   glViewport(0, 0, pixels.x, pixels.y);
-  glClearColor(std::sqrt(env->background.x), std::sqrt(env->background.y), std::sqrt(env->background.z), 1.0f);
+  glClearColor(std::sqrt(env.background.x), std::sqrt(env.background.y), std::sqrt(env.background.z), 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera) {
-    stats_.hadCamera = true;
-    const float aspect = float(pixels.x) / float(pixels.y);
-    const float fov = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f));
-    const float nearClip = std::max(camera->nearClip, 1e-3f);
-    const float farClip = std::max(camera->farClip, nearClip * 2.0f);
-    const glm::mat4 proj = glm::perspective(fov, aspect, nearClip, farClip);
-    const glm::mat4 viewProj = proj * viewMatrix(camera->transform().localToWorld());
-    setFrustum(viewProj);
-    // Lights: the first directional one (with shadows), then local lights nearest first.
-    const glm::vec3 camPos = camera->transform().position();
-    gatherLights(world, camPos);
-    collect(world);
-    uploadInstances();
-    Light* sun = nullptr;
-    for (Light* l : world.findObjectsOfType<Light>())
-      if (l->enabled && l->type == Light::Type::Directional) {
-        sun = l;
-        break;
-      }
+}
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
+void Renderer::drawWorld(const World& world, Camera& camera, const RenderEnvironment& env, const Target& target,
+                         double seconds) {
+  stats_.hadCamera = true;
+  const float aspect = float(target.pixels.x) / float(target.pixels.y);
+  const float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
+  const float nearClip = std::max(camera.nearClip, 1e-3f);
+  const float farClip = std::max(camera.farClip, nearClip * 2.0f);
+  FrameUniforms frame;
+  frame.viewProj = glm::perspective(fov, aspect, nearClip, farClip) * viewMatrix(camera.transform().localToWorld());
+  frame.camera = camera.transform().position();
+  collector_.setFrustum(frame.viewProj);
+  collector_.gatherLights(world, frame.camera);
+  collector_.collect(world);
+  uploadInstances();
 
-    glm::mat4 shadowViewProj(1.0f);
-    glm::vec3 sunDir{0.0f, -1.0f, 0.0f};
-    if (sun) {
-      sunDir = glm::normalize(sun->transform().forward());
-      ensureShadowMap();
-      const float e = std::max(sun->shadowHalfExtent, 0.5f);
-      const glm::vec3 focus = sun->shadowFocus;
-      glm::vec3 up = std::abs(sunDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-      glm::mat4 lightView = glm::lookAt(focus - sunDir * (e * 3.0f), focus, up);
-      glm::mat4 lightProj = glm::ortho(-e, e, -e, e, 0.1f, e * 6.0f);
-      shadowViewProj = lightProj * lightView;
-      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-      glViewport(0, 0, shadowSize_, shadowSize_);
-      glClear(GL_DEPTH_BUFFER_BIT);
-      // Shadow casters are closed solids; drawing their back faces keeps acne off lit faces.
-      // The light's eye space is not mirrored, so its front faces are counter-clockwise.
-      glFrontFace(GL_CCW);
-      glCullFace(GL_FRONT);
-      for (bool moving : {false, true}) {
-        if (std::none_of(batches_.begin(), batches_.end(),
-                         [&](const Batch& b) { return b.castsShadow && b.moving == moving; }))
-          continue;
-        ShaderProgram& depth = depthProgram(moving);
-        depth.use();
-        glUniformMatrix4fv(depth.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
-        glUniform1f(depth.uniform("uTime"), float(seconds));
-      }
-      drawBatches(true);
-      glCullFace(GL_BACK);
-      glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFbo));
-      glViewport(0, 0, pixels.x, pixels.y);
-      stats_.shadows = true;
-    }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
 
-    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    const glm::mat4 shadowMatrix = bias * shadowViewProj;
+  // The first directional light shines on everything and casts the shadows.
+  const Light* sun = collector_.sun();
+  frame.sunDirection = sun ? glm::normalize(sun->transform().forward()) : glm::vec3(0.0f, -1.0f, 0.0f);
+  const glm::mat4 shadowViewProj = sun ? shadowPass(*sun, frame.sunDirection, target, seconds) : glm::mat4(1.0f);
+  // Clip space's -1..1 becomes the shadow map's 0..1.
+  const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  frame.shadowMatrix = bias * shadowViewProj;
+  frame.sunColour = sun ? sun->colour * sun->intensity : glm::vec3(0.0f);
+  frame.fogColour = glm::sqrt(glm::max(env.fogColour, glm::vec3(0.0f)));
+  frame.rimColour = env.skyAmbient * 2.0f + frame.sunColour * 0.25f;
+  frame.skyAmbient = env.skyAmbient;
+  frame.groundAmbient = env.groundAmbient;
+  frame.fogDensity = std::max(env.fogDensity, 0.0f);
+  frame.vignette = std::clamp(env.vignette, 0.0f, 1.0f);
+  frame.exposure = std::max(env.exposure, 0.0f);
+  frame.seconds = float(seconds);
+  frame.pixels = target.pixels;
+  litPass(frame);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
 
-    glFrontFace(GL_CW);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    const glm::vec3 sunColour = sun ? sun->colour * sun->intensity : glm::vec3(0.0f);
-    const glm::vec3 fogShown = glm::sqrt(glm::max(env->fogColour, glm::vec3(0.0f)));
-    const glm::vec3 rim = env->skyAmbient * 2.0f + sunColour * 0.25f;
-    stats_.lights = lightCount_;
-    // Each program this frame's batches use takes the frame's uniforms.
-    bool used[shaders::kLitModes][2] = {};
-    for (const Batch& b : batches_) used[b.lighting][b.moving ? 1 : 0] = true;
-    for (int program = 0; program < shaders::kLitModes * 2; ++program) {
-      if (!used[program / 2][program % 2]) continue;
-      ShaderProgram* lit = &litProgram(program / 2, program % 2 == 1);
-      lit->use();
-      glUniformMatrix4fv(lit->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-      glUniformMatrix4fv(lit->uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-      glUniform1f(lit->uniform("uTime"), float(seconds));
-      glUniform3fv(lit->uniform("uCameraPosition"), 1, glm::value_ptr(camPos));
-      glUniform3fv(lit->uniform("uSunDirection"), 1, glm::value_ptr(sunDir));
-      glUniform3fv(lit->uniform("uSunColour"), 1, glm::value_ptr(sunColour));
-      glUniform3fv(lit->uniform("uSunColourV"), 1, glm::value_ptr(sunColour));
-      glUniform3fv(lit->uniform("uSunDirectionV"), 1, glm::value_ptr(sunDir));
-      glUniform1i(lit->uniform("uShadowMap"), 0);
-      glUniform3fv(lit->uniform("uSkyAmbient"), 1, glm::value_ptr(env->skyAmbient));
-      glUniform3fv(lit->uniform("uGroundAmbient"), 1, glm::value_ptr(env->groundAmbient));
-      glUniform3fv(lit->uniform("uFogColour"), 1, glm::value_ptr(fogShown));
-      glUniform3fv(lit->uniform("uRimColour"), 1, glm::value_ptr(rim));
-      glUniform1f(lit->uniform("uFogDensity"), std::max(env->fogDensity, 0.0f));
-      glUniform2f(lit->uniform("uInverseViewport"), 1.0f / float(pixels.x), 1.0f / float(pixels.y));
-      glUniform1f(lit->uniform("uVignette"), std::clamp(env->vignette, 0.0f, 1.0f));
-      glUniform1f(lit->uniform("uExposure"), std::max(env->exposure, 0.0f));
-      // The lights follow per batch (drawBatches), only those that reach it.
-      programLights_[program / 2][program % 2] = kNoLightsSet;
-    }
-    drawBatches(false);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+glm::mat4 Renderer::shadowPass(const Light& sun, const glm::vec3& sunDirection, const Target& target, double seconds) {
+  ensureShadowMap();
+  const float e = std::max(sun.shadowHalfExtent, 0.5f);
+  const glm::vec3 focus = sun.shadowFocus;
+  const glm::vec3 up = std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 lightView = glm::lookAt(focus - sunDirection * (e * 3.0f), focus, up);
+  const glm::mat4 lightProj = glm::ortho(-e, e, -e, e, 0.1f, e * 6.0f);
+  const glm::mat4 viewProj = lightProj * lightView;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Shadow casters are closed solids; drawing their back faces keeps acne off lit faces.
+  // The light's eye space is not mirrored, so its front faces are counter-clockwise.
+  glFrontFace(GL_CCW);
+  glCullFace(GL_FRONT);
+  const std::vector<BatchCollector::Batch>& batches = collector_.batches();
+  for (bool moving : {false, true}) {
+    if (std::none_of(batches.begin(), batches.end(),
+                     [&](const BatchCollector::Batch& b) { return b.castsShadow && b.moving == moving; }))
+      continue;
+    ShaderProgram& depth = depthProgram(moving);
+    depth.use();
+    glUniformMatrix4fv(depth.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1f(depth.uniform("uTime"), float(seconds));
   }
-  if (frame_ % 120 == 0) releaseStale();
+  drawBatches(true);
+  glCullFace(GL_BACK);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target.framebuffer));
+  glViewport(0, 0, target.pixels.x, target.pixels.y);
+  stats_.shadows = true;
+  return viewProj;
+}
+
+void Renderer::litPass(const FrameUniforms& frame) {
+  glFrontFace(GL_CW);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  stats_.lights = collector_.lightCount();
+  // Each program this frame's batches use takes the frame's uniforms; the lights follow per
+  // batch (drawBatches), only those that reach it.
+  bool used[shaders::kLitModes][2] = {};
+  for (const BatchCollector::Batch& b : collector_.batches()) used[b.lighting][b.moving ? 1 : 0] = true;
+  for (int program = 0; program < shaders::kLitModes * 2; ++program) {
+    if (!used[program / 2][program % 2]) continue;
+    ShaderProgram& lit = litProgram(program / 2, program % 2 == 1);
+    lit.use();
+    useFrameUniforms(lit, frame);
+    programLights_[program / 2][program % 2] = kNoLightsSet;
+  }
+  drawBatches(false);
+}
+
+void Renderer::useFrameUniforms(const ShaderProgram& lit, const FrameUniforms& frame) {
+  glUniformMatrix4fv(lit.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame.viewProj));
+  glUniformMatrix4fv(lit.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(frame.shadowMatrix));
+  glUniform1f(lit.uniform("uTime"), frame.seconds);
+  glUniform3fv(lit.uniform("uCameraPosition"), 1, glm::value_ptr(frame.camera));
+  glUniform3fv(lit.uniform("uSunDirection"), 1, glm::value_ptr(frame.sunDirection));
+  glUniform3fv(lit.uniform("uSunColour"), 1, glm::value_ptr(frame.sunColour));
+  glUniform3fv(lit.uniform("uSunColourV"), 1, glm::value_ptr(frame.sunColour));
+  glUniform3fv(lit.uniform("uSunDirectionV"), 1, glm::value_ptr(frame.sunDirection));
+  glUniform1i(lit.uniform("uShadowMap"), 0);
+  glUniform3fv(lit.uniform("uSkyAmbient"), 1, glm::value_ptr(frame.skyAmbient));
+  glUniform3fv(lit.uniform("uGroundAmbient"), 1, glm::value_ptr(frame.groundAmbient));
+  glUniform3fv(lit.uniform("uFogColour"), 1, glm::value_ptr(frame.fogColour));
+  glUniform3fv(lit.uniform("uRimColour"), 1, glm::value_ptr(frame.rimColour));
+  glUniform1f(lit.uniform("uFogDensity"), frame.fogDensity);
+  glUniform2f(lit.uniform("uInverseViewport"), 1.0f / float(frame.pixels.x), 1.0f / float(frame.pixels.y));
+  glUniform1f(lit.uniform("uVignette"), frame.vignette);
+  glUniform1f(lit.uniform("uExposure"), frame.exposure);
 }
 
 std::vector<uint8_t> Renderer::readPixels(glm::ivec2 pixels) const {

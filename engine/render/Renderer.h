@@ -7,13 +7,17 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/BatchCollector.h"
 #include "engine/render/RenderInstance.h"
 
 namespace engine {
 
-class World;
+class Camera;
+class Light;
 class Mesh;
+class RenderEnvironment;
 class ShaderProgram;
+class World;
 
 // What the last frame cost, for benchmarks and tests.
 struct RenderStats {
@@ -68,50 +72,34 @@ class Renderer {
     uint32_t version = 0;
     uint64_t lastUsed = 0;
   };
-  struct Bounds {
-    glm::vec3 centre{0.0f};
-    float radius = 0.0f;
-    glm::vec3 lo{0.0f}, hi{0.0f};  // the mesh's own box
-    uint32_t version = 0;
+  // Where this frame goes: the framebuffer bound when render() began and its size.
+  struct Target {
+    glm::ivec2 pixels{1};
+    int framebuffer = 0;
   };
-  struct Box {
-    glm::vec3 lo, hi;
-  };
-  struct Batch {
-    const Mesh* mesh = nullptr;
-    const Mesh* shadowMesh = nullptr;  // what the shadow pass draws in its place
-    bool castsShadow = false;
-    int lighting = 0;     // how the lit pass shades it (shaders::LitMode)
-    bool moving = false;  // some copy sways or bounces
-    int order = 0;
-    std::vector<RenderInstance> instances;
-    std::size_t offset = 0;  // bytes into this frame's instance buffer
-    unsigned lights = ~0u;   // the frame's local lights (bit i: the i-th) that may reach it
+  // What every lit program takes once a frame.
+  struct FrameUniforms {
+    glm::mat4 viewProj{1.0f}, shadowMatrix{1.0f};
+    glm::vec3 camera{0.0f}, sunDirection{0.0f}, sunColour{0.0f}, fogColour{0.0f}, rimColour{0.0f};
+    glm::vec3 skyAmbient{0.0f}, groundAmbient{0.0f};
+    float fogDensity = 0.0f, vignette = 0.0f, exposure = 1.0f, seconds = 0.0f;
+    glm::ivec2 pixels{1};
   };
 
+  void clearTarget(const RenderEnvironment& env, glm::ivec2 pixels);
+  void drawWorld(const World& world, Camera& camera, const RenderEnvironment& env, const Target& target,
+                 double seconds);
+  // Draws the casters into the shadow map from the sun and returns the sun's view-projection.
+  glm::mat4 shadowPass(const Light& sun, const glm::vec3& sunDirection, const Target& target, double seconds);
+  void litPass(const FrameUniforms& frame);
+  void useFrameUniforms(const ShaderProgram& program, const FrameUniforms& frame);
   GpuMesh& upload(const Mesh& mesh);
-  void collect(const World& world);
-  void addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances,
-                const Mesh* shadowMesh = nullptr, unsigned lights = ~0u);
-  // The frame's local lights, nearest the camera first, at most Light::kMaxLocalLights, and
-  // what the shaders take of them.
-  void gatherLights(const World& world, const glm::vec3& camera);
-  // The local lights that may light something inside the box: not those out of range of all
-  // of it nor those whose cone misses it.
-  unsigned lightsReaching(const Box& box) const;
   // Sets a program's light uniforms to those in the mask (in the frame's order).
   void useLights(const ShaderProgram& program, unsigned mask);
-  const Bounds& bounds(const Mesh& mesh);
-  // Whether a mesh at model, grown by slack metres, may be in the camera's view.
-  bool visible(const Mesh& mesh, const glm::mat4& model, float slack);
-  void setFrustum(const glm::mat4& viewProj);
-  // The world box of one copy of a mesh (capsule shapes stretched), grown by slack metres.
-  Box worldBox(const Mesh& mesh, const RenderInstance& r, float slack);
-  // Matte receivers that no caster's shadow reaches this frame take the per-vertex program,
-  // which gives the same colours without the shadow lookup.
-  void dropUnreachedShadows(const World& world);
   void uploadInstances();
   void drawBatches(bool shadowPass);
+  // Points the per-copy attributes at a batch's slice of the bound instance buffer.
+  void pointInstanceAttributes(std::size_t offset);
   void ensureShadowMap();
   void releaseStale();
 
@@ -122,17 +110,8 @@ class Renderer {
   std::unique_ptr<ShaderProgram> lit_[3][2];
   std::unique_ptr<ShaderProgram> depth_[2];
   std::unordered_map<uint64_t, GpuMesh> meshes_;
-  std::unordered_map<uint64_t, Bounds> bounds_;
-  glm::vec4 frustum_[6];
-  bool culling_ = false;
-  std::vector<Batch> batches_;
-  int lightCount_ = 0;
-  glm::vec4 lightPos_[8], lightCol_[8], lightDir_[8];
-  float lightInner_[8] = {};
+  BatchCollector collector_;
   unsigned programLights_[3][2] = {};  // the mask each lit program holds this frame
-  std::vector<Box> casters_;  // this frame's shadow casters, a box per copy (scratch)
-  std::shared_ptr<const Mesh> capsule_, coarseCapsule_, ellipsoid_, smallEllipsoid_, box_;
-  std::vector<RenderInstance> scratchCapsules_, scratchEllipsoids_, scratchBoxes_, scratchSmall_;
   unsigned instanceBuffers_[2] = {0, 0};
   unsigned activeBuffer_ = 0;
   std::vector<RenderInstance> scratchUpload_;
