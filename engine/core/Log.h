@@ -13,7 +13,7 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 std::string_view logLevelName(LogLevel level);
 
 // The game's log. Each line goes to three kinds of sink, each with its own minimum level: stderr
-// (default Warning and up), the log file when one is open (default Info and up) and each
+// (default Warning and up), the log file when one is open (default every line) and each
 // listener (the level given when it was added). Lines are written as given: the game's own
 // lines (a bare number, a warning text) come out exactly as the game wrote them, with no
 // prefix, on stderr and to listeners; the file puts the level in brackets before each line
@@ -37,7 +37,8 @@ class Log {
   void setStderrLevel(LogLevel level) { stderrLevel_ = level; }
   // Whether lines go to stderr at all (default true).
   void setStderr(bool on) { toStderr_ = on; }
-  // Lines below this level stay out of the file (default Info; Debug writes every line).
+  // Lines below this level stay out of the file (default Debug: the file is where a problem is
+  // looked into, and its size is capped).
   void setFileLevel(LogLevel level) { fileLevel_ = level; }
   // Appends to this file from now on, creating its folder; a file already past the size limit
   // is started afresh. Returns false (and says why on stderr) when it cannot be opened, in
@@ -66,7 +67,7 @@ class Log {
     Listener fn;
   };
   LogLevel stderrLevel_ = LogLevel::Warning;
-  LogLevel fileLevel_ = LogLevel::Info;
+  LogLevel fileLevel_ = LogLevel::Debug;
   bool toStderr_ = true;
   void writeFileLine(LogLevel level, std::string_view line);
 

@@ -68,7 +68,8 @@ void HitReaction::SetDamage(float HitDamage) {
     const float health = U_S->Health;
     const float stamina = U_S->Stamina;
     Stamina = health >= stamina ? stamina / health : health / stamina;
-    world().log().info(engine::formatReal(Stamina));
+    // For the log file only: a line per blow would flood stderr.
+    world().log().debug(engine::formatReal(Stamina));
   }
   Damage = HitDamage;
 }

@@ -35,10 +35,10 @@ TEST_F(LogFiles, EachSinkKeepsItsOwnMinimumLevel) {
     L level;
     bool toStderr, toFile, toListener, toErrorListener;
   };
-  // Defaults: stderr Warning and up, the file Info and up, a listener every line unless it
+  // Defaults: stderr Warning and up, the file every line, a listener every line unless it
   // asked for less.
   const Case cases[] = {
-      {L::Debug, false, false, true, false},
+      {L::Debug, false, true, true, false},
       {L::Info, false, true, true, false},
       {L::Warning, true, true, true, false},
       {L::Error, true, true, true, true},

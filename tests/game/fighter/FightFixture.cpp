@@ -52,7 +52,7 @@ FightFixture::FightFixture(uint64_t seed)
       pain3(makeClip("pain3")) {
   world.log().setStderr(false);
   logListener_ = world.log().addListener([this](engine::LogLevel level, std::string_view line) {
-    if (level == engine::LogLevel::Info) logLines_.emplace_back(line);
+    if (level <= engine::LogLevel::Info) logLines_.emplace_back(line);
   });
   world.input().setBindings(engine::InputBindings::defaults());
   keysOwned_ = std::make_unique<engine::InjectionDevice>(world.input());
