@@ -9,7 +9,9 @@ class Animator;
 
 // Steps the animators of a world at FramePhase::Animation: every shown, enabled, started
 // Animator, in creation order, advances by the frame time (scaled clock: slow motion slows it,
-// pause stops it). An Animator adds one to its world when it is created, so nothing needs to
+// pause stops it). One shown during the frame (it starts in the next) and not yet posed takes
+// its first pose, a step of 0 s, so that what is drawn at the frame's end never stands in its
+// rest pose. An Animator adds one to its world when it is created, so nothing needs to
 // set it up; the world owns it.
 class AnimationSystem : public WorldSystem {
  public:
@@ -29,6 +31,7 @@ class AnimationSystem : public WorldSystem {
  private:
   std::vector<Animator*> animators_;  // in creation order
   std::vector<Animator*> batch_;
+  std::vector<Animator*> fresh_;
 };
 
 }  // namespace engine

@@ -222,6 +222,40 @@ struct IKActor : Actor {
   }
 };
 
+// Shows a hidden object during its frame step, as a knock-out shows the fighter's body.
+class Shower : public engine::Component {
+  ENGINE_COMPONENT(Shower)
+ public:
+  engine::GameObject* target = nullptr;
+
+ protected:
+  void onFrame() override {
+    if (target) target->setActive(true);
+    target = nullptr;
+  }
+};
+
+// An animated object shown in the middle of a frame is drawn at that frame's end in its first
+// pose, never its rest pose, though its animator starts only next frame.
+TEST(AnimationSystem, AnObjectShownMidFrameIsPosedByTheFramesEnd) {
+  Actor a;
+  a.frame(0.05f);
+  engine::GameObject& body = a.world.create("body");
+  auto& anim = body.addComponent<engine::Animator>();
+  anim.setController(&playground().requireController("playground"));
+  body.setActive(false);
+  a.world.create("shower").addComponent<Shower>().target = &body;
+  a.frame(0.05f);
+  ASSERT_TRUE(body.activeSelf());
+  ASSERT_FALSE(anim.isStarted());
+  ASSERT_EQ(anim.modelPose().size(), a.animator->modelPose().size());
+  // The first pose of the default state at time 0.
+  Actor reference;
+  reference.frame(0.0f);
+  for (std::size_t i = 0; i < anim.modelPose().size(); ++i)
+    EXPECT_EQ(anim.modelPose()[i], reference.animator->modelPose()[i]) << "bone " << i;
+}
+
 TEST(AnimatorIK, HandReachesAWorldGoalWithin1e4) {
   IKActor a;
   a.run(0.1f, 0.05f);
