@@ -9,8 +9,6 @@ second fighting-game rhythm: a jab lands on frame 10 and is over by frame 27, he
 later and recover longer, and every attack carries the fighter about half a metre forward by the
 moment of impact, so that a blow thrown from the fighting distance reaches the opponent.
 """
-import argparse
-import json
 import os
 import sys
 
@@ -19,6 +17,7 @@ sys.path.insert(0, os.path.join(HERE, "fighteranim"))
 
 from clipbuilder import Clip  # noqa: E402
 from kinematics import PoseSolver, Skeleton  # noqa: E402
+import generated  # noqa: E402
 import poses as P  # noqa: E402
 
 ROOT = os.path.dirname(HERE)
@@ -396,40 +395,11 @@ def render():
         lengths[c.name] = c.length
     files["fighter.controller.json"] = fighter_controller(lengths)
     files["body.controller.json"] = body_controller()
-    return {name: json.dumps(data, indent=1, sort_keys=False) + "\n" for name, data in files.items()}
+    return generated.as_text(files)
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--check", action="store_true", help="compare instead of writing")
-    ap.add_argument("--out", default=OUT, help="output folder (default assets/fighter)")
-    args = ap.parse_args()
-    files = render()
-    if args.check:
-        stale = []
-        for name, text in sorted(files.items()):
-            path = os.path.join(args.out, name)
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        stale.append(name + " differs")
-            except FileNotFoundError:
-                stale.append(name + " is missing")
-        extra = sorted(n for n in os.listdir(args.out) if n.endswith(".json") and n not in files) \
-            if os.path.isdir(args.out) else []
-        stale += [n + " is not written by the generator" for n in extra]
-        if stale:
-            print("assets/fighter is out of date; run python3 tools/gen_fighter_anim.py:", file=sys.stderr)
-            for s in stale:
-                print("  " + s, file=sys.stderr)
-            return 1
-        return 0
-    os.makedirs(args.out, exist_ok=True)
-    for name, text in files.items():
-        with open(os.path.join(args.out, name), "w", encoding="utf-8") as f:
-            f.write(text)
-    print(f"wrote {len(files)} files to {os.path.relpath(args.out, ROOT)}")
-    return 0
+    return generated.run(__doc__.splitlines()[0], OUT, render, ROOT, "python3 tools/gen_fighter_anim.py")
 
 
 if __name__ == "__main__":

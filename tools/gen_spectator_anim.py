@@ -9,8 +9,6 @@ A spectator sits on a bench 0.2 m high with its feet on the step in front. Its c
 the knees, 2 sits back with the arms folded, looking about), "Clap" (bool: claps in its seat)
 and "Celebrate" (bool: on its feet with both fists up, over clapping).
 """
-import argparse
-import json
 import os
 import sys
 
@@ -19,6 +17,7 @@ sys.path.insert(0, os.path.join(HERE, "fighteranim"))
 
 from clipbuilder import Clip  # noqa: E402
 from kinematics import PoseSolver, Skeleton  # noqa: E402
+import generated  # noqa: E402
 import poses as P  # noqa: E402
 
 ROOT = os.path.dirname(HERE)
@@ -123,39 +122,11 @@ def render():
     solver = PoseSolver(Skeleton(SKELETON))
     files = {c.name + ".clip.json": c.build(solver) for c in (upright(), leaning(), folded(), clap(), cheer())}
     files["spectator.controller.json"] = controller()
-    return {name: json.dumps(data, indent=1, sort_keys=False) + "\n" for name, data in files.items()}
+    return generated.as_text(files)
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--check", action="store_true", help="compare instead of writing")
-    ap.add_argument("--out", default=OUT, help="output folder (default assets/spectator)")
-    args = ap.parse_args()
-    files = render()
-    if args.check:
-        stale = []
-        for name, text in sorted(files.items()):
-            try:
-                with open(os.path.join(args.out, name), encoding="utf-8") as f:
-                    if f.read() != text:
-                        stale.append(name + " differs")
-            except FileNotFoundError:
-                stale.append(name + " is missing")
-        if os.path.isdir(args.out):
-            stale += [n + " is not written by the generator" for n in sorted(os.listdir(args.out))
-                      if n.endswith(".json") and n not in files]
-        if stale:
-            print("assets/spectator is out of date; run python3 tools/gen_spectator_anim.py:", file=sys.stderr)
-            for s in stale:
-                print("  " + s, file=sys.stderr)
-            return 1
-        return 0
-    os.makedirs(args.out, exist_ok=True)
-    for name, text in files.items():
-        with open(os.path.join(args.out, name), "w", encoding="utf-8") as f:
-            f.write(text)
-    print(f"wrote {len(files)} files to {os.path.relpath(args.out, ROOT)}")
-    return 0
+    return generated.run(__doc__.splitlines()[0], OUT, render, ROOT, "python3 tools/gen_spectator_anim.py")
 
 
 if __name__ == "__main__":
