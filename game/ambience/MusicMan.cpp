@@ -23,15 +23,16 @@ void MusicMan::onStart() {
   if (ID < 0) return;
   engine::requireLink(*this, AS, "an AudioSource on the same object", "the scene's music builder adds it");
   engine::requireLink(*this, Sounds, "Sounds (the bank holding MusicList)", "the scene's music builder sets it");
+  // Without a mixer, or one that mixes nothing (headless), nobody hears it: make nothing.
   engine::Mixer* mixer = world().system<engine::Mixer>();
-  if (mixer && !mixer->mixing()) return;
+  if (!mixer || !mixer->mixing()) return;
   const std::string& chosen = MusicList[static_cast<std::size_t>(ID)];
   // Free the other tracks before making this one, so that two are never in memory at once.
   for (const std::string& name : MusicList) {
     if (name == chosen) continue;
     const engine::SoundClip* other = Sounds->madeClip(name);
     if (!other) continue;
-    if (mixer) mixer->releaseClip(*other);
+    mixer->releaseClip(*other);
     Sounds->release(name);
   }
   playing_ = &Sounds->clip(chosen);

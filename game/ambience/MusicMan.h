@@ -22,8 +22,8 @@ class SoundBank;
 // that nobody holds (ending them in this world's mixer first), then holds and makes its own,
 // so one track is in memory while music plays. Ending, it ends its track in this world's mixer
 // and lets go of it; the samples stay until a later draw of another track frees them.
-// A world whose mixer does not mix (a headless run nobody hears) draws as ever but makes and
-// plays nothing.
+// A world without a mixer, or whose mixer does not mix (a headless run nobody hears), draws as
+// ever but makes and plays nothing.
 //
 // Bad input: an empty MusicList plays nothing and warns once, at creation. A missing audio
 // player or Sounds throws engine::MissingLinkError at start; a name Sounds lacks throws
