@@ -16,6 +16,7 @@
 #include "engine/input/InjectionDevice.h"
 #include "engine/input/InputBindings.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
 #include "game/ai/AIControlInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
@@ -204,6 +205,64 @@ TEST_F(GamePlayTest, BadSavedValuesStillGiveAFight) {
   ASSERT_EQ(log.size(), 2u);
   EXPECT_NE(log[0].find("\"Level\" is -3"), std::string::npos) << log[0];
   EXPECT_NE(log[1].find("\"Player\" is 99"), std::string::npos) << log[1];
+}
+
+// What the scene wires up shows on screen the right way round: each side's bars show that
+// side's fighter, the two face each other, a held D walks the player toward the opponent and A
+// away, and a held Space dodges once, not for as long as it is held.
+TEST_F(GamePlayTest, TheSceneIsWiredTheRightWayRound) {
+  start(8);
+  world->input().setBindings(engine::InputBindings::fromFile(engine::assetsDir() + "/input/bindings.json"));
+  engine::InjectionDevice keys(world->input());
+  while (!fk->RoundStarted) world->tick(kFrame);
+  fk->Enemy->getComponent<game::AIControlInput>()->enabled = false;
+
+  playerStats().Health = 111.0f;
+  playerStats().Stamina = 77.0f;
+  enemyStats().Health = 99.0f;
+  enemyStats().Stamina = 55.0f;
+  world->tick(kFrame);
+  EXPECT_FLOAT_EQ(fk->HealthBar->value(), 111.0f);
+  EXPECT_FLOAT_EQ(fk->EnemyHBar->value(), 99.0f);
+  EXPECT_NEAR(fk->StaminaBar->value(), playerStats().Stamina, 1.0f);
+  EXPECT_NEAR(fk->EnemySBar->value(), enemyStats().Stamina, 1.0f);
+
+  const engine::Transform& me = fk->LocalPlayer->transform();
+  const engine::Transform& them = fk->Enemy->transform();
+  auto facing = [](const engine::Transform& a, const engine::Transform& b) {
+    glm::vec3 to = b.position() - a.position();
+    to.y = 0.0f;
+    glm::vec3 f = a.forward();
+    f.y = 0.0f;
+    return glm::dot(glm::normalize(f), glm::normalize(to));
+  };
+  EXPECT_GT(facing(me, them), 0.95f);
+  EXPECT_GT(facing(them, me), 0.95f);
+
+  auto distance = [&] { return glm::distance(me.position(), them.position()); };
+  struct Walk {
+    const char* key;
+    float sign;  // -1 closer, +1 farther
+  } walks[] = {{"D", -1.0f}, {"A", 1.0f}};
+  for (const Walk& w : walks) {
+    SCOPED_TRACE(w.key);
+    const float before = distance();
+    keys.key(w.key, true);
+    for (int k = 0; k < 40; ++k) world->tick(kFrame);
+    keys.key(w.key, false);
+    for (int k = 0; k < 20; ++k) world->tick(kFrame);
+    EXPECT_GT((distance() - before) * w.sign, 0.05f) << before << " -> " << distance();
+  }
+
+  int dodging = 0;
+  keys.key("Space", true);
+  for (int k = 0; k < 90; ++k) {
+    world->tick(kFrame);
+    dodging += playerStats().Dodge ? 1 : 0;
+  }
+  keys.key("Space", false);
+  EXPECT_GE(dodging, 1);
+  EXPECT_LE(dodging, 2) << "a held Space reads as a dodge every frame";
 }
 
 TEST_F(GamePlayTest, FighterFourteenOnAFreshStartMeetsARigOfItsOwn) {
