@@ -195,6 +195,25 @@ TEST_F(AIControlInputTest, BlocksAnAttackingOpponentByTheDrawMadeWhileItWasIdle)
   EXPECT_GT(open, 0);
 }
 
+// Each time the opponent is idle again the draw is made afresh: in one fight, attack after
+// attack, the fighter sometimes blocks and sometimes does not.
+TEST_F(AIControlInputTest, TheBlockDrawIsMadeAgainAfterEveryAttack) {
+  place(2.2f);
+  world.random().reseed(3);
+  int blocked = 0, open = 0;
+  for (int attack = 0; attack < 16; ++attack) {
+    SCOPED_TRACE(attack);
+    player.anim->setFloat("Attacking", 0.0f);
+    run(40);  // idle: it draws
+    me().Punch = false;
+    player.anim->setFloat("Attacking", 1.0f);
+    run();
+    (me().Block ? blocked : open)++;
+  }
+  EXPECT_GT(blocked, 0);
+  EXPECT_GT(open, 0);
+}
+
 TEST_F(AIControlInputTest, ATiredFighterNeverBlocks) {
   for (float stamina : {10.0f, 30.0f}) {  // ratios 0.1 and 0.3
     SCOPED_TRACE(stamina);
