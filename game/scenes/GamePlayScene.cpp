@@ -8,11 +8,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
+#include "engine/render/FigureRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "game/arena/Ring.h"
 #include "game/camera/CameraRig.h"
 #include "game/content/FighterContent.h"
 #include "game/content/FighterFigures.h"
 #include "game/content/FighterLooks.h"
+#include "game/feedback/HitFeedback.h"
 #include "game/fightscene/AutoPlayer.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/match/FKManage.h"
@@ -107,10 +110,14 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
     s.enemyRigs.push_back(builder.build(w, {look, true, kEnemySpot, 180.0f, userCam, false}));
   }
   auto& ring = w.create("RingBounds").addComponent<Ring>();
+  s.sparks = &w.create("Sparks").addComponent<engine::ParticleRenderer>();
   for (auto* rigs : {&s.playerRigs, &s.enemyRigs})
     for (FighterRig& r : *rigs) {
       addFigures(w, r, content.skeleton());
       ring.Fighters.push_back(&r.fighter->transform());
+      auto& feedback = r.fighter->addComponent<HitFeedback>();
+      feedback.Figure = r.model->getComponent<engine::FigureRenderer>();
+      feedback.Sparks = s.sparks;
     }
 
   // Markers: where the opponent stands, with its camera trackers riding along once the setup
