@@ -15,8 +15,8 @@ namespace {
 
 // At a full flash: the share of white in each part's colour, and the light of its own that
 // keeps the lift showing on the figure's shaded side.
-constexpr float kFlashWhite = 0.55f;
-constexpr float kFlashGlow = 0.45f;
+constexpr float kFlashWhite = 0.4f;
+constexpr float kFlashGlow = 0.3f;
 
 }  // namespace
 

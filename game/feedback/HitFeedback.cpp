@@ -21,9 +21,9 @@ namespace {
 constexpr std::string_view kLimbs[] = {"hand.L", "hand.R", "foot.L", "foot.R"};
 constexpr std::string_view kBody[] = {"head", "chest"};
 constexpr std::string_view kGuard[] = {"hand.L", "hand.R"};
-// The bones sit inside the glove and the shin: the contact lies this far on toward the struck
-// point, about a glove's radius.
-constexpr float kLimbSurface = 0.07f;
+// The struck bones sit inside the head and the chest: the contact lies this far from the struck
+// point toward the limb, about the body's surface (never past halfway to the limb).
+constexpr float kStruckSurface = 0.11f;
 // How far a spark's direction strays from straight back out of the blow, as a share of it.
 constexpr float kSpread = 1.1f;
 constexpr float kCoreScale = 2.4f;  // the burst's core, in streak radii
@@ -57,7 +57,7 @@ bool HitFeedback::contact(const std::string_view* points, int count, glm::vec3& 
   const glm::vec3 toStruck = struck - limb;
   const float gap = glm::length(toStruck);
   const glm::vec3 dir = gap > 1e-4f ? toStruck / gap : glm::vec3(0.0f, 0.0f, 1.0f);
-  at = limb + dir * std::min(gap, kLimbSurface);
+  at = struck - dir * std::min(gap * 0.5f, kStruckSurface);
   away = -dir;
   return true;
 }
