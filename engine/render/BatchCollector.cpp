@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
 #include "engine/core/World.h"
 #include "engine/render/FigureRenderer.h"
 #include "engine/render/InstancedRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/Shaders.h"
 
 namespace engine {
@@ -249,6 +253,7 @@ void BatchCollector::collect(const World& world) {
   collectMeshes(world);
   collectInstanced(world);
   collectFigures(world);
+  collectParticles(world);
   dropUnreachedShadows();
   // Nearer things first, as the scene orders them, so the depth test skips hidden pixels.
   std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.order < b.order; });
@@ -325,6 +330,36 @@ void BatchCollector::collectFigures(const World& world) {
     addBatch(*ellipsoid_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchEllipsoids_),
              smallEllipsoid_.get(), lights);
     addBatch(*box_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchBoxes_), nullptr, lights);
+  }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void BatchCollector::collectParticles(const World& world) {
+  for (ParticleRenderer* r : world.findObjectsOfType<ParticleRenderer>()) {
+    if (!r->enabled || r->particles.empty()) continue;
+    std::vector<RenderInstance> list;
+    list.reserve(r->particles.size());
+    for (const ParticleRenderer::Particle& p : r->particles) {
+      const float left = 1.0f - ParticleRenderer::spent(p);
+      const float radius = std::max(p.size, 1e-4f) * (0.35f + 0.65f * left);
+      const float speed = glm::length(p.velocity);
+      // A streak trails behind the particle along its motion, a dot when it is at rest.
+      const glm::vec3 along = speed > 1e-4f ? p.velocity / speed : glm::vec3(0.0f, 1.0f, 0.0f);
+      const float length = speed * std::max(r->streak, 0.0f);
+      RenderInstance ri;
+      const glm::quat q = glm::rotation(glm::vec3(0.0f, 1.0f, 0.0f), along);
+      ri.model = glm::translate(glm::mat4(1.0f), p.position - along * length) * glm::mat4_cast(q);
+      if (!visible(*coarseCapsule_, ri.model, length + radius)) continue;
+      ri.shape = {radius * 0.5f, radius, length, 0.0f};  // thin tail, full head
+      ri.colour = ri.colour2 = glm::vec4(p.colour, 1.0f);
+      // Lit per vertex: its own light outshines the hall's, so nothing finer is worth a pixel.
+      ri.material = {1.0f, std::max(r->glow, 0.0f) * left, 0.0f, 1.0f};
+      list.push_back(ri);
+    }
+    addBatch(*coarseCapsule_, false, kFigureOrder, std::move(list));
   }
 }
 

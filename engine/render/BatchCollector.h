@@ -14,8 +14,8 @@ class Light;
 class Mesh;
 class World;
 
-// The CPU side of a frame, touching no GL: gathers the shown MeshRenderer, InstancedRenderer
-// and FigureRenderer components of a world into batches of instances, one per mesh, shadow
+// The CPU side of a frame, touching no GL: gathers the shown MeshRenderer, InstancedRenderer,
+// FigureRenderer and ParticleRenderer components of a world into batches of instances, one per mesh, shadow
 // role, way of lighting and set of local lights, and picks the frame's lights. Copies outside
 // the camera's view are left out unless they cast shadows (their shadows may fall in view).
 // Meshes are referred to, not owned: they must outlive the batches gathered from them, which
@@ -78,6 +78,7 @@ class BatchCollector {
   void collectMeshes(const World& world);
   void collectInstanced(const World& world);
   void collectFigures(const World& world);
+  void collectParticles(const World& world);
   void addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances,
                 const Mesh* shadowMesh = nullptr, unsigned lights = ~0u);
   // The local lights that may light something inside the box: not those out of range of all

@@ -1,5 +1,7 @@
 #include "engine/render/FigureRenderer.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -8,6 +10,15 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+namespace {
+
+// At a full flash: the share of white in each part's colour, and the light of its own that
+// keeps the lift showing on the figure's shaded side.
+constexpr float kFlashWhite = 0.4f;
+constexpr float kFlashGlow = 0.3f;
+
+}  // namespace
 
 std::vector<glm::mat4> FigureRenderer::restPose(const Skeleton& skeleton) {
   std::vector<glm::mat4> out(skeleton.boneCount(), glm::mat4(1.0f));
@@ -40,6 +51,7 @@ void FigureRenderer::appendInstances(std::vector<RenderInstance>& capsules, std:
   const std::vector<glm::mat4>& p = currentPose();
   const bool own = !pose.empty() || !animator;
   const glm::mat4 objectToWorld = (own ? transform() : animator->transform()).localToWorld();
+  const float lift = std::clamp(flash, 0.0f, 1.0f);
   for (const FigurePart& part : parts) {
     glm::mat4 bone;
     if (part.bone < 0) {
@@ -50,8 +62,8 @@ void FigureRenderer::appendInstances(std::vector<RenderInstance>& capsules, std:
       continue;
     }
     RenderInstance inst;
-    inst.colour = glm::vec4(part.colour, 1.0f);
-    inst.material = {part.roughness, 0.0f, part.rim, receivesShadows ? 0.0f : 2.0f};
+    inst.colour = glm::vec4(glm::mix(part.colour, glm::vec3(1.0f), lift * kFlashWhite), 1.0f);
+    inst.material = {part.roughness, lift * kFlashGlow, part.rim, receivesShadows ? 0.0f : 2.0f};
     switch (part.shape) {
       case FigurePart::Shape::Capsule: {
         glm::vec3 d = part.to - part.from;

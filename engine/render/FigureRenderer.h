@@ -53,6 +53,9 @@ class FigureRenderer : public Component {
   // shadow map's texels show as jagged stripes in close-ups, while the figure's shadow on the
   // floor keeps it standing on the ground.
   bool receivesShadows = false;
+  // In [0, 1]: how far every part's colour is lifted toward white, glowing a little (a struck
+  // figure's flash); 0, the default, draws the parts as they are. Values outside are clamped.
+  float flash = 0.0f;
 
   // Appends this figure's solids in world space, by the mesh each is drawn with.
   void appendInstances(std::vector<RenderInstance>& capsules, std::vector<RenderInstance>& ellipsoids,

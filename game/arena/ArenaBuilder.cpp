@@ -110,7 +110,6 @@ Mesh platformBody() {
   return m;
 }
 
-constexpr float kPostCorner = kHalfInside + kPostRadius;  // posts just outside the rope square
 
 Mesh post(int i) {
   Mesh m;

@@ -16,6 +16,8 @@ inline constexpr float kApron = 0.6f;                    // canvas outside the r
 inline constexpr float kHalfPlatform = kHalfInside + kApron;
 inline constexpr float kPostRadius = 0.08f;
 inline constexpr float kPostHeight = 1.5f;               // above the canvas
+// The posts' axes stand at (±kPostCorner, ±kPostCorner), just outside the rope square.
+inline constexpr float kPostCorner = kHalfInside + kPostRadius;
 inline constexpr float kRopeRadius = 0.028f;
 inline constexpr float kRopeHeights[3] = {0.45f, 0.85f, 1.25f};  // above the canvas
 // How far from the centre, along x or z, a fighter's feet may go: the ropes less a body's width.

@@ -87,6 +87,8 @@ void HitReaction::HitReact(int HitID) {
   if (targetStats->Block) {
     playAtSelf(BlockSFXlow, 1.0f);
     if (!Online && targetReaction) targetReaction->TakeStamina(Damage);
+    // Whatever shows the blow hears it by name; the fight does not wait on it.
+    target.gameObject().sendMessage("HitBlocked");
     return;
   }
 
@@ -96,6 +98,7 @@ void HitReaction::HitReact(int HitID) {
     targetAnim->setTrigger(targetAnim->refresh(targetHit_, "Hit"));
   }
   if (!Online && targetReaction) targetReaction->TakeDamage(Damage);
+  target.gameObject().sendMessage("HitLanded");
 
   if (Damage > kHardBlowAbove) {
     playAtSelf(HardHitBoom, 1.0f);

@@ -25,7 +25,8 @@ class User_Stats;
 // Required: a User_Stats on the same object (std::logic_error at start otherwise). Sounds are
 // owned by the sound bank and must outlive the scene; an empty HitSFXlow or BlockSFXlow plays
 // nothing for that blow. A landed blow sends "ShakeCamera" (power, seconds) to the object of
-// UserCam, where the fight camera rig takes it; without a UserCam nothing is sent.
+// UserCam, where the fight camera rig takes it; without a UserCam nothing is sent. The struck
+// fighter's object is sent "HitLanded" or "HitBlocked" (no argument), for what shows the blow.
 class HitReaction : public engine::Component {
   ENGINE_COMPONENT(HitReaction)
  public:

@@ -279,7 +279,20 @@ void FKManage::RoundSetup() {
   } else if (ai) {
     ai->enabled = false;
   }
+  callFight();
   easeCamera();
+}
+
+void FKManage::callFight() {
+  if (!FightCall) return;
+  if (RoundStarted && !fightCalled_) {
+    fightCalled_ = true;
+    fightCallLeft_ = FightCallSeconds;
+    FightCall->setActive(true);
+  } else if (FightCall->activeSelf()) {
+    if (fightCallLeft_ == 0.0f) FightCall->setActive(false);
+    fightCallLeft_ = engine::moveTowards(fightCallLeft_, 0.0f, world().time().deltaTime);
+  }
 }
 
 void FKManage::MatchSetup() {

@@ -126,6 +126,10 @@ class FKManage : public engine::Component, public CameraSubject {
   // cleared each frame until the round starts and again once the match has ended. Off by
   // default, in which case the player steers from the first frame.
   bool holdPlayerOutsideRound = false;
+  // The round's call, shown in the round's first frame (with the start bell) and hidden once
+  // FightCallSeconds of game time have passed; may be empty.
+  engine::GameObject* FightCall = nullptr;
+  float FightCallSeconds = 1.0f;
 
   // On-screen buttons: 1 sets the player's intent, any other value clears it (as does any
   // value while the player is held outside a round).
@@ -182,6 +186,7 @@ class FKManage : public engine::Component, public CameraSubject {
 
   void easeCamera();
   void ringBell();
+  void callFight();
   void cutTo(const User_Stats* fighter);
   void setFieldOfView(float degrees);
   engine::Camera* mainCamera() const;
@@ -203,6 +208,8 @@ class FKManage : public engine::Component, public CameraSubject {
   bool AddedReward = false;
   bool Fistbumped = false;
   bool bellplayed = false;
+  bool fightCalled_ = false;
+  float fightCallLeft_ = 0.0f;
   bool ShowCam1 = false;
   bool ShowCam2 = false;
   bool ShowCam3 = false;

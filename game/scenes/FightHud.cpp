@@ -72,6 +72,13 @@ void endScreens(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManage&
                              24.0f, "", engine::TextAlign::Left);
   hud.endScreen->setActive(false);
 
+  // Over the fighters' heads rather than their faces, where the blows are.
+  engine::Text& call = kit.label(canvas, "FightCall", {0.5f, 0.5f}, {0.0f, -100.0f}, {700.0f, 130.0f}, 120.0f, "FIGHT");
+  call.color = {1.0f, 0.85f, 0.2f, 1.0f};
+  hud.fightCall = &call.gameObject();
+  hud.fightCall->setActive(false);
+  fk.FightCall = hud.fightCall;
+
   // Win and loss: a title over the whole screen and the way on; the result rows between.
   auto outcome = [&](const std::string& which, const char* title, glm::vec4 colour, const char* again) {
     engine::GameObject& p = kit.panel(canvas, which + "Panel", {0.02f, 0.02f, 0.04f, 0.82f}).gameObject();

@@ -14,7 +14,7 @@ class UiKit;
 // The fight scene's screens, built on one canvas "HUD" and linked into the director and the
 // setup: the in-fight screen (both sides' names, health and stamina bars, ratings, the round
 // clock, the level, the pause button, the keyboard help and the touch controls), the
-// knock-out screen, the win, loss and pause panels with their buttons, the result rows and
+// knock-out screen, the round's call, the win, loss and pause panels with their buttons, the result rows and
 // the loading screen, with the keyboard's and pad's focus order through the panels.
 struct FightHud {
   engine::GameObject* root = nullptr;
@@ -27,6 +27,7 @@ struct FightHud {
   engine::GameObject* pausePanel = nullptr;
   engine::GameObject* resultPanel = nullptr;
   engine::GameObject* loadingPanel = nullptr;
+  engine::GameObject* fightCall = nullptr;  // "FIGHT", shown with the round's bell
   // The outcome panels' titles ("YOU WIN", "YOU LOSE") and the result rows' headers.
   engine::Text* winTitle = nullptr;
   engine::Text* failTitle = nullptr;

@@ -8,11 +8,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
+#include "engine/render/FigureRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "game/arena/Ring.h"
+#include "game/arena/RingDimensions.h"
+#include "game/camera/CameraClearance.h"
 #include "game/camera/CameraRig.h"
 #include "game/content/FighterContent.h"
 #include "game/content/FighterFigures.h"
 #include "game/content/FighterLooks.h"
+#include "game/feedback/HitFeedback.h"
 #include "game/fightscene/AutoPlayer.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/match/FKManage.h"
@@ -47,6 +52,7 @@ constexpr float kGloveHeight = 1.25f;
 struct CameraParts {
   CameraRig* rig = nullptr;
   engine::GameObject* object = nullptr;
+  engine::GameObject* lift = nullptr;
   engine::GameObject* holder = nullptr;
   engine::GameObject* store = nullptr;
   engine::GameObject* camera = nullptr;
@@ -54,7 +60,7 @@ struct CameraParts {
   engine::GameObject* gameRot = nullptr;
 };
 
-// rig (follows the fighters) -> offset (the side view) -> holder (shakes) -> staging (eased
+// rig (follows the fighters) -> lift (rises over a post) -> offset (the side view) -> holder (shakes) -> staging (eased
 // by the director) -> the game camera (placed by the director's shots).
 CameraParts buildCamera(engine::World& w) {
   CameraParts c;
@@ -63,7 +69,8 @@ CameraParts buildCamera(engine::World& w) {
   // tracker — so that its first frames do not swing the intro's first close-up away.
   c.object->transform().setPosition((kPlayerSpot + kEnemySpot) * 0.5f);
   c.object->transform().setRotation(engine::eulerDegrees(0.0f, kPlayerYawDegrees + kCameraTrackerYawDegrees, 0.0f));
-  engine::GameObject& offset = w.create("CameraOffset", *c.object);
+  c.lift = &w.create("CameraLift", *c.object);
+  engine::GameObject& offset = w.create("CameraOffset", *c.lift);
   offset.transform().setLocalPosition(kCameraOffset);
   offset.transform().setLocalRotation(engine::eulerDegrees(kCameraPitch, 0.0f, 0.0f));
   c.holder = &w.create("MainCamHolder", offset);
@@ -83,6 +90,15 @@ void addCameraRig(CameraParts& c) {
   c.rig = &c.object->addComponent<CameraRig>();
   c.rig->GameCamera = &c.camera->transform();
   c.rig->MainCamHolder = &c.holder->transform();
+  // After the rig, so it tests where the rig has just moved; before the director, whose shots
+  // and cuts place the camera outright.
+  auto& clear = c.object->addComponent<CameraClearance>();
+  for (float x : {-ring::kPostCorner, ring::kPostCorner})
+    for (float z : {-ring::kPostCorner, ring::kPostCorner}) clear.Posts.emplace_back(x, ring::kCanvasTop, z);
+  clear.Aim = &c.object->transform();
+  clear.Lift = &c.lift->transform();
+  clear.Tilt = &c.holder->transform();
+  clear.Camera = &c.camera->transform();
 }
 
 }  // namespace
@@ -107,10 +123,14 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
     s.enemyRigs.push_back(builder.build(w, {look, true, kEnemySpot, 180.0f, userCam, false}));
   }
   auto& ring = w.create("RingBounds").addComponent<Ring>();
+  s.sparks = &w.create("Sparks").addComponent<engine::ParticleRenderer>();
   for (auto* rigs : {&s.playerRigs, &s.enemyRigs})
     for (FighterRig& r : *rigs) {
       addFigures(w, r, content.skeleton());
       ring.Fighters.push_back(&r.fighter->transform());
+      auto& feedback = r.fighter->addComponent<HitFeedback>();
+      feedback.Figure = r.model->getComponent<engine::FigureRenderer>();
+      feedback.Sparks = s.sparks;
     }
 
   // Markers: where the opponent stands, with its camera trackers riding along once the setup

@@ -9,6 +9,7 @@
 
 namespace engine {
 class GameObject;
+class ParticleRenderer;
 class World;
 }  // namespace engine
 
@@ -48,6 +49,7 @@ struct GamePlayScene {
   CameraRig* cameraRig = nullptr;
   engine::GameObject* gameCamera = nullptr;
   engine::GameObject* hud = nullptr;
+  engine::ParticleRenderer* sparks = nullptr;  // where blows' sparks fly (HitFeedback)
   Arena arena;
 
   // Builds the fight scene into world (call it from a scene builder). content must outlive

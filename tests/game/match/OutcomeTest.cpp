@@ -153,6 +153,27 @@ TEST_P(Bells, RingAtTheRoundStartAndOnAWinWithAReward) {
   EXPECT_EQ(resultPanel->activeSelf(), c.resultsOpen);
 }
 
+TEST_F(OutcomeTest, TheRoundsCallShowsWithItsBellForASecondThenGoes) {
+  configure = [](MatchFixture& f) { f.fk->WaitTimer = 0.5f; };
+  run();
+  ASSERT_NE(fk->FightCall, nullptr);
+  int bellFrame = -1, shownFrom = -1, shownUntil = -1;
+  for (int frame = 0; frame < 180; ++frame) {
+    run();
+    if (bellFrame < 0 && bells() == 1) bellFrame = frame;
+    if (fk->FightCall->activeInHierarchy()) {
+      if (shownFrom < 0) shownFrom = frame;
+      shownUntil = frame;
+    }
+  }
+  ASSERT_GE(bellFrame, 0);
+  EXPECT_EQ(shownFrom, bellFrame);
+  // About a second of 60 frames, then gone for good.
+  EXPECT_GE(shownUntil - shownFrom + 1, 59);
+  EXPECT_LE(shownUntil - shownFrom + 1, 62);
+  EXPECT_LT(shownUntil, 179);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rewards, Bells,
     ::testing::Values(BellCase{"NoReward", false, false, true, 1, true},
