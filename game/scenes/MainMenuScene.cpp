@@ -32,6 +32,7 @@
 #include "game/menu/ExitOut.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MainMenueManager.h"
+#include "game/scenes/AmbienceBuilder.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/TurnTable.h"
 #include "game/scenes/UiKit.h"
@@ -209,6 +210,7 @@ MainMenuScene MainMenuScene::build(engine::World& w, const FighterContent& conte
   MainMenuScene s;
   Arena arena = buildArena(w, settings.arenaSeed);
   if (arena.crowd) arena.crowd->setActive(false);  // the hall is empty between fights
+  addMusic(w, content.sounds());
   s.cameraMain = &camera(w, "cameraMain", kMainCameraAt, kMainCameraLook, 50.0f);
   s.cameraCrator = &camera(w, "CameraCrator", kFighterCameraAt, kFighterCameraLook, 40.0f);
   s.cameraCrator->setActive(false);
