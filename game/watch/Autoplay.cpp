@@ -168,8 +168,7 @@ void Autoplay::actMenu() {
 void Autoplay::actFight() {
   if (shown("LoadingPanel")) return;
   if (shown("WinPanel") || shown("FailPanel")) {
-    if (winner_.empty())
-      if (auto* fk = world_->findObjectOfType<FKManage>()) winner_ = fk->playerwon ? fk->Player1Name : fk->Player2Name;
+    if (winner_.empty()) winner_ = shown("WinPanel") ? "player" : "opponent";
     activate("Home");
     return;
   }

@@ -36,8 +36,9 @@ struct AutoplayOptions {
 // navigation only (arrows and Return), every fourth with the pad's (D-pad and A).
 //
 // Back at the menu after each fight it writes one JSON line on out:
-// {"fight":n,"scenes":[names visited],"practice":bool,"winner":name|null,"coins":<the menu's
-// coin label>,"level":<stored>}. After the last fight it requests the world's quit. When nothing
+// {"fight":n,"scenes":[names visited],"practice":bool,"winner":"player"|"opponent"|null,
+// "coins":<the menu's coin label>,"level":<stored>}; the scenes run from the one the walk to
+// this fight began in. After the last fight it requests the world's quit. When nothing
 // changes for kStuckSeconds of frame time (no scene, no panel, no fight progress) it writes on
 // err the scene and the panel it stuck in, requests the quit and status() becomes 1.
 //
@@ -97,7 +98,7 @@ class Autoplay {
   bool picked_ = false;    // chosen_ has been pressed in the selection panel
   bool started_ = false;   // play or practice pressed for this fight
   bool fought_ = false;    // this fight's scene has been entered
-  std::string winner_;     // "" = none
+  std::string winner_;     // "player", "opponent", "" = none
   std::vector<std::string> scenes_;
   std::string scene_;
   double fightEnteredAt_ = 0.0;
