@@ -32,9 +32,9 @@
 #include "game/menu/ExitOut.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MainMenueManager.h"
+#include "game/menu/TurnTable.h"
 #include "game/scenes/AmbienceBuilder.h"
 #include "game/scenes/GamePlayScene.h"
-#include "game/scenes/TurnTable.h"
 #include "game/scenes/UiKit.h"
 
 namespace game {
