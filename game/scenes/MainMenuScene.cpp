@@ -186,7 +186,9 @@ void buildPrivacyPanel(UiKit& kit, MainMenuScene& s, MainMenueManager& m) {
 }
 
 void buildLoadingPanel(UiKit& kit, MainMenuScene& s) {
-  s.loadingPanel = &kit.panel(*s.canvas, "LoadingPanel", {0.02f, 0.02f, 0.03f, 1.0f}).gameObject();
+  engine::Image& loading = kit.panel(*s.canvas, "LoadingPanel", {0.02f, 0.02f, 0.03f, 1.0f});
+  loading.modal = true;  // the menu under it takes no keys while the fight loads
+  s.loadingPanel = &loading.gameObject();
   s.loader->LoadingText =
       &kit.label(*s.loadingPanel, "LoadingText", {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 60.0f}, 44.0f, "LOADING...");
   s.loadingPanel->setActive(false);

@@ -197,8 +197,15 @@ TEST(MainMenu, NothingOpensOrQuitsWhileLoadingAndABadSceneChangesNothing) {
   g.tap("ReadPolicy");
   EXPECT_EQ(g.urls.opened().size(), 1u);
   g.tap("Close");
+  // The focus rests on QUIT when the loading panel comes up over the menu: no key reaches it.
+  g.world->system<engine::EventSystem>()->setSelected(g.find("Quit"));
   g.tap("Play");
-  g.run(4.0);
+  for (const char* k : {"Return", "Down", "Up", "Return", "Pad.A"}) {
+    g.key(k);
+    EXPECT_FALSE(g.world->quitRequested()) << k;
+    if (g.focus()) EXPECT_TRUE(g.focus()->transform().isChildOf(g.find("LoadingPanel")->transform())) << k;
+  }
+  g.run(3.85);  // play was pressed 4 s ago
   ASSERT_TRUE(loader->isLoading());
   EXPECT_EQ(g.text("LoadingText").rfind("Loading ", 0), 0u);
   loader->OpenURL(MenuLoop::kPolicy);
