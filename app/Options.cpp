@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/WindowRunner.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -35,11 +36,21 @@ const OptionDef kOptions[] = {
     {"--headless", false, "", "run without a window or sound device", [](Options& o, auto, auto) { o.headless = true; }},
     {"--watch", false, "", "two computer fighters box until one is knocked out; one JSON line per fight on stdout",
      [](Options& o, auto, auto) { o.watch = true; }},
+    {"--autoplay", false, "",
+     "walk the whole game as a player would (consent, menu, fight, Home); one JSON line per fight on stdout",
+     [](Options& o, auto, auto) { o.autoplay = true; }},
+    {"--scene", true, "NAME|N", "start at this scene: consent (0), mainMenue (1) or GamePlay (2)",
+     [](Options& o, std::string_view opt, std::string_view v) {
+       o.scene = game::Game::sceneIndex(v);
+       if (!o.scene)
+         throw std::invalid_argument(std::string(opt) + " needs consent, mainMenue, GamePlay or 0 to 2, not \"" +
+                                     std::string(v) + "\"");
+     }},
     {"--seed", true, "N", "random seed, a whole number (default: from the clock; printed on stderr)",
      [](Options& o, std::string_view opt, std::string_view v) {
        o.seed = wholeNumber<uint64_t>(opt, v, 0, UINT64_MAX);
      }},
-    {"--fights", true, "K", "fights to watch, 1 to 100000 (default 1), each a fresh pair",
+    {"--fights", true, "K", "fights to watch or autoplay, 1 to 100000 (default 1)",
      [](Options& o, std::string_view opt, std::string_view v) { o.fights = wholeNumber<int>(opt, v, 1, Options::kMaxFights); }},
     {"--data-dir", true, "DIR", "where progress is saved (default: $XDG_DATA_HOME/ringside or ~/.local/share/ringside)",
      [](Options& o, std::string_view opt, std::string_view v) {
@@ -94,7 +105,21 @@ Options Options::parse(std::span<const std::string_view> args) {
     }
     def->apply(o, name, *inlineValue);
   }
+  if (o.watch && o.autoplay) throw std::invalid_argument("--watch and --autoplay are two modes; choose one");
+  if (o.watch && o.scene) throw std::invalid_argument("--watch runs the fight scene alone; leave out --scene");
   return o;
+}
+
+game::GameOptions Options::gameOptions(uint64_t seed) const {
+  game::GameOptions play;
+  play.touch = touch;
+  play.watch = watch;
+  play.autoplay = autoplay;
+  play.seed = seed;
+  play.fights = fights;
+  play.dataDir = dataDir;
+  play.firstScene = scene.value_or(0);
+  return play;
 }
 
 std::string Options::usage() {
@@ -106,9 +131,12 @@ std::string Options::usage() {
     left.resize(std::max<std::size_t>(left.size() + 2, 18), ' ');
     u.append(left).append(s.help).append("\n");
   }
-  u += "\nPlay a fight:                ringside [--touch] [--data-dir DIR]\n"
+  u += "\nPlay:                         ringside [--touch] [--data-dir DIR]\n"
        "Watch a fight in the window:  ringside --watch [--seed N]\n"
        "Watch fights without one:     ringside --headless --watch [--seed N] [--fights K]\n"
-       "Keys: arrows or WASD move, J punch, K kick, L block, Space dodge, Escape pause, F11 full screen.\n";
+       "Walk the whole game:          ringside [--headless] --autoplay [--fights K] [--data-dir DIR]\n"
+       "Picture of a screen:          ringside --scene mainMenue --screenshot menu.png --frames 300\n"
+       "Menus: arrows and Return (or a pad's D-pad and A) or the mouse; Escape goes back.\n"
+       "Fight: arrows or WASD move, J punch, K kick, L block, Space dodge, Escape pause, F11 full screen.\n";
   return u;
 }

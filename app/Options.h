@@ -7,13 +7,17 @@
 
 #include <glm/vec2.hpp>
 
+#include "game/Game.h"
+
 // The ringside command line. Options may be written "--name value" or "--name=value".
 //
 //   --help            print the usage and stop
 //   --headless        run without a window or sound device
 //   --watch           two computer fighters box until one is knocked out
+//   --autoplay        the whole game walked by injected input, one JSON line per fight
+//   --scene NAME|N    the scene to start at: consent (0), mainMenue (1), GamePlay (2)
 //   --seed N          the random seed, a whole number in [0, 2^64 - 1] (default: from the clock)
-//   --fights K        how many fights watch mode runs, a whole number in [1, 100000] (default 1)
+//   --fights K        how many fights watch mode or autoplay runs, a whole number in [1, 100000] (default 1)
 //   --data-dir DIR    where progress is saved
 //   --touch           the touch control scheme (on-screen joystick and buttons)
 //   --fullscreen      start in desktop full screen
@@ -27,6 +31,8 @@ class Options {
   bool help = false;
   bool headless = false;
   bool watch = false;
+  bool autoplay = false;
+  std::optional<int> scene;     // build index to start at; none = the consent screen
   std::optional<uint64_t> seed;
   int fights = 1;
   std::string dataDir;          // "" = the user's data folder
@@ -38,8 +44,11 @@ class Options {
 
   // Reads the arguments after the program name. Throws std::invalid_argument saying which
   // argument is wrong and why: an unknown option, a missing value, a value that is not a whole
-  // number in range, a value given to a switch.
+  // number in range, a value given to a switch, a scene the game does not have, or modes that
+  // do not go together (--watch with --autoplay or --scene).
   static Options parse(std::span<const std::string_view> args);
+  // What the game is asked to play, with seed as its seed.
+  game::GameOptions gameOptions(uint64_t seed) const;
   // The usage text, one option a line, ending with a newline.
   static std::string usage();
 };

@@ -70,6 +70,7 @@ void WindowRunner::attach(engine::World& world) {
   attached_ = &world;
   engine::CrashListener::instance().startListening(world);
   if (!world.system<engine::EventPump>()) world.addSystem(std::make_unique<engine::EventPump>(window_.get()));
+  pump_ = world.system<engine::EventPump>();
   if (options_.screenshot.empty())
     if (auto* mixer = world.system<engine::Mixer>()) mixer->openOutput(std::make_unique<engine::SdlAudioOutput>());
   if (auto* ui = world.system<engine::EventSystem>()) ui->setScreenSize(glm::vec2(window_->drawableSize()));

@@ -60,6 +60,8 @@ class WindowRunner {
   int run(engine::World& world, std::ostream& err, const std::function<void(engine::World&)>& beforeFrame = {});
 
   engine::Window& window() { return *window_; }
+  // The attached world's event pump; nullptr before attach().
+  engine::EventPump* pump() const { return pump_; }
   engine::Renderer& renderer() { return *renderer_; }
   // Draws and presents one frame of world as it now is (run() does this after every tick).
   void drawFrame(engine::World& world, double seconds);
@@ -72,6 +74,7 @@ class WindowRunner {
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::UiPainter> ui_;
   engine::World* attached_ = nullptr;
+  engine::EventPump* pump_ = nullptr;
   double startedAt_ = 0.0;
   double firstFrame_ = 0.0;
 };

@@ -1,15 +1,24 @@
 // The ringside program: parses the command line and runs the mode it asks for.
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "app/GameWindow.h"
 #include "app/Options.h"
-#include "app/WatchMode.h"
-#include "engine/core/AssetPaths.h"
 #include "engine/platform/CrashListener.h"
+#include "game/Game.h"
+
+namespace {
+
+int usageError(const std::string& complaint) {
+  std::cerr << "ringside: " << complaint << "\n\n" << Options::usage();
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -17,33 +26,33 @@ int main(int argc, char** argv) {
   try {
     options = Options::parse(args);
   } catch (const std::invalid_argument& e) {
-    std::cerr << "ringside: " << e.what() << "\n\n" << Options::usage();
-    return 2;
+    return usageError(e.what());
   }
   if (options.help) {
     std::cout << Options::usage();
     return 0;
   }
+  if (options.headless && !options.watch && !options.autoplay) return usageError("--headless needs a mode to run (--watch or --autoplay)");
+  if (options.headless && !options.screenshot.empty())
+    return usageError(
+        "--screenshot needs the window; leave out --headless (SDL_VIDEODRIVER=offscreen renders without a display)");
   // From here on a crash leaves a report in the state folder; the modes tell it the seed and
   // the world to follow.
   engine::CrashListener::instance().setHandler();
   // Only the seed comes from the clock; the game itself never reads it.
   const auto clockSeed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  if (options.headless) {
-    if (!options.watch) {
-      std::cerr << "ringside: --headless needs a mode to run (--watch)\n\n" << Options::usage();
-      return 2;
-    }
-    if (!options.screenshot.empty()) {
-      std::cerr << "ringside: --screenshot needs the window; leave out --headless (SDL_VIDEODRIVER=offscreen renders "
-                   "without a display)\n\n"
-                << Options::usage();
-      return 2;
-    }
-    return runWatch(options, engine::assetsDir(), clockSeed, std::cout, std::cerr);
+  const game::GameOptions play = options.gameOptions(options.seed.value_or(clockSeed));
+  std::cerr << "ringside: seed " << play.seed << "\n" << std::flush;
+  engine::CrashListener::instance().setSeed(play.seed);
+
+  std::unique_ptr<game::Game> game;
+  try {
+    game = std::make_unique<game::Game>();
+  } catch (const std::exception& e) {
+    std::cerr << "ringside: cannot start: " << e.what() << "\n";
+    return 1;
   }
-  const uint64_t seed = options.seed.value_or(clockSeed);
-  std::cerr << "ringside: seed " << seed << "\n";
-  engine::CrashListener::instance().setSeed(seed);
-  return runGameInWindow(options, engine::assetsDir(), seed, std::cerr);
+  if (options.headless)
+    return options.watch ? game->runWatch(play, std::cout) : game->runAutoplay(play, std::cout, std::cerr);
+  return runGameInWindow(options, *game, play.seed, std::cout, std::cerr);
 }

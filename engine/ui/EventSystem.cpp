@@ -60,6 +60,7 @@ void EventSystem::setScreenSize(glm::vec2 pixels) {
 
 void EventSystem::setSelected(GameObject* object) {
   if (object && object->isDestroyed()) object = nullptr;
+  if (object && !reachable(object, shownModal())) object = nullptr;
   if (object == selected_) return;
   if (Selectable* old = selectableOn(selected_)) old->selected_ = false;
   selected_ = object;
@@ -182,6 +183,18 @@ void EventSystem::updateVisualStates() {
 
 // ---------------------------------------------------------------- focus and navigation
 
+GameObject* EventSystem::shownModal() const {
+  if (!world_) return nullptr;
+  GameObject* top = nullptr;
+  for (UIElement* e : world_->findObjectsOfType<UIElement>())
+    if (e->modal && e->enabled) top = &e->gameObject();
+  return top;
+}
+
+bool EventSystem::reachable(const GameObject* object, const GameObject* modal) const {
+  return !modal || !object || object == modal || object->transform().isChildOf(modal->transform());
+}
+
 void EventSystem::selectFirst() {
   if (firstSelected && firstSelected->activeInHierarchy()) setSelected(firstSelected);
 }
@@ -216,9 +229,11 @@ void EventSystem::moveFocus(glm::vec2 dir) {
 
   GameObject* best = nullptr;
   float bestScore = 0.0f;
+  const GameObject* modal = shownModal();
   for (const UiLayoutEntry& e : layout) {
     auto* s = dynamic_cast<Selectable*>(e.element);
     if (!s || &s->gameObject() == selected_ || !s->navigable || !s->interactable || !s->isActiveAndEnabled()) continue;
+    if (!reachable(&s->gameObject(), modal)) continue;
     // In line and near beats far or off to the side: the dot product over the squared distance.
     const glm::vec2 v = e.frame.rect.center() - start;
     const float along = glm::dot(dir, v);
@@ -273,7 +288,8 @@ void EventSystem::navigate() {
     selectFirst();
     return;
   }
-  if (Selectable* s = selectableOn(selected_); s && s->isInteractableNow()) s->submit();
+  if (Selectable* s = selectableOn(selected_); s && s->isInteractableNow() && reachable(selected_, shownModal()))
+    s->submit();
 }
 
 // ---------------------------------------------------------------- the frame
@@ -290,6 +306,8 @@ void EventSystem::onPhase(World& world, FramePhase phase) {
   if (phase != FramePhase::UiEvents) return;
   world_ = &world;
   if (selected_ && !selected_->activeInHierarchy()) setSelected(nullptr);
+  // A modal element shown since (a loading screen over a menu) takes the focus from under it.
+  if (selected_ && !reachable(selected_, shownModal())) setSelected(nullptr);
   // Laying out the whole UI is most of this phase's cost, and most frames need none of it: a
   // headless fight has no pointers and no navigation. Pointer work takes the layout before any
   // handler runs, as every hit test of the phase must see the same rectangles; without it,
@@ -310,6 +328,8 @@ void EventSystem::onPhase(World& world, FramePhase phase) {
   if (sendNavigationEvents) navigate();
   // A handler may have hidden the control it just focused.
   if (selected_ && !selected_->activeInHierarchy()) setSelected(nullptr);
+  // A modal element shown since (a loading screen over a menu) takes the focus from under it.
+  if (selected_ && !reachable(selected_, shownModal())) setSelected(nullptr);
   updateVisualStates();
   layout_.clear();
   layoutTaken_ = false;

@@ -66,7 +66,8 @@ class EventSystem : public WorldSystem {
 
   // The object with the UI focus; nullptr when none.
   GameObject* selected() const { return selected_; }
-  // Gives the focus to object (nullptr clears it). A destroyed object clears it.
+  // Gives the focus to object (nullptr clears it). A destroyed object, or one outside a shown
+  // modal element (UIElement::modal), clears it.
   void setSelected(GameObject* object);
 
   // The topmost shown raycast-target element at these screen pixels; nullptr when none.
@@ -102,6 +103,10 @@ class EventSystem : public WorldSystem {
   int heldDirection() const;
   void moveFocus(glm::vec2 direction);
   void selectFirst();
+  // The shown modal element (UIElement::modal) created last; nullptr when none shows.
+  GameObject* shownModal() const;
+  // Whether the focus may rest on object: no modal element shows, or object is inside it.
+  bool reachable(const GameObject* object, const GameObject* modal) const;
   // This phase's layout, taken on first use and kept until the phase ends.
   const std::vector<UiLayoutEntry>& phaseLayout();
 

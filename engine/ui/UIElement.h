@@ -44,6 +44,10 @@ class UIElement : public Component {
   // Whether pointers can hit this element (hits go to the nearest EventTrigger or Selectable
   // on it or its ancestors up to the canvas, so a label on a button lets the button take it).
   bool raycastTarget = true;
+  // While this element is shown, the keyboard and the pad reach only controls inside it: the
+  // focus leaves, and neither moves to nor submits, any control outside (a loading screen
+  // over a menu). Of several shown, the one created last counts.
+  bool modal = false;
 
   // Anchors at both corners, size 0 and position 0: the element fills its parent.
   void stretchToParent();

@@ -67,7 +67,9 @@ ConsentScene ConsentScene::build(engine::World& w, const ConsentSettings& settin
   policy.PolicyAddress = settings.policyAddress;
   consentPanel(kit, s, policy);
 
-  s.loading = &kit.panel(*s.canvas, "LoadingPanel", {0.02f, 0.02f, 0.03f, 1.0f}).gameObject();
+  engine::Image& loading = kit.panel(*s.canvas, "LoadingPanel", {0.02f, 0.02f, 0.03f, 1.0f});
+  loading.modal = true;
+  s.loading = &loading.gameObject();
   kit.label(*s.loading, "Loading", {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 60.0f}, 44.0f, "LOADING...");
   s.loading->setActive(false);
   policy.pravacy_policy = s.panel;

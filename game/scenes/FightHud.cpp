@@ -119,7 +119,9 @@ void endScreens(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManage&
   kit.button(*hud.pausePanel, "Home", {0.5f, 0.5f}, {0.0f, 110.0f}, "HOME", ui, "ClickHome");
   hud.pausePanel->setActive(false);
 
-  hud.loadingPanel = &kit.panel(canvas, "LoadingPanel", {0.02f, 0.02f, 0.03f, 1.0f}).gameObject();
+  engine::Image& loading = kit.panel(canvas, "LoadingPanel", {0.02f, 0.02f, 0.03f, 1.0f});
+  loading.modal = true;  // the pause or results panel under it takes no keys
+  hud.loadingPanel = &loading.gameObject();
   kit.label(*hud.loadingPanel, "Loading", {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 60.0f}, 44.0f, "LOADING...");
   hud.loadingPanel->setActive(false);
 }

@@ -115,8 +115,9 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   // Every rig starts hidden; the setup shows the chosen two.
   const FighterRigBuilder builder(content);
   engine::Transform* userCam = &cam.object->transform();
+  const bool computerPlayer = settings.watch || settings.computerBoxesForPlayer;
   for (int look = 0; look < static_cast<int>(kFighterCount); ++look)
-    s.playerRigs.push_back(builder.build(w, {look, settings.watch, kPlayerSpot, kPlayerYawDegrees, userCam, false}));
+    s.playerRigs.push_back(builder.build(w, {look, computerPlayer, kPlayerSpot, kPlayerYawDegrees, userCam, false}));
   // Rig 15 is met only by fighter 14 on a fresh start ("Enemy" 0), so it is somebody else.
   for (int index = 0; index <= static_cast<int>(kFighterCount); ++index) {
     const int look = opponentLook(index);
@@ -193,6 +194,8 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
     AutoPlayer& autoPlayer = s.director->addComponent<AutoPlayer>();
     autoPlayer.Titles = {hud.winTitle, hud.failTitle};
     autoPlayer.Headers = {hud.playerHeader, hud.enemyHeader};
+  } else if (settings.computerBoxesForPlayer) {
+    s.director->addComponent<AutoPlayer>();
   }
   ui.gameSetting = s.director;
   ui.Audiance = s.arena.crowd;

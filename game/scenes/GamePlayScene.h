@@ -27,6 +27,9 @@ struct GamePlaySettings {
   // The computer boxes for the player too (watch mode): the player rigs get an
   // AIControlInput and the director an AutoPlayer.
   bool watch = false;
+  // The computer boxes for the player in a fight a player set up (autoplay): the player rigs
+  // get an AIControlInput and the director an AutoPlayer, but the screens stay the player's.
+  bool computerBoxesForPlayer = false;
   // Seeds the crowd's looks and motion.
   uint64_t arenaSeed = 1;
 };

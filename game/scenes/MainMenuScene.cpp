@@ -32,8 +32,9 @@
 #include "game/menu/ExitOut.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MainMenueManager.h"
+#include "game/menu/TurnTable.h"
+#include "game/scenes/AmbienceBuilder.h"
 #include "game/scenes/GamePlayScene.h"
-#include "game/scenes/TurnTable.h"
 #include "game/scenes/UiKit.h"
 
 namespace game {
@@ -185,7 +186,9 @@ void buildPrivacyPanel(UiKit& kit, MainMenuScene& s, MainMenueManager& m) {
 }
 
 void buildLoadingPanel(UiKit& kit, MainMenuScene& s) {
-  s.loadingPanel = &kit.panel(*s.canvas, "LoadingPanel", {0.02f, 0.02f, 0.03f, 1.0f}).gameObject();
+  engine::Image& loading = kit.panel(*s.canvas, "LoadingPanel", {0.02f, 0.02f, 0.03f, 1.0f});
+  loading.modal = true;  // the menu under it takes no keys while the fight loads
+  s.loadingPanel = &loading.gameObject();
   s.loader->LoadingText =
       &kit.label(*s.loadingPanel, "LoadingText", {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 60.0f}, 44.0f, "LOADING...");
   s.loadingPanel->setActive(false);
@@ -209,6 +212,7 @@ MainMenuScene MainMenuScene::build(engine::World& w, const FighterContent& conte
   MainMenuScene s;
   Arena arena = buildArena(w, settings.arenaSeed);
   if (arena.crowd) arena.crowd->setActive(false);  // the hall is empty between fights
+  addMusic(w, content.sounds());
   s.cameraMain = &camera(w, "cameraMain", kMainCameraAt, kMainCameraLook, 50.0f);
   s.cameraCrator = &camera(w, "CameraCrator", kFighterCameraAt, kFighterCameraLook, 40.0f);
   s.cameraCrator->setActive(false);

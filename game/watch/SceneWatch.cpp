@@ -64,6 +64,8 @@ const FightReport& SceneWatch::run() {
   double knockOutAt = -1.0, slowFrom = -1.0, slowTo = -1.0;
   for (;;) {
     w.tick(kFrameSeconds);
+    // A quit asked for during the frame ends the watch once that frame has saved.
+    if (w.quitRequested()) break;
     if (scene_) {
       fk = scene_->fkManage;
       ui = scene_->setup;

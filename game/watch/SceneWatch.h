@@ -46,6 +46,8 @@ class SceneWatch {
   ~SceneWatch();
 
   // Runs the scene to its results and reports; a second call reports again without running.
+  // A quit requested during a frame (world().quitRequested()) stops it after that frame, with
+  // no winner.
   const FightReport& run();
   engine::World& world() { return *world_; }
   // The fight scene's objects; built by the first frame of run() (nullptr before).

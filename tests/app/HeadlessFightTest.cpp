@@ -2,10 +2,15 @@
 // real rigs, content and components.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PrefStore.h"
 #include "game/content/FighterContent.h"
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
@@ -13,6 +18,7 @@
 #include "game/scenes/GamePlayScene.h"
 #include "game/watch/SceneWatch.h"
 #include "game/watch/ScriptedBoxer.h"
+#include "tests/engine/core/Probe.h"
 
 namespace {
 
@@ -105,6 +111,31 @@ TEST(HeadlessFightTest, AScriptedKeyboardPlayerBothWinsAndLoses) {
   EXPECT_GT(guarded, 0) << "the player's guard takes some blows";
   EXPECT_GT(wins, 0) << "the computer is not invincible";
   EXPECT_GT(losses, 0) << "nor is the player";
+}
+
+// A quit asked for in a frame (as the back key on the consent screen asks) ends the watch
+// after that frame, once the store has written what the frame changed.
+TEST(HeadlessFightTest, AQuitEndsTheWatchAfterTheFrameThatAskedAndSaved) {
+  const auto dir = std::filesystem::temp_directory_path() / ("ringside_watch_quit_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  enginetest::Probe::Calls calls;
+  game::SceneWatchOptions options;
+  engine::World* world = nullptr;
+  options.configure = [&](game::GamePlayScene&) {
+    auto& quitter = world->create("Quitter").addComponent<enginetest::Probe>(calls, "quitter");
+    quitter.atFrame = [&] {
+      if (world->time().frameCount != 30) return;
+      world->prefs().setInt("Coins", 4321);
+      world->requestQuit();
+    };
+  };
+  SceneWatch watch(content(), 1, 1, dir.string(), options);
+  world = &watch.world();
+  const game::FightReport& report = watch.run();
+  EXPECT_EQ(watch.world().time().frameCount, 30u);
+  EXPECT_EQ(report.winner, -1);
+  EXPECT_EQ(engine::PrefStore(dir.string()).getInt("Coins"), 4321);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,10 @@ TEST(ProgramTest, HelpAndBadCommandLines) {
       {{"--size", "100x100"}, 2, "320x180"},
       {{"--frames", "-3"}, 2, "whole number"},
       {{"--headless", "--watch", "--screenshot", "shot.png"}, 2, "needs the window"},
+      {{"--scene", "ring"}, 2, "needs consent, mainMenue, GamePlay"},
+      {{"--scene", "3"}, 2, "needs consent, mainMenue, GamePlay"},
+      {{"--headless", "--watch", "--autoplay"}, 2, "choose one"},
+      {{"--headless", "--watch", "--scene", "GamePlay"}, 2, "leave out --scene"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -131,6 +136,44 @@ TEST(ProgramTest, WatchPrintsTheSeedAndOneLinePerFightAsTheFightItself) {
   const game::FighterContent content(engine::assetsDir());
   game::SceneWatch again(content, 2, 1, "");
   EXPECT_EQ(again.run().json() + "\n", r.out);
+}
+
+// The whole game walked by injected input: six fights on one data folder, every third a
+// practice, the menu's coin label and the stored level following the wins; a second walk on
+// the same folder goes on from there.
+TEST(ProgramTest, AutoplayWalksTheWholeLoopAndTheProgressFollowsTheWins) {
+  const auto dir = std::filesystem::temp_directory_path() / ("ringside_autoplay_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  int wins = 0;
+  for (int walk = 0; walk < 2; ++walk) {
+    SCOPED_TRACE(walk);
+    const int fights = walk == 0 ? 6 : 1;
+    const Outcome r = run({"--headless", "--autoplay", "--seed", "7", "--fights", std::to_string(fights), "--data-dir",
+                           dir.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) {
+      ++n;
+      SCOPED_TRACE(line);
+      const auto j = nlohmann::json::parse(line);
+      EXPECT_EQ(j["fight"], n);
+      const bool practice = n % 3 == 0;
+      EXPECT_EQ(j["practice"], practice);
+      if (practice) EXPECT_TRUE(j["winner"].is_null());
+      else ASSERT_TRUE(j["winner"] == "player" || j["winner"] == "opponent");
+      wins += j["winner"] == "player";
+      const std::vector<std::string> scenes = j["scenes"];
+      std::vector<std::string> expected{"mainMenue", "GamePlay", "mainMenue"};
+      if (n == 1) expected.insert(expected.begin(), "consent");
+      EXPECT_EQ(scenes, expected);
+      EXPECT_EQ(j["coins"], 100 + 1000 * wins);
+      EXPECT_EQ(j["level"], wins);
+    }
+    EXPECT_EQ(n, fights);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

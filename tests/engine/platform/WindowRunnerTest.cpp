@@ -19,6 +19,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "game/Game.h"
 #include "tests/engine/core/Probe.h"
 
 namespace {
@@ -120,8 +121,9 @@ TEST(WindowRunnerTest, WatchModeInAWindowShowsTheFight) {
   o.size = {640, 360};
   o.screenshot = shot.string();
   o.frames = 700;  // past the intro close-ups, the round under way
-  std::ostringstream err;
-  ASSERT_EQ(runGameInWindow(o, engine::assetsDir(), 3, err), 0) << err.str();
+  std::ostringstream out, err;
+  game::Game game;
+  ASSERT_EQ(runGameInWindow(o, game, 3, out, err), 0) << err.str();
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
   ASSERT_NE(px, nullptr) << "no picture at " << shot;
@@ -146,7 +148,9 @@ TEST(WindowRunnerTest, WatchWithoutADisplaySuggestsHeadless) {
   std::ostringstream err;
   Options o;
   o.watch = true;
-  EXPECT_EQ(runGameInWindow(o, engine::assetsDir(), 3, err), 1);
+  std::ostringstream out;
+  game::Game game;
+  EXPECT_EQ(runGameInWindow(o, game, 3, out, err), 1);
   EXPECT_NE(err.str().find("--headless"), std::string::npos) << err.str();
   setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
 }

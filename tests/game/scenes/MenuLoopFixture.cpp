@@ -1,14 +1,18 @@
 #include "tests/game/scenes/MenuLoopFixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/audio/Mixer.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/CrashListener.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
 #include "game/content/FighterContent.h"
-#include "game/scenes/ConsentScene.h"
-#include "game/scenes/GamePlayScene.h"
-#include "game/scenes/MainMenuScene.h"
+#include "game/scenes/GameScenes.h"
 
 namespace {
 const game::FighterContent& content() {
@@ -22,12 +26,16 @@ MenuLoop::MenuLoop(uint64_t seed) : world(std::make_unique<engine::World>(seed))
   world->log().addListener([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
   engine::EventSystem::install(*world);
   input = std::make_unique<engine::InjectionDevice>(world->input());
-  game::ConsentScene::add(*world, {&urls, kPolicy});
-  game::MainMenuSettings menu;
-  menu.urls = &urls;
-  menu.policyAddress = kPolicy;
-  game::MainMenuScene::add(*world, content(), menu);
-  game::GamePlayScene::add(*world, content(), {});
+  // The mixer runs as in every headless run, on its null output; nobody hears the music, so
+  // no track is made.
+  world->addSystem(std::make_unique<engine::Mixer>(*world)).setMixing(false);
+  // The consent screen starts the crash listener: its files go to a folder of the test's own.
+  engine::CrashListener::instance().setFolder((std::filesystem::temp_directory_path() /
+                                               ("ringside_menu_loop_" + std::to_string(::getpid()))).string());
+  game::GameSceneSettings scenes;
+  scenes.urls = &urls;
+  scenes.policyAddress = kPolicy;
+  game::addGameScenes(*world, content(), scenes);
 }
 
 void MenuLoop::start() {

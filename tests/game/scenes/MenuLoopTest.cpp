@@ -2,6 +2,9 @@
 // fight scene, played with injected taps and keys.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -11,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/fighter/User_Stats.h"
 #include "game/match/FKManage.h"
 #include "game/menu/MainMenu.h"
 #include "tests/game/scenes/MenuLoopFixture.h"
@@ -192,14 +197,119 @@ TEST(MainMenu, NothingOpensOrQuitsWhileLoadingAndABadSceneChangesNothing) {
   g.tap("ReadPolicy");
   EXPECT_EQ(g.urls.opened().size(), 1u);
   g.tap("Close");
+  // The focus rests on QUIT when the loading panel comes up over the menu: no key reaches it.
+  g.world->system<engine::EventSystem>()->setSelected(g.find("Quit"));
   g.tap("Play");
-  g.run(4.0);
+  for (const char* k : {"Return", "Down", "Up", "Return", "Pad.A"}) {
+    g.key(k);
+    EXPECT_FALSE(g.world->quitRequested()) << k;
+    if (g.focus()) EXPECT_TRUE(g.focus()->transform().isChildOf(g.find("LoadingPanel")->transform())) << k;
+  }
+  g.run(3.85);  // play was pressed 4 s ago
   ASSERT_TRUE(loader->isLoading());
   EXPECT_EQ(g.text("LoadingText").rfind("Loading ", 0), 0u);
   loader->OpenURL(MenuLoop::kPolicy);
   loader->QuitGame();
   EXPECT_EQ(g.urls.opened().size(), 1u);
   EXPECT_FALSE(g.world->quitRequested());
+}
+
+// Runs until the object of that name is shown (or the limit, in game seconds).
+bool runUntilShown(MenuLoop& g, const char* name, double limit) {
+  const double end = g.world->time().scaledTime + limit;
+  while (!g.shown(name) && g.world->time().scaledTime < end) g.world->tick(MenuLoop::kFrame);
+  return g.shown(name);
+}
+
+TEST(MainMenu, AWonFightThenHomeShowsTheRaisedProgress) {
+  MenuLoop g;
+  reachMenu(g);
+  g.tap("Play");
+  ASSERT_TRUE(g.runUntilScene("GamePlay", 6.0));
+  auto* fk = g.world->findObjectOfType<game::FKManage>();
+  ASSERT_NE(fk, nullptr);
+  while (!fk->RoundStarted) g.world->tick(MenuLoop::kFrame);
+  fk->Enemy->getComponent<game::User_Stats>()->Health = 0.0f;  // the opponent goes down at once
+  ASSERT_TRUE(runUntilShown(g, "WinPanel", 20.0));
+  g.tap("Home");
+  ASSERT_TRUE(g.runUntilScene("mainMenue", 6.0));
+  g.world->tick(MenuLoop::kFrame);
+  EXPECT_EQ(pref(g, "Coins"), 1100);
+  EXPECT_EQ(pref(g, "Level"), 1);
+  EXPECT_EQ(pref(g, "Enemy"), 1);
+  EXPECT_EQ(g.text("TotalCoin"), "1100");
+}
+
+TEST(MainMenu, RestartingAPracticeFightKeepsItAPractice) {
+  MenuLoop g;
+  reachMenu(g);
+  g.tap("Practice");
+  ASSERT_TRUE(g.runUntilScene("GamePlay", 6.0));
+  g.run(1.0);
+  g.back();
+  ASSERT_TRUE(g.shown("PausePanel"));
+  g.tap("Restart");
+  const int loads = g.world->scenes().loadsCompleted();
+  while (g.world->scenes().loadsCompleted() == loads && g.world->time().realTime < 60.0) g.world->tick(MenuLoop::kFrame);
+  g.run(0.5);
+  EXPECT_EQ(g.scene(), "GamePlay");
+  EXPECT_EQ(pref(g, "Pratice"), 1);
+  auto* fk = g.world->findObjectOfType<game::FKManage>();
+  ASSERT_NE(fk, nullptr);
+  EXPECT_GT(fk->LocalPlayer->getComponent<game::User_Stats>()->Health, 1e9f) << "a practice fighter's health";
+}
+
+TEST(ConsentScreen, ASecondStartOnTheSameDataFolderSkipsIt) {
+  const auto dir = std::filesystem::temp_directory_path() / ("ringside_second_start_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    MenuLoop g;
+    g.world->prefs().open(dir.string());
+    reachMenu(g);
+  }
+  MenuLoop g;
+  g.world->prefs().open(dir.string());
+  g.start();
+  EXPECT_FALSE(g.shown("PrivacyPolicyPanel"));
+  EXPECT_TRUE(g.shown("LoadingPanel"));
+  EXPECT_TRUE(g.runUntilScene("mainMenue", 4.2));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(MainMenu, QuitIsRequestedAfterTheFrameThatSavedTheChoice) {
+  const auto dir = std::filesystem::temp_directory_path() / ("ringside_quit_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  MenuLoop g;
+  g.world->prefs().open(dir.string());
+  reachMenu(g);
+  g.tap("Fighters");
+  g.tap("Fighter13");
+  g.tap("Back");
+  g.tap("Quit");
+  EXPECT_TRUE(g.world->quitRequested());
+  EXPECT_EQ(engine::PrefStore(dir.string()).getInt("Player"), 13);
+  std::filesystem::remove_all(dir);
+}
+
+// Keyboard or pad only, from the consent screen to the fight: the focus is where the player
+// needs it on every screen.
+TEST(MainMenu, KeyboardOnlyAndPadOnlyRunsReachTheFight) {
+  struct Hand {
+    const char* name;
+    const char* submit;
+  };
+  for (const Hand& h : {Hand{"keyboard", "Return"}, Hand{"pad", "Pad.A"}}) {
+    SCOPED_TRACE(h.name);
+    MenuLoop g;
+    g.start();
+    g.key(h.submit);  // accept has the focus
+    ASSERT_TRUE(g.runUntilScene("mainMenue", 4.5));
+    g.world->tick(MenuLoop::kFrame);
+    ASSERT_NE(g.focus(), nullptr);
+    EXPECT_EQ(g.focus()->name(), "Play");
+    g.key(h.submit);
+    EXPECT_TRUE(g.runUntilScene("GamePlay", 4.5));
+  }
 }
 
 // Every control of a panel is reached with the arrow keys from where the focus lands, and the

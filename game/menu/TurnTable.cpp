@@ -1,4 +1,4 @@
-#include "game/scenes/TurnTable.h"
+#include "game/menu/TurnTable.h"
 
 #include "engine/core/MathUtil.h"
 #include "engine/core/Transform.h"

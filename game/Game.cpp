@@ -1,0 +1,117 @@
+#include "game/Game.h"
+
+#include <ostream>
+
+#include "engine/audio/Mixer.h"
+#include "engine/core/AssetPaths.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/UserPaths.h"
+#include "engine/core/World.h"
+#include "engine/input/InputBindings.h"
+#include "engine/platform/CrashListener.h"
+#include "engine/platform/UrlPolicy.h"
+#include "game/content/FighterContent.h"
+#include "game/fighter/User_Stats.h"
+#include "game/menu/MenuProgress.h"
+#include "game/scenes/GamePlayScene.h"
+#include "game/scenes/GameScenes.h"
+#include "game/watch/Autoplay.h"
+#include "game/watch/FightReport.h"
+#include "game/watch/SceneWatch.h"
+
+namespace game {
+
+Game::Game(const std::string& assetsDir)
+    : content_(std::make_unique<FighterContent>(assetsDir)),
+      bindings_(std::make_unique<engine::InputBindings>()),
+      policyFile_(assetsDir + "/privacy/index.html") {
+  const std::string bindingsFile = assetsDir + "/input/bindings.json";
+  *bindings_ = engine::InputBindings::fromFile(bindingsFile);
+  bindings_->require(User_Stats::kInputAxes, User_Stats::kInputButtons, bindingsFile);
+}
+
+Game::Game() : Game(engine::assetsDir()) {}
+
+Game::~Game() = default;
+
+std::optional<int> Game::sceneIndex(std::string_view nameOrIndex) { return gameSceneIndex(nameOrIndex); }
+
+std::string Game::policyAddress() const { return engine::UrlPolicy::fileUrl(policyFile_); }
+
+engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpener& urls, std::ostream& out,
+                                      std::ostream& err) {
+  autoplay_.reset();
+  world_.reset();
+  focused_ = true;
+  if (options.autoplay) {
+    AutoplayOptions walk{options.seed, options.fights, options.dataDir, options.firstScene, policyFile_};
+    autoplay_ = std::make_unique<Autoplay>(*content_, *bindings_, walk, out, err);
+    autoplay_->world().log().openDefaultFile();
+    shown_ = &autoplay_->world();
+    return *shown_;
+  }
+  // Seeded as headless watch seeds its first fight, so that a seed shows the same fight in the
+  // window as in the report (at the screenshot's fixed step).
+  world_ = std::make_unique<engine::World>(fightSeed(options.seed, 1));
+  engine::World& w = *world_;
+  shown_ = &w;
+  w.log().openDefaultFile();
+  w.input().setBindings(*bindings_);
+  if (!options.dataDir.empty())
+    w.prefs().open(options.dataDir);
+  else if (!options.watch)
+    w.prefs().open(engine::userDataDir());
+  w.addSystem(std::make_unique<engine::Mixer>(w));
+  const ControlSetUp scheme = options.touch ? ControlSetUp::Mobile : ControlSetUp::Keyboard;
+  if (options.watch) {
+    // Watch mode goes straight to the fight, so it leaves what the menu would.
+    leaveProgressForFight(w.prefs());
+    GamePlaySettings settings;
+    settings.controlScheme = scheme;
+    settings.watch = true;
+    settings.arenaSeed = options.seed;
+    GamePlayScene::add(w, *content_, settings);
+    w.scenes().load(GamePlayScene::kName);
+    return w;
+  }
+  GameSceneSettings settings;
+  settings.controlScheme = scheme;
+  settings.arenaSeed = options.seed;
+  settings.urls = &urls;
+  settings.policyAddress = policyAddress();
+  addGameScenes(w, *content_, settings);
+  w.scenes().load(options.firstScene);
+  return w;
+}
+
+void Game::beforeFrame(bool windowFocused) {
+  if (shown_ && windowFocused != focused_) {
+    focused_ = windowFocused;
+    for (engine::GameObject* o : shown_->objects())
+      o->sendMessage("OnApplicationFocus", engine::MessageArg::ofInt(focused_ ? 1 : 0));
+  }
+  if (autoplay_) autoplay_->beforeFrame();
+}
+
+int Game::status() const { return autoplay_ ? autoplay_->status() : 0; }
+
+int Game::runWatch(const GameOptions& options, std::ostream& out) {
+  engine::CrashListener::instance().setSeed(options.seed);
+  for (int fight = 1; fight <= options.fights; ++fight) {
+    SceneWatch watch(*content_, options.seed, fight, options.dataDir);
+    engine::CrashListener::instance().startListening(watch.world());
+    out << watch.run().json() << "\n" << std::flush;
+    if (watch.world().quitRequested()) break;
+  }
+  return 0;
+}
+
+int Game::runAutoplay(const GameOptions& options, std::ostream& out, std::ostream& err) {
+  engine::CrashListener::instance().setSeed(options.seed);
+  AutoplayOptions walk{options.seed, options.fights, options.dataDir, options.firstScene, policyFile_};
+  Autoplay autoplay(*content_, *bindings_, walk, out, err);
+  engine::CrashListener::instance().startListening(autoplay.world());
+  return autoplay.run();
+}
+
+}  // namespace game

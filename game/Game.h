@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class InputBindings;
+class UrlOpener;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class Autoplay;
+class FighterContent;
+
+// What the program asks of the game.
+struct GameOptions {
+  bool touch = false;      // the touch control scheme (joystick and on-screen buttons)
+  bool watch = false;      // the computer boxes both corners of the fight scene alone
+  bool autoplay = false;   // the whole game walked by injected input (Autoplay)
+  uint64_t seed = 0;
+  int fights = 1;          // watch and autoplay: how many, 1 or more
+  // Where progress is kept. "": the user's data folder in the window; a fresh store in memory,
+  // saving nothing, in watch mode and autoplay.
+  std::string dataDir;
+  int firstScene = 0;      // build index the game starts at (sceneIndex); watch ignores it
+};
+
+// The game as the program sees it: its content, its scenes and its modes. One per process.
+class Game {
+ public:
+  // Loads the fighter content and the input bindings from assetsDir. Throws std::exception
+  // (engine::AssetError for a malformed file) naming the file, the place in it and the reason.
+  explicit Game(const std::string& assetsDir);
+  // As above, from the game's assets folder ($RINGSIDE_ASSETS, else the installed one).
+  Game();
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // The build index a scene's name or index names: 0 "consent", 1 "mainMenue", 2 "GamePlay";
+  // nullopt for anything else.
+  static std::optional<int> sceneIndex(std::string_view nameOrIndex);
+  // The privacy page the game ships (a path, for the URL opener's policy) and its file:// address.
+  const std::string& policyFile() const { return policyFile_; }
+  std::string policyAddress() const;
+
+  // Makes the world a window shows, kept by the game until the next call or its end:
+  //  - autoplay: the walk's own world (call beforeFrame() before each of its frames; its lines
+  //    go to out, a stuck walk's message to err);
+  //  - watch: the fight scene alone, both corners boxed by the computer, on the progress the
+  //    menu would leave;
+  //  - otherwise the whole game from options.firstScene, the privacy page opened through urls
+  //    (which must outlive the world).
+  // The world's log also goes to the log file.
+  engine::World& startWindowWorld(const GameOptions& options, engine::UrlOpener& urls, std::ostream& out,
+                                  std::ostream& err);
+  // Before each window frame: whether the window has the focus (a change reaches the scene as
+  // the message "OnApplicationFocus", so the fight pauses itself while the player is away),
+  // and the autoplay's input for the coming frame.
+  void beforeFrame(bool windowFocused);
+  // The exit status of the window's run so far: 1 once the autoplay is stuck, else 0.
+  int status() const;
+
+  // Headless watch mode: options.fights fights through the fight scene, one JSON line each on
+  // out; stops early when a fight's world requests the quit. Returns 0.
+  int runWatch(const GameOptions& options, std::ostream& out);
+  // Headless autoplay; returns 0, or 1 when stuck (err says where).
+  int runAutoplay(const GameOptions& options, std::ostream& out, std::ostream& err);
+
+ private:
+  std::unique_ptr<FighterContent> content_;
+  std::unique_ptr<engine::InputBindings> bindings_;
+  std::string policyFile_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<Autoplay> autoplay_;
+  engine::World* shown_ = nullptr;  // the world the window shows
+  bool focused_ = true;
+};
+
+}  // namespace game
