@@ -27,6 +27,13 @@ int main(int argc, char** argv) {
   // From here on a crash leaves a report in the state folder; the modes tell it the seed and
   // the world to follow.
   engine::CrashListener::instance().setHandler();
+  std::string assets;
+  try {
+    assets = engine::assetsDir();
+  } catch (const std::runtime_error& e) {
+    std::cerr << "ringside: cannot start: " << e.what() << "\n";
+    return 1;
+  }
   // Only the seed comes from the clock; the game itself never reads it.
   const auto clockSeed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   if (options.headless) {
@@ -40,10 +47,10 @@ int main(int argc, char** argv) {
                 << Options::usage();
       return 2;
     }
-    return runWatch(options, engine::assetsDir(), clockSeed, std::cout, std::cerr);
+    return runWatch(options, assets, clockSeed, std::cout, std::cerr);
   }
   const uint64_t seed = options.seed.value_or(clockSeed);
   std::cerr << "ringside: seed " << seed << "\n";
   engine::CrashListener::instance().setSeed(seed);
-  return runGameInWindow(options, engine::assetsDir(), seed, std::cerr);
+  return runGameInWindow(options, assets, seed, std::cerr);
 }

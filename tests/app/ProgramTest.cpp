@@ -108,6 +108,7 @@ TEST(ProgramTest, MissingContentStopsStartUpNamingTheFolder) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("/nonexistent/ringside-assets/anim"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("no such folder"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("RINGSIDE_ASSETS="), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
 }
 
