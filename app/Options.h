@@ -10,6 +10,7 @@
 // The ringside command line. Options may be written "--name value" or "--name=value".
 //
 //   --help            print the usage and stop
+//   --version         print the version and how the program was built, and stop
 //   --headless        run without a window or sound device
 //   --watch           two computer fighters box until one is knocked out
 //   --seed N          the random seed, a whole number in [0, 2^64 - 1] (default: from the clock)
@@ -25,6 +26,7 @@ class Options {
   static constexpr int kMaxFights = 100000;
 
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool watch = false;
   std::optional<uint64_t> seed;

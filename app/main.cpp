@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/BuildInfo.h"
 #include "app/GameWindow.h"
 #include "app/Options.h"
 #include "app/WatchMode.h"
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::cout << Options::usage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << versionLine() << "\n";
     return 0;
   }
   // From here on a crash leaves a report in the state folder; the modes tell it the seed and
