@@ -33,6 +33,7 @@ struct OptionDef {
 
 const OptionDef kOptions[] = {
     {"--help", false, "", "print this help and exit", [](Options& o, auto, auto) { o.help = true; }},
+    {"--version", false, "", "print the version and build, and exit", [](Options& o, auto, auto) { o.version = true; }},
     {"--headless", false, "", "run without a window or sound device", [](Options& o, auto, auto) { o.headless = true; }},
     {"--watch", false, "", "two computer fighters box until one is knocked out; one JSON line per fight on stdout",
      [](Options& o, auto, auto) { o.watch = true; }},

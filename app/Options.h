@@ -12,6 +12,7 @@
 // The ringside command line. Options may be written "--name value" or "--name=value".
 //
 //   --help            print the usage and stop
+//   --version         print the version and how the program was built, and stop
 //   --headless        run without a window or sound device
 //   --watch           two computer fighters box until one is knocked out
 //   --autoplay        the whole game walked by injected input, one JSON line per fight
@@ -29,6 +30,7 @@ class Options {
   static constexpr int kMaxFights = 100000;
 
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool watch = false;
   bool autoplay = false;

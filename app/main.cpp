@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/BuildInfo.h"
 #include "app/GameWindow.h"
 #include "app/Options.h"
 #include "engine/platform/CrashListener.h"
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
     std::cout << Options::usage();
     return 0;
   }
+  if (options.version) {
+    std::cout << versionLine() << "\n";
+    return 0;
+  }
   if (options.headless && !options.watch && !options.autoplay) return usageError("--headless needs a mode to run (--watch or --autoplay)");
   if (options.headless && !options.screenshot.empty())
     return usageError(
@@ -39,6 +44,13 @@ int main(int argc, char** argv) {
   // From here on a crash leaves a report in the state folder; the modes tell it the seed and
   // the world to follow.
   engine::CrashListener::instance().setHandler();
+  std::string assets;
+  try {
+    assets = engine::assetsDir();
+  } catch (const std::runtime_error& e) {
+    std::cerr << "ringside: cannot start: " << e.what() << "\n";
+    return 1;
+  }
   // Only the seed comes from the clock; the game itself never reads it.
   const auto clockSeed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   const game::GameOptions play = options.gameOptions(options.seed.value_or(clockSeed));
@@ -47,7 +59,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<game::Game> game;
   try {
-    game = std::make_unique<game::Game>();
+    game = std::make_unique<game::Game>(assets);
   } catch (const std::exception& e) {
     std::cerr << "ringside: cannot start: " << e.what() << "\n";
     return 1;

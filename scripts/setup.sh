@@ -10,6 +10,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libegl1
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,34 @@ TEST(OptionsTest, TheUsageListsEveryOption) {
   const std::string u = Options::usage();
   for (const char* o : {"--help", "--headless", "--watch", "--seed N", "--fights K"}) EXPECT_NE(u.find(o), std::string::npos) << o;
   EXPECT_EQ(u.back(), '\n');
+}
+
+// The manual page is written by hand; an option added to the program and not to the page (or
+// the other way round) shows up here. Both list options with their argument, e.g. "--seed N".
+TEST(OptionsTest, TheManualPageListsTheOptionsTheUsageDoes) {
+  std::set<std::string> usage;
+  std::istringstream u(Options::usage());
+  for (std::string line; std::getline(u, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, std::regex("^  (--[a-z-]+(?: [A-Zx]+)?)"))) usage.insert(m[1]);
+  }
+
+  std::ifstream file(RINGSIDE_MAN_PAGE);
+  ASSERT_TRUE(file) << RINGSIDE_MAN_PAGE;
+  std::set<std::string> manual;
+  bool inOptions = false, afterTag = false;
+  for (std::string line; std::getline(file, line);) {
+    if (line.starts_with(".SH")) inOptions = line == ".SH OPTIONS";
+    std::smatch m;
+    // An option's entry: ".TP", then ".B \-\-name" or ".BI \-\-name " ARG"".
+    if (inOptions && afterTag && std::regex_search(line, m, std::regex(R"re(^\.BI? ((?:\\-)+[a-z\\-]+)(?: " ([A-Zx]+)")?)re"))) {
+      std::string name = std::regex_replace(m[1].str(), std::regex(R"(\\-)"), "-");
+      manual.insert(m[2].matched ? name + " " + m[2].str() : name);
+    }
+    afterTag = line == ".TP";
+  }
+  EXPECT_FALSE(usage.empty());
+  EXPECT_EQ(manual, usage);
 }
 
 }  // namespace

@@ -71,6 +71,14 @@ TEST(ProgramTest, HelpAndBadCommandLines) {
   const Outcome help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--fights K"), std::string::npos);
+  EXPECT_NE(help.out.find("--version"), std::string::npos);
+
+  const Outcome version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.err, "");
+  EXPECT_TRUE(version.out.starts_with("ringside " RINGSIDE_VERSION " (")) << version.out;
+  EXPECT_TRUE(version.out.ends_with(")\n")) << version.out;
+  EXPECT_NE(version.out.find(RINGSIDE_BUILD_TYPE), std::string::npos) << version.out;
 
   struct Case {
     std::vector<std::string> args;
@@ -113,6 +121,7 @@ TEST(ProgramTest, MissingContentStopsStartUpNamingTheFolder) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("/nonexistent/ringside-assets/anim"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("no such folder"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("RINGSIDE_ASSETS="), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
 }
 
