@@ -44,13 +44,6 @@ int main(int argc, char** argv) {
   // From here on a crash leaves a report in the state folder; the modes tell it the seed and
   // the world to follow.
   engine::CrashListener::instance().setHandler();
-  std::string assets;
-  try {
-    assets = engine::assetsDir();
-  } catch (const std::runtime_error& e) {
-    std::cerr << "ringside: cannot start: " << e.what() << "\n";
-    return 1;
-  }
   // Only the seed comes from the clock; the game itself never reads it.
   const auto clockSeed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   const game::GameOptions play = options.gameOptions(options.seed.value_or(clockSeed));
@@ -59,7 +52,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<game::Game> game;
   try {
-    game = std::make_unique<game::Game>(assets);
+    game = std::make_unique<game::Game>();  // finds the game's data from the program's path
   } catch (const std::exception& e) {
     std::cerr << "ringside: cannot start: " << e.what() << "\n";
     return 1;
