@@ -111,7 +111,7 @@ void AIControlInput::Attack() {
     if (!punched) {
       me.Kick = true;
       me.Punch = false;
-      punched = true;
+      issue(me);
     } else {
       me.Kick = me.Punch = false;
     }
@@ -125,7 +125,7 @@ void AIControlInput::Attack() {
     } else if (!punched) {
       me.Kick = true;
       me.Punch = me.Block = false;
-      punched = true;
+      issue(me);
     } else {
       me.Kick = me.Punch = me.Block = false;
     }
@@ -136,7 +136,7 @@ void AIControlInput::Attack() {
     me.Kick = me.Block = false;
     if (!punched) {
       me.Punch = true;
-      punched = true;
+      issue(me);
     } else {
       me.Punch = false;
     }
@@ -154,6 +154,11 @@ void AIControlInput::Attack() {
     me.Block = Stamina > kFitRatio ? blockDecision >= 2 : blockDecision >= 3;
   else
     me.Block = false;
+}
+
+void AIControlInput::issue(User_Stats& me) {
+  punched = true;
+  me.drawStyle();
 }
 
 void AIControlInput::RegainAttack() {

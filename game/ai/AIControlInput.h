@@ -19,6 +19,7 @@ class User_Stats;
 //   nearer than DistanceToMoveBack    back off, with a dodge unless nearer than DistanceToDodge
 //   in between (edges included)       sidestep punches, back off kicks, attack on a random
 //                                     cool-down between PunchDelayTime and 0.55 s (game time),
+//                                     drawing each blow's style as the keyboard does, and
 //                                     block by a draw whose odds follow the balance ratio
 // It does nothing while its fighter's Health is 0 or less, or while its animator's "Busy"
 // is non-zero (except refreshing the ratio). The director switches it with the round through
@@ -66,6 +67,8 @@ class AIControlInput : public engine::Component {
   void Attack();
   void RegainAttack();
   void turnTowardTarget();
+  // Latches the cool-down on a punch or kick just set and draws its style.
+  void issue(User_Stats& me);
 
  public:
   // Declared after the methods it names: a static member's initializer only sees what

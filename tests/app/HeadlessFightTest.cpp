@@ -2,6 +2,9 @@
 // real rigs, content and components.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
@@ -80,9 +83,22 @@ TEST(HeadlessFightTest, ComputerFightsEndByKnockOutWithBlowsLandedAndBlockedOnBo
   }
 }
 
+TEST(HeadlessFightTest, TheComputerThrowsAllTenAttacks) {
+  std::map<std::string, int> thrown;
+  for (int fight = 1; fight <= 4; ++fight) {
+    SceneWatch w(content(), 7, fight, "");
+    for (const game::FighterReport& f : w.run().fighters)
+      for (const auto& [attack, n] : f.attacks) thrown[attack] += n;
+  }
+  for (const char* attack : {"Jab", "Cross", "Hook", "Uppercut", "BodyBlow", "FrontKick", "RoundhouseKick",
+                             "SideKick", "LowKick", "KneeStrike"})
+    EXPECT_GT(thrown[attack], 0) << attack;
+  EXPECT_EQ(thrown.size(), 10u) << "every blow is counted under its attack";
+}
+
 TEST(HeadlessFightTest, AScriptedKeyboardPlayerBothWinsAndLoses) {
   int wins = 0, losses = 0, guarded = 0;
-  for (uint64_t seed = 1; seed <= 5; ++seed) {
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
     SCOPED_TRACE(seed);
     const int look = static_cast<int>(seed % 15);
     game::SceneWatchOptions o;

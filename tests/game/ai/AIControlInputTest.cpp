@@ -177,7 +177,9 @@ TEST_F(AIControlInputTest, BlocksAnAttackingOpponentByTheDrawMadeWhileItWasIdle)
     SCOPED_TRACE(seed);
     place(2.2f);
     world.random().reseed(seed);
-    const int draw = engine::Random(seed).rangeInt(0, 5);
+    engine::Random stream(seed);
+    stream.rangeInt(0, 5);  // the jab's style comes first
+    const int draw = stream.rangeInt(0, 5);
     run(2);  // ratio 0 first; then it punches and draws while the opponent is idle
     ASSERT_TRUE(me().Punch);
     me().Punch = false;  // no jab of its own, so its "Attacking" stays 0
