@@ -1,5 +1,6 @@
 #include "game/ai/AIControlInput.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -54,7 +55,7 @@ void AIControlInput::MoveToTarget() {
 
   if (s > DistanceToKeep * DistanceToKeep) {
     // Stamina 0 gives +infinity here, which counts as fit.
-    if (me.Health / me.Stamina > kFitRatio) {
+    if (keepsFighting(me.Health / me.Stamina > kFitRatio)) {
       me.Speed = 0.0f;
       me.Dir = 1.0f;
     }
@@ -69,7 +70,7 @@ void AIControlInput::MoveToTarget() {
     return;
   }
 
-  if (!(Stamina > kFitRatio)) {
+  if (!keepsFighting(Stamina > kFitRatio)) {
     me.Dir = -1.0f;
     me.Dodge = true;
     me.Punch = me.Kick = me.Block = false;
@@ -156,8 +157,23 @@ void AIControlInput::Attack() {
     me.Block = false;
 }
 
+bool AIControlInput::keepsFighting(bool fit) {
+  if (rallyBlows_ > 0) return true;
+  if (fit) {
+    backedOff_ = 0.0f;
+    return true;
+  }
+  // A fighter whose health is under 0.3 of its stamina stays unfit however long it rests
+  // (stamina regains only up to health), so the ratio alone would keep it away for good.
+  backedOff_ += world().time().deltaTime;
+  if (backedOff_ >= BackOffLimit) rallyBlows_ = std::max(1, RallyBlows);
+  return rallyBlows_ > 0;
+}
+
 void AIControlInput::issue(User_Stats& me) {
   punched = true;
+  if (rallyBlows_ > 0) --rallyBlows_;
+  backedOff_ = 0.0f;
   me.drawStyle();
 }
 

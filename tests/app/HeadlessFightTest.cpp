@@ -10,8 +10,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/content/FighterContent.h"
+#include "game/fighter/BlowTally.h"
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
+#include "game/match/FKManage.h"
 #include "game/menu/PrefKeys.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/watch/SceneWatch.h"
@@ -81,6 +83,28 @@ TEST(HeadlessFightTest, ComputerFightsEndByKnockOutWithBlowsLandedAndBlockedOnBo
     }
     expectKnockOut(w, r);
   }
+}
+
+TEST(HeadlessFightTest, AHurtButFreshComputerFighterComesBackToFight) {
+  // Health under 0.3 of stamina: its balance ratio says back off, and resting cannot mend it.
+  game::SceneWatchOptions o;
+  o.player = PlayerCorner::Keyboard;  // nobody at the keys: the player's fighter stands still
+  o.configure = [](game::GamePlayScene& s) {
+    s.setup->HealthEnemy = 25.0f;
+    s.setup->StamnaEnemy = 100.0f;
+  };
+  SceneWatch w(content(), 3, 1, "", o);
+  engine::World& world = w.world();
+  while (!(w.scene() && w.scene()->fkManage->RoundStarted)) world.tick(SceneWatch::kFrameSeconds);
+  const double start = world.time().scaledTime;
+  while (world.time().scaledTime < start + 20.0) world.tick(SceneWatch::kFrameSeconds);
+  const game::GamePlayScene& s = *w.scene();
+  const auto* tally = s.enemyRigs[static_cast<std::size_t>(s.setup->enemyIndex())].fighter->getComponent<game::BlowTally>();
+  ASSERT_NE(tally, nullptr);
+  EXPECT_GT(tally->thrown, 3) << "blows within the round's first 20 s";
+  const game::FightReport& r = w.run();
+  EXPECT_EQ(r.winner, 1);
+  expectKnockOut(w, r);
 }
 
 TEST(HeadlessFightTest, TheComputerThrowsAllTenAttacks) {
