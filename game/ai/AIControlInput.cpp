@@ -7,6 +7,7 @@
 #include <glm/gtx/norm.hpp>
 
 #include "engine/core/MissingLink.h"
+#include "engine/core/Routine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Transform.h"
@@ -29,6 +30,16 @@ void AIControlInput::onStart() {
   constexpr const char* kFix = "add it to the opponent fighter";
   engine::requireLink(*this, AS_Scripts, "a User_Stats on the same object", kFix);
   engine::requireLink(*this, Anim, "an Animator on the same object", kFix);
+  startRoutine(WatchOpponent());
+}
+
+engine::Routine AIControlInput::WatchOpponent() {
+  for (;;) {
+    const engine::Transform* target = AS_Scripts->Target;
+    const User_Stats* o = target ? target->gameObject().getComponent<User_Stats>() : nullptr;
+    seen_ = o ? Seen{o->Punch, o->Kick, o->Block, o->Dodge} : Seen{};
+    co_await engine::nextFrame();
+  }
 }
 
 void AIControlInput::onFrame() {
@@ -76,14 +87,13 @@ void AIControlInput::MoveToTarget() {
     me.Punch = me.Kick = me.Block = false;
     return;
   }
-  const User_Stats* opponent = Target->gameObject().getComponent<User_Stats>();
-  if (opponent && (opponent->Punch || opponent->Kick)) {
-    if (opponent->Punch) {
+  if (seen_.punch || seen_.kick) {
+    if (seen_.punch) {
       me.Speed = -1.0f;
       me.Dir = 0.0f;
       me.Dodge = false;
     }
-    if (opponent->Kick) {
+    if (seen_.kick) {
       me.Speed = 0.0f;
       me.Dir = -1.0f;
       me.Dodge = true;
@@ -103,7 +113,6 @@ void AIControlInput::Attack() {
   else
     cancelInvoke("RegainAttack");
 
-  const User_Stats* opponent = Target->gameObject().getComponent<User_Stats>();
   const engine::Animator* opponentAnim = Target->gameObject().getComponent<engine::Animator>();
   const bool opponentAttacking =
       opponentAnim && opponentAnim->getFloat(opponentAnim->refresh(opponentAttacking_, "Attacking")) != 0.0f;
@@ -119,7 +128,7 @@ void AIControlInput::Attack() {
     return;
   }
 
-  if (opponent && (opponent->Block || opponent->Dodge)) {
+  if (seen_.block || seen_.dodge) {
     if (opponentAttacking) {
       me.Kick = me.Punch = me.Block = false;
       Anim->setTrigger(Anim->refresh(reset_, "Reset"));

@@ -3,6 +3,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class Transform;
@@ -66,6 +67,12 @@ class AIControlInput : public engine::Component {
   // Parameters read or set every frame, each found once per controller: Anim's "Busy",
   // "Attacking" and "Reset", and the opponent animator's "Attacking".
   engine::Animator::Parameter busy_, attacking_, reset_, opponentAttacking_;
+  // The opponent's intents as they stood at the end of the previous frame. Read live, they
+  // would be this frame's for whichever fighter steps second and last frame's for the other,
+  // handing the later-created corner a frame's head start on every reaction.
+  struct Seen {
+    bool punch = false, kick = false, block = false, dodge = false;
+  } seen_;
 
  protected:
   void onStart() override;
@@ -76,6 +83,8 @@ class AIControlInput : public engine::Component {
   void Attack();
   void RegainAttack();
   void turnTowardTarget();
+  // Each frame, after every frame step, notes the opponent's intents in seen_.
+  engine::Routine WatchOpponent();
   // Latches the cool-down on a punch or kick just set, draws its style and counts it against a
   // rally.
   void issue(User_Stats& me);
