@@ -238,7 +238,8 @@ Animator::RootStep Animator::blendCurvesAndRootMotion() {
 void Animator::moveByRootMotion(const RootStep& step) {
   if (!applyRootMotion || (step.offset == glm::vec3(0.0f) && step.yaw == 0.0f)) return;
   Transform& tr = transform();
-  tr.setPosition(tr.position() + tr.rotation() * (step.offset * tr.lossyScale()));
+  const glm::vec3 offset = scaleRootMotion ? step.offset * tr.lossyScale() : step.offset;
+  tr.setPosition(tr.position() + tr.rotation() * offset);
   if (step.yaw != 0.0f) tr.setRotation(tr.rotation() * glm::angleAxis(step.yaw, glm::vec3(0, 1, 0)));
 }
 

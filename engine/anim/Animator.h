@@ -90,6 +90,9 @@ class Animator : public Component {
   float speed = 1.0f;
   // Moves the object by the clips' root motion (default on).
   bool applyRootMotion = true;
+  // Root motion follows the object's scale (default on): a figure drawn twice as large walks
+  // twice as far. Off, it moves by the clips' own distances whatever the scale.
+  bool scaleRootMotion = true;
 
   AnimatorStateInfo currentState() const;
   // currentState().isName(name), without working out the rest of the snapshot.

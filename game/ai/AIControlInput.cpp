@@ -1,11 +1,13 @@
 #include "game/ai/AIControlInput.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include <glm/gtx/norm.hpp>
 
 #include "engine/core/MissingLink.h"
+#include "engine/core/Routine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Transform.h"
@@ -28,6 +30,16 @@ void AIControlInput::onStart() {
   constexpr const char* kFix = "add it to the opponent fighter";
   engine::requireLink(*this, AS_Scripts, "a User_Stats on the same object", kFix);
   engine::requireLink(*this, Anim, "an Animator on the same object", kFix);
+  startRoutine(WatchOpponent());
+}
+
+engine::Routine AIControlInput::WatchOpponent() {
+  for (;;) {
+    const engine::Transform* target = AS_Scripts->Target;
+    const User_Stats* o = target ? target->gameObject().getComponent<User_Stats>() : nullptr;
+    seen_ = o ? Seen{o->Punch, o->Kick, o->Block, o->Dodge} : Seen{};
+    co_await engine::nextFrame();
+  }
 }
 
 void AIControlInput::onFrame() {
@@ -54,7 +66,7 @@ void AIControlInput::MoveToTarget() {
 
   if (s > DistanceToKeep * DistanceToKeep) {
     // Stamina 0 gives +infinity here, which counts as fit.
-    if (me.Health / me.Stamina > kFitRatio) {
+    if (keepsFighting(me.Health / me.Stamina > kFitRatio)) {
       me.Speed = 0.0f;
       me.Dir = 1.0f;
     }
@@ -69,20 +81,19 @@ void AIControlInput::MoveToTarget() {
     return;
   }
 
-  if (!(Stamina > kFitRatio)) {
+  if (!keepsFighting(Stamina > kFitRatio)) {
     me.Dir = -1.0f;
     me.Dodge = true;
     me.Punch = me.Kick = me.Block = false;
     return;
   }
-  const User_Stats* opponent = Target->gameObject().getComponent<User_Stats>();
-  if (opponent && (opponent->Punch || opponent->Kick)) {
-    if (opponent->Punch) {
+  if (seen_.punch || seen_.kick) {
+    if (seen_.punch) {
       me.Speed = -1.0f;
       me.Dir = 0.0f;
       me.Dodge = false;
     }
-    if (opponent->Kick) {
+    if (seen_.kick) {
       me.Speed = 0.0f;
       me.Dir = -1.0f;
       me.Dodge = true;
@@ -102,7 +113,6 @@ void AIControlInput::Attack() {
   else
     cancelInvoke("RegainAttack");
 
-  const User_Stats* opponent = Target->gameObject().getComponent<User_Stats>();
   const engine::Animator* opponentAnim = Target->gameObject().getComponent<engine::Animator>();
   const bool opponentAttacking =
       opponentAnim && opponentAnim->getFloat(opponentAnim->refresh(opponentAttacking_, "Attacking")) != 0.0f;
@@ -111,21 +121,21 @@ void AIControlInput::Attack() {
     if (!punched) {
       me.Kick = true;
       me.Punch = false;
-      punched = true;
+      issue(me);
     } else {
       me.Kick = me.Punch = false;
     }
     return;
   }
 
-  if (opponent && (opponent->Block || opponent->Dodge)) {
+  if (seen_.block || seen_.dodge) {
     if (opponentAttacking) {
       me.Kick = me.Punch = me.Block = false;
       Anim->setTrigger(Anim->refresh(reset_, "Reset"));
     } else if (!punched) {
       me.Kick = true;
       me.Punch = me.Block = false;
-      punched = true;
+      issue(me);
     } else {
       me.Kick = me.Punch = me.Block = false;
     }
@@ -136,7 +146,7 @@ void AIControlInput::Attack() {
     me.Kick = me.Block = false;
     if (!punched) {
       me.Punch = true;
-      punched = true;
+      issue(me);
     } else {
       me.Punch = false;
     }
@@ -154,6 +164,26 @@ void AIControlInput::Attack() {
     me.Block = Stamina > kFitRatio ? blockDecision >= 2 : blockDecision >= 3;
   else
     me.Block = false;
+}
+
+bool AIControlInput::keepsFighting(bool fit) {
+  if (rallyBlows_ > 0) return true;
+  if (fit) {
+    backedOff_ = 0.0f;
+    return true;
+  }
+  // A fighter whose health is under 0.3 of its stamina stays unfit however long it rests
+  // (stamina regains only up to health), so the ratio alone would keep it away for good.
+  backedOff_ += world().time().deltaTime;
+  if (backedOff_ >= BackOffLimit) rallyBlows_ = std::max(1, RallyBlows);
+  return rallyBlows_ > 0;
+}
+
+void AIControlInput::issue(User_Stats& me) {
+  punched = true;
+  if (rallyBlows_ > 0) --rallyBlows_;
+  backedOff_ = 0.0f;
+  me.drawStyle();
 }
 
 void AIControlInput::RegainAttack() {

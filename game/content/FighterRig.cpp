@@ -55,6 +55,9 @@ FighterRig FighterRigBuilder::build(engine::World& world, const RigOptions& opti
 
   rig.animator = &rig.fighter->addComponent<engine::Animator>();
   rig.animator->setController(&content_->fighterController(), &content_->skeleton());
+  // A fighter's size is its look only: every fighter steps and lunges the clips' distances, so
+  // a tall one reaches no farther than a short one.
+  rig.animator->scaleRootMotion = false;
 
   rig.stats = &rig.fighter->addComponent<User_Stats>();
   rig.stats->SetStamina = true;

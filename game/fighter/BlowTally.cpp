@@ -1,5 +1,6 @@
 #include "game/fighter/BlowTally.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/fighter/User_Stats.h"
@@ -22,6 +23,8 @@ void BlowTally::SetDamage(float) {
 
 void BlowTally::HitReact(int) {
   ++thrown;
+  const engine::Animator* anim = gameObject().getComponent<engine::Animator>();
+  ++attacks[anim ? anim->currentState().name : std::string()];
   User_Stats* o = opponent();
   if (o && noted_) {
     if (o->Health < healthBefore_)

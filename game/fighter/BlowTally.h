@@ -1,4 +1,7 @@
 #pragma once
+#include <map>
+#include <string>
+
 #include "engine/core/Component.h"
 
 namespace game {
@@ -10,13 +13,16 @@ class User_Stats;
 // stamina, and HitReact (which reaches it after HitReaction has resolved the blow) counts one
 // blow thrown, and one landed when the opponent's health fell or one blocked when only its
 // stamina did. A blow that missed counts as thrown only. Without a User_Stats on the object or a
-// Target with one, blows are still counted as thrown.
+// Target with one, blows are still counted as thrown. Each blow thrown is also counted under
+// the name of the state its Animator plays at impact (the attack: "Jab", "FrontKick"...; ""
+// without an Animator).
 class BlowTally : public engine::Component {
   ENGINE_COMPONENT(BlowTally)
  public:
   int thrown = 0;
   int landed = 0;
   int blocked = 0;
+  std::map<std::string, int> attacks;  // blows thrown, by attack state
 
   void SetDamage(float damage);
   void HitReact(int hitId);

@@ -19,6 +19,7 @@ constexpr float kFacingSnapDistance = 2.0f;
 constexpr float kRetargetRate = 1.5f;      // fraction of the remaining turn per game second
 constexpr float kKeyboardMinStamina = 10.0f;
 constexpr float kBackOffSpeed = 1.0f;      // units per game second
+constexpr int kStyles = 5;                 // attack variants per kind
 }  // namespace
 
 void User_Stats::onCreate() {
@@ -140,17 +141,19 @@ void User_Stats::InputStats() {
   }
   if (input.getButtonDown("Punch") && !Block) {
     Punch = true;
-    styleID = world().random().rangeInt(0, 5);
+    drawStyle();
   } else {
     Punch = false;
   }
   if (input.getButtonDown("Kick")) {
     Kick = true;
-    styleID = world().random().rangeInt(0, 5);
+    drawStyle();
   } else {
     Kick = false;
   }
 }
+
+void User_Stats::drawStyle() { styleID = world().random().rangeInt(0, kStyles); }
 
 void User_Stats::MoveBack() {
   if (!Target) return;

@@ -70,7 +70,7 @@ class User_Stats : public engine::Component {
   bool Kick = false;
   // The last action the controller took: 0 punch (also before any), 1 kick, 2 dodge.
   int32_t actionID = 0;
-  // Attack variant 0..4, drawn on each keyboard punch or kick.
+  // Attack variant 0..4, drawn by drawStyle on each punch or kick a controller issues.
   int32_t styleID = 0;
   // Hit points; alive while above 0.
   float Health = 100.0f;
@@ -91,6 +91,9 @@ class User_Stats : public engine::Component {
  public:
   // The fighter's Animator (null before creation).
   engine::Animator* animator() const { return anim; }
+  // Draws styleID uniformly from 0..4 on the fight's stream; every controller (keyboard, touch,
+  // computer) calls it once for each punch or kick it issues, so all five variants of each play.
+  void drawStyle();
 
  protected:
   void onCreate() override;

@@ -417,10 +417,16 @@ void FKManage::MobileInput() {
 }
 
 void FKManage::KickFunc(int value) {
-  if (User_Stats* p = playerStats()) p->Kick = value == 1 && !playerHeld();
+  User_Stats* p = playerStats();
+  if (!p) return;
+  p->Kick = value == 1 && !playerHeld();
+  if (p->Kick) p->drawStyle();
 }
 void FKManage::PunchFunc(int value) {
-  if (User_Stats* p = playerStats()) p->Punch = value == 1 && !playerHeld();
+  User_Stats* p = playerStats();
+  if (!p) return;
+  p->Punch = value == 1 && !playerHeld();
+  if (p->Punch) p->drawStyle();
 }
 void FKManage::BlockFunc(int value) {
   if (User_Stats* p = playerStats()) p->Block = value == 1 && !playerHeld();

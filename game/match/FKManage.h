@@ -132,7 +132,8 @@ class FKManage : public engine::Component, public CameraSubject {
   float FightCallSeconds = 1.0f;
 
   // On-screen buttons: 1 sets the player's intent, any other value clears it (as does any
-  // value while the player is held outside a round).
+  // value while the player is held outside a round). A punch or kick set draws its style as the
+  // keyboard does.
   void KickFunc(int value);
   void PunchFunc(int value);
   void BlockFunc(int value);

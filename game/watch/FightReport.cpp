@@ -35,6 +35,7 @@ std::string FightReport::json() const {
     o["thrown"] = f.thrown;
     o["landed"] = f.landed;
     o["blocked"] = f.blocked;
+    o["attacks"] = f.attacks;
     list.push_back(o);
   }
   j["fighters"] = list;

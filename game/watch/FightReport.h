@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@ struct FighterReport {
   int thrown = 0;       // blows that reached their moment of impact
   int landed = 0;       // of those, blows that took health
   int blocked = 0;      // of those, blows the opponent's guard took
+  std::map<std::string, int> attacks;  // blows thrown, by attack ("Jab", "FrontKick"...)
 };
 
 // One watched fight, as a runner saw it.
@@ -30,8 +32,8 @@ struct FightReport {
   std::optional<int> coins;
 
   // One line of JSON: {"seed":..,"fight":..,"winner":name or null,"seconds":..,"fighters":[
-  // {"name":..,"health":..,"thrown":..,"landed":..,"blocked":..}, ...]}, then "level" and
-  // "coins" when known.
+  // {"name":..,"health":..,"thrown":..,"landed":..,"blocked":..,"attacks":{"Jab":..,..}}, ...]},
+  // then "level" and "coins" when known.
   std::string json() const;
 };
 

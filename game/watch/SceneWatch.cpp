@@ -23,6 +23,7 @@ void describe(FighterReport& f, const std::string& name, engine::GameObject* fig
     f.thrown = tally->thrown;
     f.landed = tally->landed;
     f.blocked = tally->blocked;
+    f.attacks = tally->attacks;
   }
 }
 }  // namespace

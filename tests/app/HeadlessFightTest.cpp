@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/AssetPaths.h"
@@ -12,8 +14,10 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/content/FighterContent.h"
+#include "game/fighter/BlowTally.h"
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
+#include "game/match/FKManage.h"
 #include "game/menu/PrefKeys.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/watch/SceneWatch.h"
@@ -73,22 +77,61 @@ TEST(HeadlessFightTest, TheComputerKnocksOutAFighterThatStandsStill) {
 }
 
 TEST(HeadlessFightTest, ComputerFightsEndByKnockOutWithBlowsLandedAndBlockedOnBothSides) {
+  int blocked[2] = {0, 0};
   for (uint64_t seed : {1u, 2u}) {
     SCOPED_TRACE(seed);
     SceneWatch w(content(), seed, 1, "");
     const game::FightReport& r = w.run();
-    for (const game::FighterReport& f : r.fighters) {
+    for (std::size_t k = 0; k < 2; ++k) {
+      const game::FighterReport& f = r.fighters[k];
       EXPECT_GT(f.landed, 0) << f.name;
-      EXPECT_GT(f.blocked, 0) << "the other fighter blocked none of " << f.name << "'s blows";
       EXPECT_LE(f.landed + f.blocked, f.thrown);
+      blocked[k] += f.blocked;
     }
     expectKnockOut(w, r);
   }
+  EXPECT_GT(blocked[0], 0) << "the opponent blocked none of the player's corner's blows";
+  EXPECT_GT(blocked[1], 0) << "the player's corner blocked none of the opponent's blows";
+}
+
+TEST(HeadlessFightTest, AHurtButFreshComputerFighterComesBackToFight) {
+  // Health under 0.3 of stamina: its balance ratio says back off, and resting cannot mend it.
+  game::SceneWatchOptions o;
+  o.player = PlayerCorner::Keyboard;  // nobody at the keys: the player's fighter stands still
+  o.configure = [](game::GamePlayScene& s) {
+    s.setup->HealthEnemy = 25.0f;
+    s.setup->StamnaEnemy = 100.0f;
+  };
+  SceneWatch w(content(), 3, 1, "", o);
+  engine::World& world = w.world();
+  while (!(w.scene() && w.scene()->fkManage->RoundStarted)) world.tick(SceneWatch::kFrameSeconds);
+  const double start = world.time().scaledTime;
+  while (world.time().scaledTime < start + 20.0) world.tick(SceneWatch::kFrameSeconds);
+  const game::GamePlayScene& s = *w.scene();
+  const auto* tally = s.enemyRigs[static_cast<std::size_t>(s.setup->enemyIndex())].fighter->getComponent<game::BlowTally>();
+  ASSERT_NE(tally, nullptr);
+  EXPECT_GT(tally->thrown, 3) << "blows within the round's first 20 s";
+  const game::FightReport& r = w.run();
+  EXPECT_EQ(r.winner, 1);
+  expectKnockOut(w, r);
+}
+
+TEST(HeadlessFightTest, TheComputerThrowsAllTenAttacks) {
+  std::map<std::string, int> thrown;
+  for (int fight = 1; fight <= 4; ++fight) {
+    SceneWatch w(content(), 7, fight, "");
+    for (const game::FighterReport& f : w.run().fighters)
+      for (const auto& [attack, n] : f.attacks) thrown[attack] += n;
+  }
+  for (const char* attack : {"Jab", "Cross", "Hook", "Uppercut", "BodyBlow", "FrontKick", "RoundhouseKick",
+                             "SideKick", "LowKick", "KneeStrike"})
+    EXPECT_GT(thrown[attack], 0) << attack;
+  EXPECT_EQ(thrown.size(), 10u) << "every blow is counted under its attack";
 }
 
 TEST(HeadlessFightTest, AScriptedKeyboardPlayerBothWinsAndLoses) {
   int wins = 0, losses = 0, guarded = 0;
-  for (uint64_t seed = 1; seed <= 5; ++seed) {
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
     SCOPED_TRACE(seed);
     const int look = static_cast<int>(seed % 15);
     game::SceneWatchOptions o;

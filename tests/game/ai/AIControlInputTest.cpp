@@ -98,6 +98,7 @@ TEST_F(AIControlInputTest, ReactsToTheOpponentsPunchAndKick) {
     settle();
     them().Punch = c.punch;
     them().Kick = c.kick;
+    run();  // it sees the intents as they stood at the end of the last frame
     me().Punch = true;
     run();
     EXPECT_EQ(me().Speed, c.speed);
@@ -105,6 +106,20 @@ TEST_F(AIControlInputTest, ReactsToTheOpponentsPunchAndKick) {
     EXPECT_EQ(me().Dodge, c.dodge);
     EXPECT_TRUE(me().Punch);  // its own actions are left as they were
   }
+}
+
+TEST_F(AIControlInputTest, SeesTheOpponentAsItStoodAtTheEndOfTheLastFrameWhoeverStepsFirst) {
+  // Which fighter's frame step runs first must not matter: a punch set before the frame, as the
+  // fighter created first would set it, is seen in the next one, not at once.
+  place(2.2f);
+  settle();
+  run();
+  them().Punch = true;
+  run();
+  EXPECT_NE(me().Speed, -1.0f) << "no sidestep from a punch set during this frame";
+  run();
+  EXPECT_EQ(me().Speed, -1.0f);
+  EXPECT_EQ(me().Dir, 0.0f);
 }
 
 TEST_F(AIControlInputTest, AttacksOnARandomCoolDownBetweenItsBounds) {
@@ -152,8 +167,9 @@ TEST_F(AIControlInputTest, AfterEachCoolDownItStandsOrStepsBackDiagonally) {
 TEST_F(AIControlInputTest, AnAttackingOpponentThatGuardsMakesItDropEverythingAndReset) {
   place(2.2f);
   settle();
-  knockInto(opponent, 0, "Flinch");  // somewhere "Reset" leads back from at once
   them().Block = true;
+  run();  // seen from the next frame on
+  knockInto(opponent, 0, "Flinch");  // somewhere "Reset" leads back from at once
   player.anim->setFloat("Attacking", 0.5f);  // read in the AI's frame, before animation
   me().Kick = me().Punch = me().Block = true;
   run();
@@ -163,8 +179,8 @@ TEST_F(AIControlInputTest, AnAttackingOpponentThatGuardsMakesItDropEverythingAnd
 
 TEST_F(AIControlInputTest, AGuardingIdleOpponentGetsAKick) {
   place(2.2f);
+  them().Dodge = true;  // seen from the next frame on
   settle();
-  them().Dodge = true;
   run();
   EXPECT_TRUE(me().Kick);
   EXPECT_FALSE(me().Punch || me().Block);
@@ -177,7 +193,9 @@ TEST_F(AIControlInputTest, BlocksAnAttackingOpponentByTheDrawMadeWhileItWasIdle)
     SCOPED_TRACE(seed);
     place(2.2f);
     world.random().reseed(seed);
-    const int draw = engine::Random(seed).rangeInt(0, 5);
+    engine::Random stream(seed);
+    stream.rangeInt(0, 5);  // the jab's style comes first
+    const int draw = stream.rangeInt(0, 5);
     run(2);  // ratio 0 first; then it punches and draws while the opponent is idle
     ASSERT_TRUE(me().Punch);
     me().Punch = false;  // no jab of its own, so its "Attacking" stays 0
@@ -186,6 +204,7 @@ TEST_F(AIControlInputTest, BlocksAnAttackingOpponentByTheDrawMadeWhileItWasIdle)
     ASSERT_TRUE(runUntilState(opponent, "Locomotion", 60));
     run(30);
     them().Punch = false;
+    run();  // the punch it saw last still gets its sidestep
     player.anim->setFloat("Attacking", 1.0f);
     run();
     EXPECT_EQ(me().Block, draw >= 2);

@@ -98,4 +98,29 @@ TEST(FighterRigTest, APlayerRigHasNoAIAndHiddenRigsWaitUncreated) {
   EXPECT_THROW(builder.build(world, RigOptions{15}), std::out_of_range);
 }
 
+TEST(FighterRigTest, TheShortestAndTheTallestFighterWalkAndLungeAlike) {
+  // A look is cosmetic: a taller figure that stepped farther would reach farther.
+  const float heights[] = {game::fighterLook(2).height, game::fighterLook(14).height};
+  ASSERT_LT(heights[0], heights[1]);
+  glm::vec3 moved[2];
+  for (int k = 0; k < 2; ++k) {
+    engine::World world;
+    RigOptions o;
+    o.look = k == 0 ? 2 : 14;
+    game::FighterRig rig = FighterRigBuilder(content_test::content()).build(world, o);
+    world.tick(1.0f / 60.0f);
+    const glm::vec3 start = rig.fighter->transform().position();
+    rig.stats->Dir = 1.0f;  // walk forward for a second, then a jab
+    for (int i = 0; i < 60; ++i) world.tick(1.0f / 60.0f);
+    rig.stats->Dir = 0.0f;
+    rig.stats->Punch = true;
+    world.tick(1.0f / 60.0f);
+    rig.stats->Punch = false;
+    for (int i = 0; i < 40; ++i) world.tick(1.0f / 60.0f);
+    moved[k] = rig.fighter->transform().position() - start;
+  }
+  EXPECT_GT(glm::length(moved[0]), 0.5f);
+  EXPECT_LT(glm::distance(moved[0], moved[1]), 1e-4f);
+}
+
 }  // namespace

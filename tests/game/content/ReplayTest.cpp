@@ -49,8 +49,8 @@ TEST(Replay, SeededFightsRunFrameForFrameAsRecorded) {
     uint64_t hash;
   };
   const Case cases[] = {
-      {1, 1, 5683, 16298435599808321935ull},
-      {7, 1, 5335, 12024759434432034794ull},
+      {1, 1, 5501, 222112192977842955ull},
+      {7, 1, 5667, 16786356533341482037ull},
   };
   static const game::FighterContent content(engine::assetsDir());
   for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 // The control schemes, the on-screen buttons and the glove touch at the start of the round.
+#include <set>
 #include <string>
 
 #include "engine/core/Messages.h"
@@ -30,6 +31,25 @@ TEST_F(ControlsTest, ButtonsSetTheIntentOnlyForOne) {
       ASSERT_TRUE(fk->sendMessage(b.message, engine::MessageArg::ofInt(value)));
       EXPECT_EQ(p.*b.flag, set) << value;
     }
+  }
+}
+
+TEST_F(ControlsTest, PunchAndKickButtonsDrawTheStyleAsTheKeyboardDoes) {
+  run();
+  game::User_Stats& p = playerStats();
+  for (const char* button : {"PunchFunc", "KickFunc"}) {
+    SCOPED_TRACE(button);
+    std::set<int> styles;
+    for (int i = 0; i < 60; ++i) {
+      ASSERT_TRUE(fk->sendMessage(button, engine::MessageArg::ofInt(1)));
+      ASSERT_GE(p.styleID, 0);
+      ASSERT_LT(p.styleID, 5);
+      styles.insert(p.styleID);
+      const int drawn = p.styleID;
+      ASSERT_TRUE(fk->sendMessage(button, engine::MessageArg::ofInt(0)));
+      EXPECT_EQ(p.styleID, drawn) << "a release draws nothing";
+    }
+    EXPECT_EQ(styles.size(), 5u) << "all five variants of the blow";
   }
 }
 
