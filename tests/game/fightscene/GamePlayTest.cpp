@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Camera.h"
@@ -215,13 +216,24 @@ TEST_F(GamePlayTest, TheSceneIsWiredTheRightWayRound) {
   world->input().setBindings(engine::InputBindings::fromFile(engine::assetsDir() + "/input/bindings.json"));
   engine::InjectionDevice keys(world->input());
   while (!fk->RoundStarted) world->tick(kFrame);
-  fk->Enemy->getComponent<game::AIControlInput>()->enabled = false;
+  // The opponent stands: the director switches its computer on every frame of the round, so
+  // it is switched off again after each.
+  auto* ai = fk->Enemy->getComponent<game::AIControlInput>();
+  auto frames = [&](int n) {
+    for (int k = 0; k < n; ++k) {
+      world->tick(kFrame);
+      ai->enabled = false;
+      enemyStats().Speed = enemyStats().Dir = 0.0f;
+      enemyStats().Punch = enemyStats().Kick = false;
+    }
+  };
+  frames(1);
 
   playerStats().Health = 111.0f;
   playerStats().Stamina = 77.0f;
   enemyStats().Health = 99.0f;
   enemyStats().Stamina = 55.0f;
-  world->tick(kFrame);
+  frames(1);
   EXPECT_FLOAT_EQ(fk->HealthBar->value(), 111.0f);
   EXPECT_FLOAT_EQ(fk->EnemyHBar->value(), 99.0f);
   EXPECT_NEAR(fk->StaminaBar->value(), playerStats().Stamina, 1.0f);
@@ -243,21 +255,21 @@ TEST_F(GamePlayTest, TheSceneIsWiredTheRightWayRound) {
   struct Walk {
     const char* key;
     float sign;  // -1 closer, +1 farther
-  } walks[] = {{"D", -1.0f}, {"A", 1.0f}};
+  } walks[] = {{"A", 1.0f}, {"D", -1.0f}};
   for (const Walk& w : walks) {
     SCOPED_TRACE(w.key);
     const float before = distance();
     keys.key(w.key, true);
-    for (int k = 0; k < 40; ++k) world->tick(kFrame);
+    frames(40);
     keys.key(w.key, false);
-    for (int k = 0; k < 20; ++k) world->tick(kFrame);
+    frames(20);
     EXPECT_GT((distance() - before) * w.sign, 0.05f) << before << " -> " << distance();
   }
 
   int dodging = 0;
   keys.key("Space", true);
   for (int k = 0; k < 90; ++k) {
-    world->tick(kFrame);
+    frames(1);
     dodging += playerStats().Dodge ? 1 : 0;
   }
   keys.key("Space", false);
