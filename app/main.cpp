@@ -41,6 +41,14 @@ int main(int argc, char** argv) {
   if (options.headless && !options.screenshot.empty())
     return usageError(
         "--screenshot needs the window; leave out --headless (SDL_VIDEODRIVER=offscreen renders without a display)");
+  // Progress that could not be saved would be lost without a word: a folder that cannot hold it
+  // stops the program before anything runs.
+  if (!options.dataDir.empty()) {
+    if (const auto why = game::Game::whyUnusableDataFolder(options.dataDir)) {
+      std::cerr << "ringside: --data-dir: " << *why << "\n";
+      return 1;
+    }
+  }
   // From here on a crash leaves a report in the state folder; the modes tell it the seed and
   // the world to follow.
   engine::CrashListener::instance().setHandler();

@@ -10,6 +10,7 @@
 #include "engine/input/InputBindings.h"
 #include "engine/platform/CrashListener.h"
 #include "engine/platform/UrlPolicy.h"
+#include "engine/prefs/DataFolder.h"
 #include "game/content/FighterContent.h"
 #include "game/fighter/User_Stats.h"
 #include "game/menu/MenuProgress.h"
@@ -36,6 +37,10 @@ Game::~Game() = default;
 
 std::optional<int> Game::sceneIndex(std::string_view nameOrIndex) { return gameSceneIndex(nameOrIndex); }
 
+std::optional<std::string> Game::whyUnusableDataFolder(const std::string& folder) {
+  return engine::whyUnusableDataFolder(folder);
+}
+
 std::string Game::policyAddress() const { return engine::UrlPolicy::fileUrl(policyFile_); }
 
 engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpener& urls, std::ostream& out,
@@ -44,9 +49,8 @@ engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpe
   world_.reset();
   focused_ = true;
   if (options.autoplay) {
-    AutoplayOptions walk{options.seed, options.fights, options.dataDir, options.firstScene, policyFile_};
+    AutoplayOptions walk{options.seed, options.fights, options.dataDir, options.firstScene, policyFile_, true};
     autoplay_ = std::make_unique<Autoplay>(*content_, *bindings_, walk, out, err);
-    autoplay_->world().log().openDefaultFile();
     shown_ = &autoplay_->world();
     return *shown_;
   }
@@ -98,7 +102,9 @@ int Game::status() const { return autoplay_ ? autoplay_->status() : 0; }
 int Game::runWatch(const GameOptions& options, std::ostream& out) {
   engine::CrashListener::instance().setSeed(options.seed);
   for (int fight = 1; fight <= options.fights; ++fight) {
-    SceneWatch watch(*content_, options.seed, fight, options.dataDir);
+    SceneWatchOptions each;
+    each.logToFile = true;
+    SceneWatch watch(*content_, options.seed, fight, options.dataDir, each);
     engine::CrashListener::instance().startListening(watch.world());
     out << watch.run().json() << "\n" << std::flush;
     if (watch.world().quitRequested()) break;
@@ -108,7 +114,7 @@ int Game::runWatch(const GameOptions& options, std::ostream& out) {
 
 int Game::runAutoplay(const GameOptions& options, std::ostream& out, std::ostream& err) {
   engine::CrashListener::instance().setSeed(options.seed);
-  AutoplayOptions walk{options.seed, options.fights, options.dataDir, options.firstScene, policyFile_};
+  AutoplayOptions walk{options.seed, options.fights, options.dataDir, options.firstScene, policyFile_, true};
   Autoplay autoplay(*content_, *bindings_, walk, out, err);
   engine::CrashListener::instance().startListening(autoplay.world());
   return autoplay.run();

@@ -44,6 +44,9 @@ class Game {
 
   // The build index a scene's name or index names: 0 "consent", 1 "mainMenue", 2 "GamePlay";
   // nullopt for anything else.
+  // Why a --data-dir folder cannot hold the saved progress (it is made when missing), or
+  // nothing when it can.
+  static std::optional<std::string> whyUnusableDataFolder(const std::string& folder);
   static std::optional<int> sceneIndex(std::string_view nameOrIndex);
   // The privacy page the game ships (a path, for the URL opener's policy) and its file:// address.
   const std::string& policyFile() const { return policyFile_; }

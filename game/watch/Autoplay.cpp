@@ -58,8 +58,9 @@ Autoplay::Autoplay(const FighterContent& content, const engine::InputBindings& b
       options_(options),
       choices_(options.seed) {
   engine::World& w = *world_;
-  // The lines on out are the output; the game's own log lines stay out of the way.
-  w.log().setStderr(false);
+  // The lines on out are the output; stderr carries only the log's warnings and errors (a bad
+  // progress file among them), as in every mode.
+  if (options.logToFile) w.log().openDefaultFile();
   w.input().setBindings(bindings);
   input_ = std::make_unique<engine::InjectionDevice>(w.input());
   if (!options.dataDir.empty()) w.prefs().open(options.dataDir);

@@ -26,6 +26,7 @@ struct AutoplayOptions {
   std::string dataDir;   // "" = a fresh store in memory, nothing saved
   int firstScene = 0;    // build index the walk starts at
   std::string policyFile;  // the privacy page the menus offer (its opening is recorded, never made)
+  bool logToFile = false;  // the log file in the user's state folder, opened before the store
 };
 
 // Walks the whole game as a player would, with injected input only: it accepts the consent,

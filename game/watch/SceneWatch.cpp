@@ -32,8 +32,9 @@ SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, 
                        const SceneWatchOptions& options)
     : world_(std::make_unique<engine::World>(fightSeed(seed, fight))) {
   engine::World& w = *world_;
-  // The report is the output; the fighters' own log lines stay out of the way.
-  w.log().setStderr(false);
+  // The report is the output; stderr carries only the log's warnings and errors (a bad
+  // progress file among them), as in every mode.
+  if (options.logToFile) w.log().openDefaultFile();
   if (!dataDir.empty()) w.prefs().open(dataDir);
   // The menu leaves these for the fight scene; watch mode goes straight to the fight.
   leaveProgressForFight(w.prefs());

@@ -26,6 +26,9 @@ struct SceneWatchOptions {
   PlayerCorner player = PlayerCorner::Computer;
   // Runs once the scene is built, before any of it starts: set scene values or add objects here.
   std::function<void(GamePlayScene&)> configure;
+  // The log file in the user's state folder, opened before the saved progress is read (the
+  // program's watch mode; tests leave it off).
+  bool logToFile = false;
 };
 
 // Watch mode through the whole fight scene: a world of its own, seeded from (seed, fight), with

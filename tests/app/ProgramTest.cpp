@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +125,38 @@ TEST(ProgramTest, MissingContentStopsStartUpNamingTheFolder) {
   EXPECT_NE(r.err.find("no such folder"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("RINGSIDE_ASSETS="), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
+}
+
+// Saved progress is never lost silently, in any mode: a --data-dir that cannot hold it stops
+// the program before anything runs, and a progress file that cannot be read is kept aside and
+// reported on stderr and in the log file while the game goes on.
+TEST(ProgramTest, BadDataFoldersAndFilesAreReportedInEveryMode) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("ringside-program-data-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "state");
+  std::ofstream(root / "a-file") << "x";
+  setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
+  for (const char* mode : {"--watch", "--autoplay"}) {
+    SCOPED_TRACE(mode);
+    const Outcome file = run({"--headless", mode, "--seed", "1", "--data-dir", (root / "a-file").string()});
+    EXPECT_EQ(file.status, 1);
+    EXPECT_NE(file.err.find("is a file, not a folder"), std::string::npos) << file.err;
+    EXPECT_EQ(file.out, "");
+
+    const fs::path bad = root / (std::string(mode + 2) + "-bad");
+    fs::create_directories(bad);
+    std::ofstream(bad / "prefs.json") << "not json";
+    const Outcome r = run({"--headless", mode, "--seed", "1", "--data-dir", bad.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("could not be read"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(bad / "prefs.json.corrupt-1"));
+    std::ifstream log(root / "state" / "ringside" / "ringside.log");
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find(bad.string() + "/prefs.json could not be read"), std::string::npos);
+  }
+  unsetenv("XDG_STATE_HOME");
+  fs::remove_all(root);
 }
 
 TEST(ProgramTest, WatchPrintsTheSeedAndOneLinePerFightAsTheFightItself) {
