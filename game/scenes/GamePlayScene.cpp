@@ -41,8 +41,12 @@ constexpr glm::vec3 kCameraOffset{0.0f, 2.05f, -4.1f};  // behind the rig along 
 constexpr float kCameraPitch = 13.0f;                    // degrees, looking down over the ropes
 constexpr glm::vec3 kGameStaging{0.0f, 0.12f, -0.45f};  // eased in once the round runs
 // The opponent's close-up, in front of its face (the rigs' own trackers sit the same way).
-constexpr glm::vec3 kEnemyCloseUp{0.95f, 1.64f, 0.95f};
+// It is not scaled to the opponent's height (the marker stands in the ring, not on the
+// fighter), so it frames the tallest face from a little above at a distance that takes in the
+// shortest too.
+constexpr glm::vec3 kEnemyCloseUp{1.25f, 1.78f, 1.25f};
 constexpr float kEnemyCloseUpYaw = 225.0f;
+constexpr float kEnemyCloseUpPitch = 6.0f;  // degrees down
 // Glove height between the fighters, for the glove touch.
 constexpr float kGloveHeight = 1.25f;
 
@@ -146,7 +150,7 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   enemyTracker.transform().setLocalRotation(engine::eulerDegrees(0.0f, -90.0f, 0.0f));
   engine::GameObject& enemyCine = w.create("EnemyCaniTracker", enemySpot);
   enemyCine.transform().setLocalPosition(kEnemyCloseUp);
-  enemyCine.transform().setLocalRotation(engine::eulerDegrees(0.0f, kEnemyCloseUpYaw, 0.0f));
+  enemyCine.transform().setLocalRotation(engine::eulerDegrees(kEnemyCloseUpPitch, kEnemyCloseUpYaw, 0.0f));
   engine::GameObject& fist1 = w.create("fistTarget1");
   fist1.transform().setPosition({0.0f, kGloveHeight, -0.05f});
   engine::GameObject& fist2 = w.create("fistTarget2");
