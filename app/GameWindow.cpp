@@ -23,6 +23,7 @@ int runGameInWindow(const Options& options, const std::string& assetsDir, uint64
   window.size = options.size;
   window.fullscreen = options.fullscreen;
   window.screenshot = options.screenshot;
+  window.reportFirstFrame = options.reportFirstFrame;
   window.frames = options.frames > 0 ? options.frames : (options.screenshot.empty() ? 0 : 1);
 
   std::unique_ptr<WindowRunner> runner;
