@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
+#include "game/camera/CameraRig.h"
 #include "game/fighter/BlowTally.h"
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
@@ -46,6 +47,9 @@ SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, 
   settings.arenaSeed = seed;
   GamePlayScene::add(w, content, settings, [this, configure = options.configure](GamePlayScene& s) {
     scene_ = &s;
+    // No camera renders a headless fight, and no fight reads where it is: following the
+    // fighters and shaking would only be seen.
+    if (s.cameraRig) s.cameraRig->enabled = false;
     if (configure) configure(s);
   });
   w.scenes().load(GamePlayScene::kName);
