@@ -47,9 +47,6 @@ SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, 
   settings.arenaSeed = seed;
   GamePlayScene::add(w, content, settings, [this, configure = options.configure](GamePlayScene& s) {
     scene_ = &s;
-    // No camera renders a headless fight, and no fight reads where it is: following the
-    // fighters and shaking would only be seen.
-    if (s.cameraRig) s.cameraRig->enabled = false;
     if (configure) configure(s);
   });
   w.scenes().load(GamePlayScene::kName);
@@ -58,6 +55,17 @@ SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, 
 }
 
 SceneWatch::~SceneWatch() = default;
+
+void SceneWatch::stillCamera() {
+  // No camera renders a headless fight, and no fight reads where it is: following the fighters
+  // and shaking would only be seen. Disabled once started, since a shown component that has not
+  // started keeps the world looking for it every frame.
+  CameraRig* rig = scene_->cameraRig;
+  if (!cameraStilled_ && rig && rig->isStarted()) {
+    rig->enabled = false;
+    cameraStilled_ = true;
+  }
+}
 
 const FightReport& SceneWatch::run() {
   if (ran_) return report_;
@@ -71,6 +79,7 @@ const FightReport& SceneWatch::run() {
     if (scene_) {
       fk = scene_->fkManage;
       ui = scene_->setup;
+      stillCamera();
     }
     if (!fk || !ui) continue;
     const double now = w.time().scaledTime;

@@ -34,8 +34,8 @@ struct SceneWatchOptions {
 // knock-out, slow motion, the winner's celebration, end screen — until the win or loss screen
 // is up, at a fixed frame time and as fast as it goes. The fight scene itself updates the
 // progress on a win; the report carries "Level" and "Coins" as saved afterwards. Nothing draws:
-// poses are not evaluated, the mixer mixes no samples and the camera rig is disabled (configure
-// may enable it again). content must outlive the watch.
+// poses are not evaluated, the mixer mixes no samples and the camera rig is disabled once it has
+// started. content must outlive the watch.
 class SceneWatch {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -57,6 +57,9 @@ class SceneWatch {
   GamePlayScene* scene_ = nullptr;
   FightReport report_;
   bool ran_ = false;
+  bool cameraStilled_ = false;
+
+  void stillCamera();
 };
 
 }  // namespace game
