@@ -105,6 +105,7 @@ void BM_Start(benchmark::State& state) {
   static std::map<int, bool> filled;
   if (cache == kWarm && !filled[program]) filled[program] = timeToFirstFrame(program, kWarm) >= 0.0;  // untimed
   std::vector<double>& mine = times()[{program, cache}];
+  const double bare = median(times()[{kBare, cache}]);
   for (auto _ : state) {
     const double seconds = timeToFirstFrame(program, cache);
     if (seconds < 0.0) {
@@ -113,9 +114,9 @@ void BM_Start(benchmark::State& state) {
     }
     mine.push_back(seconds);
     state.SetIterationTime(seconds);
+    // Against the bare window's median in this run, so the aggregates range over the game's runs.
+    if (program != kBare && bare > 0.0) state.counters["x_bare"] = seconds / bare;
   }
-  const double bare = median(times()[{kBare, cache}]);
-  if (program != kBare && bare > 0.0) state.counters["x_bare"] = median(mine) / bare;
   state.counters["goal_x_bare"] = program == kGame ? 1.5 : program == kWatch ? 2.0 : 1.0;
 }
 
