@@ -77,6 +77,8 @@ const OptionDef kOptions[] = {
      }},
     {"--frames", true, "N", "run N frames, 1 to 10000000, then exit (with --screenshot: the frame to write)",
      [](Options& o, std::string_view opt, std::string_view v) { o.frames = wholeNumber<int>(opt, v, 1, 10000000); }},
+    {"--report-first-frame", false, "", "print the steady clock's reading, in seconds, once the first frame is presented",
+     [](Options& o, auto, auto) { o.reportFirstFrame = true; }},
 };
 
 }  // namespace

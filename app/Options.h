@@ -25,6 +25,7 @@
 //   --size WxH        window size, 320x180 to 7680x4320
 //   --screenshot FILE write the frame given by --frames as a PNG and exit
 //   --frames N        frames to run before exiting
+//   --report-first-frame  print the steady clock at the first presented frame
 class Options {
  public:
   static constexpr int kMaxFights = 100000;
@@ -43,6 +44,7 @@ class Options {
   glm::ivec2 size{1280, 720};   // window size
   std::string screenshot;       // "" = none
   int frames = 0;               // 0 = until the window closes
+  bool reportFirstFrame = false;  // print when the first frame is presented (start benchmarks)
 
   // Reads the arguments after the program name. Throws std::invalid_argument saying which
   // argument is wrong and why: an unknown option, a missing value, a value that is not a whole

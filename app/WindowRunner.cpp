@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <iomanip>
 #include <ostream>
 #include <thread>
 
@@ -116,7 +117,13 @@ int WindowRunner::run(engine::World& world, std::ostream& err, const std::functi
       }
     }
     window_->present();
-    if (firstFrame_ == 0.0) firstFrame_ = now() - startedAt_;
+    if (firstFrame_ == 0.0) {
+      const double presented = now();
+      firstFrame_ = presented - startedAt_;
+      if (options_.reportFirstFrame)
+        err << "ringside: first frame presented at steady clock " << std::fixed << std::setprecision(6) << presented
+            << " s\n" << std::defaultfloat << std::flush;
+    }
     if (!window_->vsync() && !shot) {
       double spent = now() - t;
       if (spent < kMinFrameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(kMinFrameSeconds - spent));

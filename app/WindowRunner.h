@@ -28,6 +28,10 @@ struct WindowRunOptions {
   std::string screenshot;
   // Frames to run, 1 or more; 0: until the window is closed (with a screenshot: 1).
   int frames = 0;
+  // Print "ringside: first frame presented at steady clock S s" on the run's error stream once
+  // the first frame is presented: S is CLOCK_MONOTONIC in seconds, so a parent process can
+  // time exec to first frame.
+  bool reportFirstFrame = false;
   std::string title = "Ringside";
 };
 

@@ -74,6 +74,7 @@ void WatchOwnCpu(benchmark::State& state) {
     benchmark::DoNotOptimize(instances);
   }
   state.counters["instances"] = instances;
+  state.counters["goal_us"] = 1000.0;  // our own work stays within 1 ms a frame
 }
 BENCHMARK(WatchOwnCpu)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 

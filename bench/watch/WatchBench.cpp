@@ -1,8 +1,17 @@
 // The fights of `ringside --headless --watch --fights 20 --seed 1`, each in a fresh world at the
 // fixed frame time, as fast as they go. The counter game_s_per_wall_s is the figure watch mode
 // is judged by (game seconds simulated, intro, slow motion and end screen included, per wall
-// second).
+// second); the goal is 15,000. BM_WatchProcess times the program itself, exec to exit, over
+// `--fights 200 --seed 1`, start-up and content loading included.
 #include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/World.h"
@@ -31,6 +40,7 @@ void BM_Watch20Fights(benchmark::State& state) {
 }
 BENCHMARK(BM_Watch20Fights)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+
 // One fight's frame: what a single world tick of the fight scene with two boxing computer
 // fighters costs.
 void BM_WatchFrame(benchmark::State& state) {
@@ -40,5 +50,61 @@ void BM_WatchFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * game::SceneWatch::kFrameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WatchFrame);
+
+constexpr int kProcessFights = 200;
+constexpr double kGoal = 15000.0;
+
+// Game seconds in the fights the process runs: the same fights, run here once.
+double processGameSeconds() {
+  static const double seconds = [] {
+    double sum = 0.0;
+    for (int fight = 1; fight <= kProcessFights; ++fight) {
+      game::SceneWatch w(content(), 1, fight, "");
+      w.run();
+      sum += w.world().time().scaledTime;
+    }
+    return sum;
+  }();
+  return seconds;
+}
+
+// RINGSIDE_PROGRAM in the environment times another build of the program side by side.
+void BM_WatchProcess(benchmark::State& state) {
+  const char* env = std::getenv("RINGSIDE_PROGRAM");
+  const std::string program = env && *env ? env : RINGSIDE_PROGRAM;
+  const double gameSeconds = processGameSeconds();
+  const std::string fights = std::to_string(kProcessFights);
+  for (auto _ : state) {
+    const auto before = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      execl(program.c_str(), program.c_str(), "--headless", "--watch", "--fights", fights.c_str(), "--seed", "1",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the program failed");
+      return;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    state.SetIterationTime(wall);
+    state.counters["game_s_per_wall_s"] = gameSeconds / wall;
+  }
+  state.counters["goal"] = kGoal;
+}
+double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+BENCHMARK(BM_WatchProcess)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf);
 
 }  // namespace

@@ -52,8 +52,12 @@ void Font::requireReadable(const std::string& path) {
 
 Font::Font(const std::string& path, float bakePixels) : path_(path), bake_(std::clamp(bakePixels, 16.0f, 128.0f)) {
   requireReadable(path);
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in one piece: a character-at-a-time copy of the file took as long as baking the glyphs.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<unsigned char> ttf(std::size_t(std::max<std::streamoff>(0, in.tellg())));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(ttf.data()), std::streamsize(ttf.size()));
+  ttf.resize(std::size_t(std::max<std::streamsize>(0, in.gcount())));
   stbtt_fontinfo info;
   if (!plausibleTrueType(ttf) || !stbtt_InitFont(&info, ttf.data(), 0))
     throw std::runtime_error("font file " + path + " is not a TrueType font" + missingHint(path));

@@ -44,11 +44,12 @@ constexpr glm::vec4 kSeat{0.30f, 0.05f, 0.06f, 1.0f};
 constexpr glm::vec4 kTruss{0.18f, 0.18f, 0.20f, 1.0f};
 constexpr glm::vec4 kLamp{1.0f, 0.95f, 0.85f, 1.0f};
 
-engine::GameObject& meshObject(engine::World& world, engine::GameObject& parent, const char* name, Mesh mesh,
-                               float roughness, bool castsShadow, int drawOrder, float emissive = 0.0f) {
+engine::GameObject& meshObject(engine::World& world, engine::GameObject& parent, const char* name,
+                               std::shared_ptr<const Mesh> mesh, float roughness, bool castsShadow, int drawOrder,
+                               float emissive = 0.0f) {
   engine::GameObject& o = world.create(name, parent);
   auto& r = o.addComponent<engine::MeshRenderer>();
-  r.mesh = shapes::shared(std::move(mesh));
+  r.mesh = std::move(mesh);
   r.material.roughness = roughness;
   r.material.emissive = emissive;
   r.castsShadow = castsShadow;
@@ -350,7 +351,42 @@ void addLights(engine::World& world, engine::GameObject& parent) {
   }
 }
 
+// The hall's meshes never change and take longer to make than the rest of the scene: made once
+// for the process and shared by every fight scene after.
+struct HallMeshes {
+  using Shared = std::shared_ptr<const Mesh>;
+  Shared posts[4], ropes[4], canvasLogo, canvasEdge, platformBody, hallFloor, stands, boards, truss, lamps;
+  std::vector<Shared> canvasTiles;
+  Shared seated, cheering;
+
+  HallMeshes() {
+    for (int i = 0; i < 4; ++i) {
+      posts[i] = shapes::shared(post(i));
+      ropes[i] = shapes::shared(game::ropes(i));
+    }
+    canvasLogo = shapes::shared(game::canvasLogo());
+    for (int j = kTileCells; j < kCanvasCells - kTileCells; j += kTileCells)
+      for (int i = kTileCells; i < kCanvasCells - kTileCells; i += kTileCells)
+        canvasTiles.push_back(shapes::shared(canvasCells(kCanvasCells, i, i + kTileCells, j, j + kTileCells)));
+    canvasEdge = shapes::shared(game::canvasEdge());
+    platformBody = shapes::shared(game::platformBody());
+    hallFloor = shapes::shared(game::hallFloor());
+    stands = shapes::shared(game::stands());
+    boards = shapes::shared(game::boards());
+    truss = shapes::shared(game::truss());
+    lamps = shapes::shared(lampFaces());
+    seated = shapes::shared(spectator(false));
+    cheering = shapes::shared(spectator(true));
+  }
+};
+
+const HallMeshes& hallMeshes() {
+  static const HallMeshes meshes;
+  return meshes;
+}
+
 }  // namespace
+
 
 Arena buildArena(engine::World& world, uint64_t seed) {
   Arena arena;
@@ -367,25 +403,24 @@ Arena buildArena(engine::World& world, uint64_t seed) {
   engine::GameObject& ringObj = world.create("Ring", root);
   arena.ring = &ringObj;
   // Draw order: what stands nearest the fight first, the big hall surfaces last.
-  for (int i = 0; i < 4; ++i) meshObject(world, ringObj, "Post", post(i), 0.4f, true, 0);
-  for (int i = 0; i < 4; ++i) meshObject(world, ringObj, "Ropes", ropes(i), 0.4f, true, 0);
-  meshObject(world, ringObj, "CanvasLogo", canvasLogo(), 0.8f, false, 1);
-  for (int j = kTileCells; j < kCanvasCells - kTileCells; j += kTileCells)
-    for (int i = kTileCells; i < kCanvasCells - kTileCells; i += kTileCells)
-      meshObject(world, ringObj, "CanvasTile", canvasCells(kCanvasCells, i, i + kTileCells, j, j + kTileCells), 0.8f,
-                 false, 1);
-  meshObject(world, ringObj, "CanvasEdge", canvasEdge(), 0.8f, false, 1);
-  meshObject(world, ringObj, "PlatformBody", platformBody(), 0.8f, false, 1);
+  const HallMeshes& m = hallMeshes();
+  for (int i = 0; i < 4; ++i) meshObject(world, ringObj, "Post", m.posts[i], 0.4f, true, 0);
+  for (int i = 0; i < 4; ++i) meshObject(world, ringObj, "Ropes", m.ropes[i], 0.4f, true, 0);
+  meshObject(world, ringObj, "CanvasLogo", m.canvasLogo, 0.8f, false, 1);
+  for (const auto& tile : m.canvasTiles) meshObject(world, ringObj, "CanvasTile", tile, 0.8f, false, 1);
+  meshObject(world, ringObj, "CanvasEdge", m.canvasEdge, 0.8f, false, 1);
+  meshObject(world, ringObj, "PlatformBody", m.platformBody, 0.8f, false, 1);
 
-  meshObject(world, root, "HallFloor", hallFloor(), 0.9f, false, 30);
-  meshObject(world, root, "Stands", stands(), 0.9f, false, 20);
-  meshObject(world, root, "Boards", boards(), 0.5f, false, 15, 0.9f);
+  meshObject(world, root, "HallFloor", m.hallFloor, 0.9f, false, 30);
+  meshObject(world, root, "Stands", m.stands, 0.9f, false, 20);
+  meshObject(world, root, "Boards", m.boards, 0.5f, false, 15, 0.9f);
 
   engine::GameObject& crowdObj = world.create("Audience", root);
   arena.crowd = &crowdObj;
   engine::Random rng(seed);
   CrowdParts parts = crowd(rng);
-  const auto seated = shapes::shared(spectator(false)), cheering = shapes::shared(spectator(true));
+  const auto& seated = m.seated;
+  const auto& cheering = m.cheering;
   arena.spectators = 0;
   for (int s = 0; s < 4; ++s) {
     arena.spectators += int(parts.seated[s].size() + parts.cheering[s].size());
@@ -395,8 +430,8 @@ Arena buildArena(engine::World& world, uint64_t seed) {
 
   engine::GameObject& lightsObj = world.create("Lights", root);
   arena.lights = &lightsObj;
-  meshObject(world, lightsObj, "Truss", truss(), 0.6f, false, 5);
-  meshObject(world, lightsObj, "Lamps", lampFaces(), 0.3f, false, 5, 3.0f);
+  meshObject(world, lightsObj, "Truss", m.truss, 0.6f, false, 5);
+  meshObject(world, lightsObj, "Lamps", m.lamps, 0.3f, false, 5, 3.0f);
   addLights(world, lightsObj);
   return arena;
 }

@@ -31,6 +31,11 @@ void Ring::enforce() {
     if (still) return;
   }
   settledAt_ = 0;
+  if (alignedAt_ == 0 || !ring.unchangedSince(alignedAt_)) {
+    aligned_ = ring.position() == glm::vec3(0.0f) && ring.rotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+               ring.lossyScale() == glm::vec3(1.0f);
+    alignedAt_ = world().transformChanges();
+  }
   const float limit = std::max(0.0f, RopeHalfWidth - BodyRadius);
 
   std::vector<glm::vec3>& local = local_;
@@ -39,7 +44,9 @@ void Ring::enforce() {
   placed.clear();
   for (engine::Transform* f : live) {
     placed.push_back(f->position());
-    local.push_back(ring.inverseTransformPoint(placed.back()));
+    // Into and out of an aligned ring's frame gives back the same values (a zero may only change
+    // sign, and compares equal): the two transforms are spared every step.
+    local.push_back(aligned_ ? placed.back() : ring.inverseTransformPoint(placed.back()));
   }
   // Separating can push a fighter into the ropes and the clamp back into the other; each round
   // halves what is left of the overlap, so a few rounds settle both rules.
@@ -69,7 +76,7 @@ void Ring::enforce() {
   // moved (it could hang below that one).
   bool moved = false;
   for (std::size_t i = 0; i < live.size(); ++i) {
-    const glm::vec3 world = ring.transformPoint(local[i]);
+    const glm::vec3 world = aligned_ ? local[i] : ring.transformPoint(local[i]);
     const glm::vec3 now = moved ? live[i]->position() : placed[i];
     // Keep the fighter's own height exactly; only the canvas position is the ring's business.
     if (world.x != now.x || world.z != now.z) {

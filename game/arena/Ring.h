@@ -42,6 +42,10 @@ class Ring : public engine::Component {
   std::vector<engine::Transform*> live_;
   std::vector<glm::vec3> local_;
   std::vector<glm::vec3> placed_;
+  // Whether the ring stood at the world's origin, unturned and unscaled, at the world's
+  // transform count alignedAt_ (0: not looked yet). Its frame is then the world's.
+  uint64_t alignedAt_ = 0;
+  bool aligned_ = false;
   // live_ is the shown fighters of pickedFrom_ while the world's shown version is pickedAt_.
   std::vector<engine::Transform*> pickedFrom_;
   uint64_t pickedAt_ = 0;

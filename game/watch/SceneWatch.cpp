@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
+#include "game/camera/CameraRig.h"
 #include "game/fighter/BlowTally.h"
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
@@ -57,6 +58,17 @@ SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, 
 
 SceneWatch::~SceneWatch() = default;
 
+void SceneWatch::stillCamera() {
+  // No camera renders a headless fight, and no fight reads where it is: following the fighters
+  // and shaking would only be seen. Disabled once started, since a shown component that has not
+  // started keeps the world looking for it every frame.
+  CameraRig* rig = scene_->cameraRig;
+  if (!cameraStilled_ && rig && rig->isStarted()) {
+    rig->enabled = false;
+    cameraStilled_ = true;
+  }
+}
+
 const FightReport& SceneWatch::run() {
   if (ran_) return report_;
   ran_ = true;
@@ -71,6 +83,7 @@ const FightReport& SceneWatch::run() {
     if (scene_) {
       fk = scene_->fkManage;
       ui = scene_->setup;
+      stillCamera();
     }
     if (!fk || !ui) continue;
     const double now = w.time().scaledTime;

@@ -36,8 +36,9 @@ struct SceneWatchOptions {
 // boxing for both corners (or as options say) — intro shots, waiting time, bell, round,
 // knock-out, slow motion, the winner's celebration, end screen — until the win or loss screen
 // is up, at a fixed frame time and as fast as it goes. The fight scene itself updates the
-// progress on a win; the report carries "Level" and "Coins" as saved afterwards. content must
-// outlive the watch.
+// progress on a win; the report carries "Level" and "Coins" as saved afterwards. Nothing draws:
+// poses are not evaluated, the mixer mixes no samples and the camera rig is disabled once it has
+// started. content must outlive the watch.
 class SceneWatch {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -61,6 +62,9 @@ class SceneWatch {
   GamePlayScene* scene_ = nullptr;
   FightReport report_;
   bool ran_ = false;
+  bool cameraStilled_ = false;
+
+  void stillCamera();
 };
 
 }  // namespace game

@@ -31,7 +31,7 @@ void ScriptedBoxer::onFrame() {
   const float distance = glm::length(d);
   const User_Stats* opponent = target.gameObject().getComponent<User_Stats>();
   const engine::Animator* opponentAnim = opponent ? opponent->animator() : nullptr;
-  const bool opponentAttacking = opponentAnim && opponentAnim->getFloat("Attacking") != 0.0f;
+  const bool opponentAttacking = opponentAnim && opponentAnim->getFloat(opponentAnim->refresh(opponentAttacking_, "Attacking")) != 0.0f;
 
   const float dt = world().time().deltaTime;
   seenAttacking_ = opponentAttacking && distance < GuardRange ? seenAttacking_ + dt : 0.0f;
@@ -47,7 +47,7 @@ void ScriptedBoxer::onFrame() {
   }
   sinceBlow_ += dt;
   const engine::Animator* own = Fighter->animator();
-  const bool idle = own && own->getFloat("Attacking") == 0.0f && own->currentState().isName("Locomotion");
+  const bool idle = own && own->getFloat(own->refresh(ownAttacking_, "Attacking")) == 0.0f && own->isInState("Locomotion");
   if (!guard && idle && distance <= Reach + 0.1f && sinceBlow_ >= Tempo) {
     keys_->press(++blows_ % 3 == 0 ? "Kick" : "Punch");
     released_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ class ScriptedBoxer : public engine::Component {
   bool released_ = true;  // the last blow's button has been let go
   bool guarding_ = false;
   float stepping_ = 0.0f;
+  // "Attacking" on each side's animator, found once rather than by name every frame.
+  engine::Animator::Parameter ownAttacking_, opponentAttacking_;
 };
 
 }  // namespace game

@@ -113,6 +113,7 @@ TEST_F(RingTest, FollowsWhoIsShownAndWhoIsListedBetweenSteps) {
 }
 
 TEST_F(RingTest, FollowsTheRingsPlaceAndTurn) {
+  ring->enforce();  // a step at the origin first: the move below must still be seen
   ring->transform().setPosition({10.0f, 0.0f, 0.0f});
   ring->transform().setRotation(engine::eulerDegrees(0.0f, 45.0f, 0.0f));
   b->transform().setPosition({10.0f, 0.0f, 0.0f});

@@ -1,0 +1,137 @@
+// Start-up as a player meets it: the whole process, from exec to its first presented frame,
+// on the offscreen driver at 1280x720. Each child is forked and exec'd afresh and reports the
+// moment of its first present on the steady clock (CLOCK_MONOTONIC, shared by all processes).
+// The bare window (an SDL window with a GL 3.3 context that clears and presents once) is
+// measured in the same run as the reference; the goals are the game at most 1.5x it, and the
+// fight straight from the command line (--watch) at most 2x. Warm: Mesa's shader cache holds the
+// programs from an untimed run before; cold: the cache is disabled.
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum Program { kBare, kGame, kWatch };
+enum Cache { kWarm, kCold };
+
+const fs::path& scratch() {
+  static const fs::path dir = [] {
+    fs::path d = fs::temp_directory_path() / ("ringside_start_" + std::to_string(::getpid()));
+    fs::create_directories(d / "data");
+    return d;
+  }();
+  return dir;
+}
+
+std::vector<std::string> command(Program p) {
+  if (p == kBare) return {RINGSIDE_BARE_WINDOW};
+  std::vector<std::string> args = {RINGSIDE_PROGRAM, "--screenshot", (scratch() / "first.png").string(), "--frames", "1",
+                                   "--size", "1280x720", "--report-first-frame", "--data-dir",
+                                   (scratch() / "data").string()};
+  if (p == kWatch) args.push_back("--watch");
+  return args;
+}
+
+double steadyNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Seconds from just before exec to the child's first present; negative when it did not say.
+double timeToFirstFrame(Program p, Cache c) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return -1.0;
+  const std::vector<std::string> args = command(p);
+  const double before = steadyNow();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(pipeFds[1], STDERR_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("XDG_DATA_HOME", (scratch() / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (scratch() / "cache").c_str(), 1);
+    setenv("MESA_SHADER_CACHE_DIR", (scratch() / "mesa").c_str(), 1);
+    if (c == kCold) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  std::string said;
+  char buf[4096];
+  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) said.append(buf, std::size_t(n));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  const std::string mark = "first frame presented at steady clock ";
+  const std::size_t at = said.find(mark);
+  if (at == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "start_bench: %s did not report a first frame:\n%s\n", args[0].c_str(), said.c_str());
+    return -1.0;
+  }
+  return std::strtod(said.c_str() + at + mark.size(), nullptr) - before;
+}
+
+// Each case's times in this run, so the game's can be set beside the bare window's.
+std::map<std::pair<int, int>, std::vector<double>>& times() {
+  static std::map<std::pair<int, int>, std::vector<double>> t;
+  return t;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_Start(benchmark::State& state) {
+  const auto program = static_cast<Program>(state.range(0));
+  const auto cache = static_cast<Cache>(state.range(1));
+  static std::map<int, bool> filled;
+  if (cache == kWarm && !filled[program]) filled[program] = timeToFirstFrame(program, kWarm) >= 0.0;  // untimed
+  std::vector<double>& mine = times()[{program, cache}];
+  const double bare = median(times()[{kBare, cache}]);
+  for (auto _ : state) {
+    const double seconds = timeToFirstFrame(program, cache);
+    if (seconds < 0.0) {
+      state.SkipWithError("the program did not present a frame");
+      return;
+    }
+    mine.push_back(seconds);
+    state.SetIterationTime(seconds);
+    // Against the bare window's median in this run, so the aggregates range over the game's runs.
+    if (program != kBare && bare > 0.0) state.counters["x_bare"] = seconds / bare;
+  }
+  state.counters["goal_x_bare"] = program == kGame ? 1.5 : program == kWatch ? 2.0 : 1.0;
+}
+
+double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// Bare first, so its median is there when the game's cases report against it.
+BENCHMARK(BM_Start)
+    ->ArgNames({"program", "cold"})
+    ->ArgsProduct({{kBare, kGame, kWatch}, {kWarm, kCold}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf);
+
+}  // namespace
