@@ -45,17 +45,18 @@ SoundBank::Recipe gruntOf(uint64_t seed, GruntShape shape) {
 }  // namespace
 
 SoundBank::SoundBank() {
-  add(std::string(kHitLight1), impactOf(11, kLight1));
-  add(std::string(kHitLight2), impactOf(12, kLight2));
-  add(std::string(kHitHard), impactOf(13, kHard));
-  add(std::string(kBlock1), impactOf(21, kBlockA));
-  add(std::string(kBlock2), impactOf(22, kBlockB));
-  add(std::string(kSwish), whooshOf(31, kSwishShape));
-  add(std::string(kSwash), whooshOf(32, kSwashShape));
-  add(std::string(kGetUp), [](int rate) { return recipes::rustle(rate, 41); });
-  add(std::string(kPain1), gruntOf(51, kUh));
-  add(std::string(kPain2), gruntOf(52, kOof));
-  add(std::string(kPain3), gruntOf(53, kAh));
+  // Made when first asked for (a fight scene's rigs ask at its load), not at start-up.
+  addLazy(std::string(kHitLight1), impactOf(11, kLight1));
+  addLazy(std::string(kHitLight2), impactOf(12, kLight2));
+  addLazy(std::string(kHitHard), impactOf(13, kHard));
+  addLazy(std::string(kBlock1), impactOf(21, kBlockA));
+  addLazy(std::string(kBlock2), impactOf(22, kBlockB));
+  addLazy(std::string(kSwish), whooshOf(31, kSwishShape));
+  addLazy(std::string(kSwash), whooshOf(32, kSwashShape));
+  addLazy(std::string(kGetUp), [](int rate) { return recipes::rustle(rate, 41); });
+  addLazy(std::string(kPain1), gruntOf(51, kUh));
+  addLazy(std::string(kPain2), gruntOf(52, kOof));
+  addLazy(std::string(kPain3), gruntOf(53, kAh));
 }
 
 SoundBank::~SoundBank() = default;

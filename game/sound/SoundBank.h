@@ -42,7 +42,7 @@ class SoundBank {
   // Makes the samples of one sound: mono, in [-1, 1], at sampleRate.
   using Recipe = std::function<std::vector<float>(int sampleRate)>;
 
-  // Synthesizes every fighter sound.
+  // Registers every fighter sound, each made the first time it is asked for.
   SoundBank();
   ~SoundBank();
   SoundBank(const SoundBank&) = delete;
