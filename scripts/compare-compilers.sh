@@ -58,7 +58,10 @@ for p in "${presets[@]}"; do
     done
   fi
   if [ "$crowd" = 1 ]; then
-    "$bin" --watch --seed 3 --frames 1200 --size 640x360 --screenshot "$out/$p/crowd.png" 2>"$out/$p/crowd.err" ||
+    # A sanitizer build's leak check would blame the GL driver's memory kept past exit (the
+    # tests suppress that); the leak check belongs to the tests, the pixels to this run.
+    ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
+      "$bin" --watch --seed 3 --frames 1200 --size 640x360 --screenshot "$out/$p/crowd.png" 2>"$out/$p/crowd.err" ||
       { echo "$p could not render:"; cat "$out/$p/crowd.err"; exit 1; }
     if [ "$p" != "$ref" ] && ! python3 scripts/png_pixels_differ.py "$out/$ref/crowd.png" "$out/$p/crowd.png" >"$out/$p/crowd.cmp"; then
       echo "crowd: $p draws another picture than $ref ($(cat "$out/$p/crowd.cmp"))"
