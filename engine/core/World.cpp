@@ -22,6 +22,7 @@ uint64_t presentationSeed(uint64_t seed) { return seed ^ 0x7C3A5E1F92D4B86Bull; 
 
 World::World(uint64_t seed) : scenes_(&log_), random_(seed), presentationRandom_(presentationSeed(seed)) {
   prefs_.setReport([this](const std::string& what) { log_.warning(what); });
+  prefs_.setNote([this](const std::string& what) { log_.debug(what); });
 }
 
 Component* World::findObjectOfType(std::string_view typeName, bool includeHidden) const {

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kFileName = "prefs.json";
 constexpr int kFormatVersion = 1;
+constexpr const char* kTempSuffix = ".tmp";
 
 // Writes all of data to fd; false on any failure.
 bool writeAll(int fd, const std::string& data) {
@@ -65,7 +66,17 @@ void PrefStore::open(std::string folder) {
   dirty_ = false;
   writeFailureReported_ = false;
   memoryOnly_ = false;
+  removeLeftoverTemp();
   load();
+}
+
+void PrefStore::removeLeftoverTemp() {
+  const std::string tmp = path_ + kTempSuffix;
+  if (::unlink(tmp.c_str()) == 0) {
+    if (note_) note_("removed " + tmp + ", left by a save that did not finish");
+  } else if (errno != ENOENT && errno != ENOTDIR && note_) {
+    note_("could not remove " + tmp + ", left by a save that did not finish: " + std::strerror(errno));
+  }
 }
 
 void PrefStore::reportOnce(const std::string& what) {
@@ -215,7 +226,7 @@ bool PrefStore::save() {
 
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  const std::string tmp = path_ + ".tmp";
+  const std::string tmp = path_ + kTempSuffix;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(std::strerror(errno));
   bool ok = writeAll(fd, text) && ::fsync(fd) == 0;

@@ -26,6 +26,10 @@ namespace engine {
 // rest of the session rather than write over it. A folder that cannot be written is reported
 // once; the values stay in memory and every later save tries again (a success after a failure
 // is reported too).
+//
+// A save writes "<file>.tmp" first. One left behind by a save that was cut short (the process
+// killed before its rename) holds nothing the file lacks, so open() removes it and says so
+// through the note callback; nothing else in the folder is touched.
 class PrefStore {
  public:
   using Report = std::function<void(const std::string&)>;
@@ -40,6 +44,9 @@ class PrefStore {
   // missing or bad; see above). The folder is created at the first save.
   void open(std::string folder);
   void setReport(Report report) { report_ = std::move(report); }
+  // Lines that only help look into a problem later (a leftover temporary file removed): the
+  // world sends them to its log at debug level. None by default.
+  void setNote(Report note) { note_ = std::move(note); }
   // The file's path ("" for an in-memory store).
   const std::string& path() const { return path_; }
 
@@ -74,11 +81,13 @@ class PrefStore {
     float r;
   };
   void load();
+  void removeLeftoverTemp();
   void reportOnce(const std::string& what);
 
   std::string folder_;
   std::string path_;
   Report report_;
+  Report note_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
   bool writeFailureReported_ = false;

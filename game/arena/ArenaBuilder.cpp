@@ -234,7 +234,9 @@ CrowdParts crowd(engine::Random& rng) {
         engine::InstancedRenderer::Instance one;
         one.transform = seat(s, r, t) * glm::rotate(glm::mat4(1.0f), rng.rangeReal(-0.3f, 0.3f), glm::vec3(0, 1, 0)) *
                         glm::scale(glm::mat4(1.0f), glm::vec3(scale));
-        one.colour = glm::vec4(kShirts[rng.rangeInt(0, 9)] * rng.rangeReal(0.8f, 1.1f), 1.0f);
+        // The shade is drawn before the shirt, the order gcc builds always took, so their crowd stays.
+        const float shade = rng.rangeReal(0.8f, 1.1f);
+        one.colour = glm::vec4(kShirts[rng.rangeInt(0, 9)] * shade, 1.0f);
         one.secondColour = glm::vec4(kSkins[rng.rangeInt(0, 5)], 1.0f);
         const bool excited = rng.value01() < 0.3f;
         one.speed = rng.rangeReal(3.0f, 7.0f) * (excited ? 1.5f : 1.0f);

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <numeric>
 #include <thread>
@@ -200,8 +199,10 @@ TEST_F(Output, AnOutputThreadPullsWhileTheGameStartsAndEndsVoices) {
     if (i % 11 == 0) src.pause();
     if (i % 13 == 0) src.unPause();
     if (i % 50 == 0) mixer->releaseClip(a);
+    // Each frame waits for the output thread's next block, so the two always interleave.
+    const int seen = d->blocks_.load();
     tick();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    while (d->blocks_.load() == seen) std::this_thread::yield();
   }
   mixer->releaseClip(a);
   mixer->releaseClip(b);

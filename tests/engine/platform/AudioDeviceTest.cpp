@@ -4,14 +4,14 @@
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <mutex>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -52,13 +52,33 @@ engine::SoundClip thump() {
   return c;
 }
 
-void runFor(engine::World& world, double seconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    world.tick(1.0f / 60.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+// SDL's device, counting the frames its audio thread has pulled, so that the test waits for
+// sound to be made rather than for time to pass. If the device never pulls, the wait is only
+// ended by the test's own time limit: that is the failure.
+class CountingSdlOutput : public engine::SdlAudioOutput {
+ public:
+  bool open(int sampleRate, int channels, Pull pull) override {
+    return SdlAudioOutput::open(sampleRate, channels, [this, pull = std::move(pull)](float* out, int frames) {
+      pull(out, frames);
+      std::lock_guard lock(mutex_);
+      pulled_ += std::size_t(frames);
+      more_.notify_all();
+    });
   }
-}
+  std::size_t pulled() const {
+    std::lock_guard lock(mutex_);
+    return pulled_;
+  }
+  void waitUntilPulled(std::size_t frames) const {
+    std::unique_lock lock(mutex_);
+    more_.wait(lock, [&] { return pulled_ >= frames; });
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable more_;
+  std::size_t pulled_ = 0;
+};
 
 TEST(AudioDeviceTest, DiskDeviceCarriesSilenceThenTheBlow) {
   const fs::path file = fs::temp_directory_path() / ("ringside_audio_" + std::to_string(::getpid()) + ".raw");
@@ -69,22 +89,28 @@ TEST(AudioDeviceTest, DiskDeviceCarriesSilenceThenTheBlow) {
   engine::World world;
   world.create("Listener").addComponent<engine::AudioListener>();
   auto& mixer = world.addSystem(std::make_unique<engine::Mixer>(world));
-  ASSERT_TRUE(mixer.openOutput(std::make_unique<engine::SdlAudioOutput>())) << mixer.output().lastError();
+  auto device = std::make_unique<CountingSdlOutput>();
+  const CountingSdlOutput& counted = *device;
+  ASSERT_TRUE(mixer.openOutput(std::move(device))) << mixer.output().lastError();
   EXPECT_EQ(mixer.output().name(), "sdl: disk");
   EXPECT_EQ(mixer.output().sampleRate(), mixer.sampleRate());
 
-  runFor(world, 0.25);
-  const std::size_t before = readFloats(file).size();
-  ASSERT_GT(before, 4800u) << "the device pulled nothing";
+  // Every frame pulled before the clip is queued was mixed without it.
+  counted.waitUntilPulled(4800);
+  world.tick(1.0f / 60.0f);
+  const std::size_t before = counted.pulled();
 
   engine::SoundClip clip = thump();
   ASSERT_NE(mixer.playClipAtPoint(clip, {0.5f, 0.0f, 2.0f}, 1.0f), 0u);
-  runFor(world, 0.4);
+  world.tick(1.0f / 60.0f);
+  // The voice starts with the next block; twice the clip's length covers it and a block more.
+  counted.waitUntilPulled(before + 2 * clip.samples.size());
   mixer.openOutput(std::make_unique<engine::NullOutput>());  // closes the device: the file is complete
 
   std::vector<float> all = readFloats(file);
-  EXPECT_EQ(peak(all, 0, before), 0.0f) << "sound before the blow";
-  EXPECT_GT(peak(all, before, all.size()), 0.05f) << "the blow is not in the device's output";
+  ASSERT_GE(all.size(), 2 * before);
+  EXPECT_EQ(peak(all, 0, 2 * before), 0.0f) << "sound before the blow";
+  EXPECT_GT(peak(all, 2 * before, all.size()), 0.05f) << "the blow is not in the device's output";
   fs::remove(file);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }

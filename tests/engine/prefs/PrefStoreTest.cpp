@@ -190,6 +190,35 @@ TEST_F(Prefs, ABadFileIsReportedThroughTheWorldsLog) {
   EXPECT_NE(lines[0].find("prefs.json.corrupt-1"), std::string::npos) << lines[0];
 }
 
+// A save cut short leaves prefs.json.tmp: the next start removes it, notes that in the log at
+// debug level only, and reads the file the last finished save wrote (or none).
+TEST_F(Prefs, ALeftoverTemporaryFileIsRemovedOnOpen) {
+  struct Case {
+    const char* name;
+    const char* file;  // nullptr: no prefs.json
+    int32_t coins;
+  };
+  for (const Case& c : {Case{"beside a good file", R"({"version": 1, "ints": {"Coins": 40}})", 40},
+                        Case{"alone", nullptr, 0}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    if (c.file) writeFile(file(), c.file);
+    writeFile(dir / "prefs.json.tmp", R"({"version": 1, "ints": {"Coi)");
+    writeFile(dir / "notes.tmp", "not the store's");
+    engine::World world;
+    world.log().setStderr(false);
+    std::vector<std::pair<engine::LogLevel, std::string>> lines;
+    world.log().addListener([&](engine::LogLevel level, std::string_view line) { lines.emplace_back(level, line); });
+    world.prefs().open(dir.string());
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_TRUE(fs::exists(dir / "notes.tmp")) << "only the store's own temporary file goes";
+    EXPECT_EQ(world.prefs().getInt("Coins"), c.coins);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, engine::LogLevel::Debug);
+    EXPECT_NE(lines[0].second.find((dir / "prefs.json.tmp").string()), std::string::npos) << lines[0].second;
+  }
+}
+
 TEST_F(Prefs, AFolderThatCannotBeWrittenKeepsTheValuesInMemory) {
   // A regular file where the folder's parent should be: no user, root included, can write there.
   writeFile(dir / "blocker", "x");
