@@ -339,7 +339,9 @@ TEST_F(GamePlayTest, MusicAndTheCrowdLoopUnderTheWholeFight) {
   EXPECT_EQ(first.begin()->second, engine::AudioBus::Music);
   int made = 0;
   for (std::string_view name : game::arena_sounds::kMusic) {
-    if (name == track) EXPECT_NE(content().sounds().madeClip(name), nullptr);
+    if (name == track) {
+      EXPECT_NE(content().sounds().madeClip(name), nullptr);
+    }
     made += content().sounds().madeClip(name) != nullptr;
   }
   EXPECT_EQ(made, 1) << track << " should be the one track in memory";

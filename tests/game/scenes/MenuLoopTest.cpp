@@ -64,7 +64,9 @@ TEST(ConsentScreen, WaitsUntilAcceptedOrStoredThenLeavesForTheMenu) {
     EXPECT_EQ(g.scene(), "consent");
     const bool reached = g.runUntilScene("mainMenue", c.leaves ? 0.3 : 30.0);
     EXPECT_EQ(reached, c.leaves);
-    if (reached) EXPECT_NEAR(g.world->time().scaledTime - from, 4.0, 0.05);
+    if (reached) {
+      EXPECT_NEAR(g.world->time().scaledTime - from, 4.0, 0.05);
+    }
   }
 }
 
@@ -203,7 +205,9 @@ TEST(MainMenu, NothingOpensOrQuitsWhileLoadingAndABadSceneChangesNothing) {
   for (const char* k : {"Return", "Down", "Up", "Return", "Pad.A"}) {
     g.key(k);
     EXPECT_FALSE(g.world->quitRequested()) << k;
-    if (g.focus()) EXPECT_TRUE(g.focus()->transform().isChildOf(g.find("LoadingPanel")->transform())) << k;
+    if (g.focus()) {
+      EXPECT_TRUE(g.focus()->transform().isChildOf(g.find("LoadingPanel")->transform())) << k;
+    }
   }
   g.run(3.85);  // play was pressed 4 s ago
   ASSERT_TRUE(loader->isLoading());
