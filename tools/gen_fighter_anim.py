@@ -265,6 +265,17 @@ def attack_entries():
     return out
 
 
+def recovery_entries():
+    """The attacks an attack's recovery leads to. The keyboard step takes a press whenever
+    "Attacking" is below 1 and keeps it only until its next physics step, so the recovery must
+    act on it at once rather than at its exit time, or the press is lost. The attack's first
+    instants, where "Attacking" still rises from 0, pass within the fade into it, when no
+    transition is tried, so the press that started it is not taken twice; for the same reason
+    a second press during that fade (some two frames) is still lost."""
+    recovering = {"parameter": "Attacking", "mode": "less", "value": 1.0}
+    return [dict(t, conditions=t["conditions"] + [recovering]) for t in attack_entries()]
+
+
 def back_to(state, clip_len, fade, to="Locomotion"):
     return {"to": to, "hasExitTime": True, "exitTime": round((clip_len - fade) / clip_len, 4), "duration": fade}
 
@@ -316,7 +327,11 @@ def fighter_controller(lengths):
         {"name": "Dodge", "clip": "slipBack", "transitions": [back_to("Dodge", lengths["slipBack"], 0.08)]},
     ]
     for state, clip in zip(PUNCH_STATES + KICK_STATES, PUNCH_CLIPS + KICK_CLIPS):
-        states.append({"name": state, "clip": clip, "transitions": [back_to(state, lengths[clip], 0.1)]})
+        # The attack plays to its last frame, which is the guard that "Locomotion" starts from,
+        # and cuts there: no transition is tried during a cross-fade, so a fade back to the
+        # guard would lose a press made while it ran.
+        states.append({"name": state, "clip": clip, "transitions": recovery_entries() + [
+            {"to": "Locomotion", "hasExitTime": True, "exitTime": 1.0, "duration": 0.0}]})
     for state, clip in (("HitHead", "hitHead"), ("HitBody", "hitBody"), ("HitHeavy", "hitHeavy")):
         states.append({"name": state, "clip": clip, "transitions": [back_to(state, lengths[clip], 0.12)]})
     states += [

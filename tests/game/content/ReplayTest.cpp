@@ -49,8 +49,8 @@ TEST(Replay, SeededFightsRunFrameForFrameAsRecorded) {
     uint64_t hash;
   };
   const Case cases[] = {
-      {1, 1, 5501, 222112192977842955ull},
-      {7, 1, 5667, 16786356533341482037ull},
+      {1, 1, 3717, 7766766292014379174ull},
+      {7, 1, 4855, 15037157231415123905ull},
   };
   static const game::FighterContent content(engine::assetsDir());
   for (const Case& c : cases) {
