@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "game/arena/RingDimensions.h"
 #include "tests/engine/render/FightTableau.h"
+#include "tests/engine/render/OffscreenView.h"
 #include "tests/engine/render/PixelFrame.h"
 
 namespace {
@@ -31,20 +32,7 @@ glm::vec2 project(const engine::World& world, glm::vec3 p) {
 
 class ImageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::WindowOptions o;
-    o.width = kSize.x;
-    o.height = kSize.y;
-    o.vsync = false;
-    window = std::make_unique<engine::Window>(o);
-    renderer = std::make_unique<engine::Renderer>();
-  }
-  Frame draw(const char* png) {
-    renderer->render(world, window->drawableSize(), 1.0);
-    Frame f{kSize, renderer->readPixels(window->drawableSize())};
-    engine::writePng(png, kSize.x, kSize.y, f.rgba);  // left beside the test for a person to look at
-    return f;
-  }
+  Frame draw(const char* png) { return view.draw(world, png, 1.0); }
   // Mean colour over a small square around p.
   static glm::vec3 patch(const Frame& f, glm::vec2 p, int r = 3) {
     glm::vec3 sum{0.0f};
@@ -57,8 +45,7 @@ class ImageTest : public ::testing::Test {
         }
     return n ? sum / float(n) : sum;
   }
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
+  OffscreenView view{kSize};
   engine::World world;
 };
 
@@ -82,7 +69,7 @@ TEST_F(ImageTest, ArenaWithTwoBoxersShowsRingFightersAndCrowd) {
   tableau::Scene sc = tableau::build(world);
   world.tick(1.0f / 60.0f);
   Frame f = draw("image_test_fight.png");
-  ASSERT_EQ(window->drawableSize(), kSize);
+  ASSERT_EQ(view.window().drawableSize(), kSize);
 
   EXPECT_GT(brightnessSpread(f), 0.4f) << "the frame is flat";
 
@@ -119,7 +106,7 @@ TEST_F(ImageTest, ArenaWithTwoBoxersShowsRingFightersAndCrowd) {
     if (c.x + c.y + c.z > 0.3f) ++bright;
   }
   EXPECT_GT(bright, 10) << "no spectators behind the ring";
-  EXPECT_TRUE(renderer->stats().shadows);
+  EXPECT_TRUE(view.renderer().stats().shadows);
   EXPECT_GT(sc.arena.spectators, 200);
 }
 
@@ -134,7 +121,7 @@ TEST_F(ImageTest, MissingPartsAreNoticed) {
 
   sc.camera->setActive(false);
   Frame blank = draw("image_test_no_camera.png");
-  EXPECT_FALSE(renderer->stats().hadCamera);
+  EXPECT_FALSE(view.renderer().stats().hadCamera);
   EXPECT_LT(brightnessSpread(blank), 0.02f);
 }
 

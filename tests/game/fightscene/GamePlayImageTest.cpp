@@ -24,6 +24,7 @@
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/match/FKManage.h"
+#include "tests/engine/render/OffscreenView.h"
 #include "tests/engine/render/PixelFrame.h"
 
 namespace {
@@ -36,13 +37,6 @@ using Frame = PixelFrame;
 class GamePlayImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::WindowOptions o;
-    o.width = kSize.x;
-    o.height = kSize.y;
-    o.vsync = false;
-    window = std::make_unique<engine::Window>(o);
-    renderer = std::make_unique<engine::Renderer>();
-    painter = std::make_unique<engine::UiPainter>();
     static const game::FighterContent content(engine::assetsDir());
     world.log().setStderr(false);
     world.scenes().add(1, "mainMenue", [](engine::World&) {});
@@ -54,14 +48,7 @@ class GamePlayImageTest : public ::testing::Test {
     fk = world.findObjectOfType<game::FKManage>();
     ui = world.findObjectOfType<game::GameuiManager>();
   }
-  Frame draw(const char* png) {
-    renderer->render(world, window->drawableSize(), world.time().realTime);
-    std::vector<engine::UiDrawCommand> list = world.system<engine::EventSystem>()->drawList();
-    painter->draw(list, window->drawableSize());
-    Frame f{kSize, renderer->readPixels(window->drawableSize())};
-    engine::writePng(png, kSize.x, kSize.y, f.rgba);
-    return f;
-  }
+  Frame draw(const char* png) { return view.draw(world, png, world.time().realTime); }
   glm::vec2 project(glm::vec3 p) const {
     engine::Camera* cam = world.mainCamera();
     glm::mat4 proj = glm::perspective(glm::radians(cam->fieldOfView), float(kSize.x) / float(kSize.y), cam->nearClip,
@@ -75,9 +62,7 @@ class GamePlayImageTest : public ::testing::Test {
     return {int(r.min.x), int(r.min.y), int(r.max.x), int(r.max.y)};
   }
 
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
-  std::unique_ptr<engine::UiPainter> painter;
+  OffscreenView view{kSize};
   engine::World world{7};
   game::FKManage* fk = nullptr;
   game::GameuiManager* ui = nullptr;

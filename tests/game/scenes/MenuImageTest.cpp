@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIElement.h"
 #include "game/content/FighterLooks.h"
+#include "tests/engine/render/OffscreenView.h"
 #include "tests/engine/render/PixelFrame.h"
 #include "tests/game/scenes/MenuLoopFixture.h"
 
@@ -31,23 +32,9 @@ glm::ivec2 frameSize() {
 class MenuImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::WindowOptions o;
-    o.width = size.x;
-    o.height = size.y;
-    o.vsync = false;
-    window = std::make_unique<engine::Window>(o);
-    renderer = std::make_unique<engine::Renderer>();
-    painter = std::make_unique<engine::UiPainter>();
     engine::EventSystem::install(*game.world).setScreenSize(glm::vec2(size));
   }
-  PixelFrame draw(const char* png) {
-    engine::World& w = *game.world;
-    renderer->render(w, window->drawableSize(), w.time().realTime);
-    painter->draw(w.system<engine::EventSystem>()->drawList(), window->drawableSize());
-    PixelFrame f{size, renderer->readPixels(window->drawableSize())};
-    engine::writePng(png, size.x, size.y, f.rgba);
-    return f;
-  }
+  PixelFrame draw(const char* png) { return view.draw(*game.world, png, game.world->time().realTime); }
   glm::ivec4 rectOf(const char* name) const {
     const engine::ScreenRect r = game.find(name)->getComponent<engine::UIElement>()->screenRect();
     return {int(r.min.x), int(r.min.y), int(r.max.x), int(r.max.y)};
@@ -67,9 +54,7 @@ class MenuImageTest : public ::testing::Test {
 
   glm::ivec2 size = frameSize();
   MenuLoop game;
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
-  std::unique_ptr<engine::UiPainter> painter;
+  OffscreenView view{size};
 };
 
 TEST_F(MenuImageTest, ConsentMainAndSelectionPanels) {
