@@ -47,6 +47,8 @@ constexpr glm::vec3 kGameStaging{0.0f, 0.12f, -0.45f};  // eased in once the rou
 constexpr glm::vec3 kEnemyCloseUp{1.25f, 1.78f, 1.25f};
 constexpr float kEnemyCloseUpYaw = 225.0f;
 constexpr float kEnemyCloseUpPitch = 6.0f;  // degrees down
+// Game seconds from the scene's start to the round's bell.
+constexpr float kWaitSeconds = 6.5f;
 // Glove height between the fighters, for the glove touch.
 constexpr float kGloveHeight = 1.25f;
 
@@ -181,6 +183,9 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   fk.NumberOfRounds = 1;
   fk.PerRoundTime = kMinutesPerRound;
   fk.MatchStarted = true;
+  // The round waits for the intro's third shot (some 6 s in, two shots of 3 s), so the bell
+  // and "FIGHT" come over the side view, not over the opponent's close-up.
+  fk.WaitTimer = kWaitSeconds;
   // The fighters wait in their corners through the intro shots and the waiting time.
   fk.holdPlayerOutsideRound = true;
   fk.StartingBell = &roundBell();

@@ -49,8 +49,8 @@ TEST(Replay, SeededFightsRunFrameForFrameAsRecorded) {
     uint64_t hash;
   };
   const Case cases[] = {
-      {1, 1, 3717, 7766766292014379174ull},
-      {7, 1, 4855, 15037157231415123905ull},
+      {1, 1, 3807, 8207234244392272579ull},
+      {7, 1, 4945, 12585995049419329421ull},
   };
   static const game::FighterContent content(engine::assetsDir());
   for (const Case& c : cases) {

@@ -304,8 +304,9 @@ TEST_F(GamePlayTest, WatchModeBoxesTheWholeSceneThrough) {
     }
   }
   ASSERT_TRUE(resultsShown());
-  // The bell after the 5 s of waiting; the results about 5 s after the knock-out.
-  EXPECT_NEAR(bellAt, 5.0, 0.1);
+  // The bell after the 6.5 s of waiting (the intro shots first); the results about 5 s after
+  // the knock-out.
+  EXPECT_NEAR(bellAt, 6.5, 0.1);
   EXPECT_GT(downAt, 10.0);
   EXPECT_GT(world->time().scaledTime, downAt + 5.0);
   EXPECT_TRUE(fk->playerwon == ui->gameWinPanel->activeSelf());
