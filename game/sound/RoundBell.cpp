@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace game {
 
@@ -26,20 +27,31 @@ engine::SoundClip makeRoundBell() {
   c.sampleRate = 48000;
   c.channels = 1;
   const int n = static_cast<int>((kGap * (kStrikes - 1) + kRing) * static_cast<float>(c.sampleRate));
-  c.samples.assign(static_cast<std::size_t>(n), 0.0f);
-  float peak = 0.0f;
-  for (int k = 0; k < n; ++k) {
-    const float t = static_cast<float>(k) / static_cast<float>(c.sampleRate);
-    float v = 0.0f;
-    for (int strike = 0; strike < kStrikes; ++strike) {
-      const float ts = t - kGap * static_cast<float>(strike);
-      if (ts < 0.0f) continue;
-      for (const Partial& p : kPartials)
-        v += p.amp * std::exp(-6.9f * ts / (p.duration * kRing)) *
-             std::sin(kTwoPi * (p.ratio * kFundamental + p.offsetHz) * ts);
+  // Each partial of each strike is a decaying sine, stepped sample by sample: a rotation of its
+  // phasor and a product for its decay, instead of a sine and an exponential per sample.
+  std::vector<double> sum(static_cast<std::size_t>(n), 0.0);
+  const double fs = c.sampleRate;
+  for (int strike = 0; strike < kStrikes; ++strike) {
+    const int from = static_cast<int>(std::lround(kGap * strike * fs));
+    for (const Partial& p : kPartials) {
+      const double w = kTwoPi * (p.ratio * kFundamental + p.offsetHz) / fs;
+      const double decay = std::exp(-6.9 / (p.duration * kRing * fs));
+      const double cw = std::cos(w), sw = std::sin(w);
+      double re = 1.0, im = 0.0, env = p.amp;  // the phasor at angle 0, the envelope
+      for (int k = from; k < n; ++k) {
+        sum[static_cast<std::size_t>(k)] += env * im;
+        const double r = re * cw - im * sw;
+        im = re * sw + im * cw;
+        re = r;
+        env *= decay;
+      }
     }
-    c.samples[static_cast<std::size_t>(k)] = v;
-    peak = std::max(peak, std::fabs(v));
+  }
+  c.samples.resize(static_cast<std::size_t>(n));
+  float peak = 0.0f;
+  for (std::size_t k = 0; k < sum.size(); ++k) {
+    c.samples[k] = static_cast<float>(sum[k]);
+    peak = std::max(peak, std::fabs(c.samples[k]));
   }
   // Peak at -1 dBFS, like every sound of the bank.
   const float gain = peak > 0.0f ? 0.891f / peak : 0.0f;
