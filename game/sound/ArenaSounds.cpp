@@ -60,6 +60,20 @@ std::vector<float> seamless(std::size_t length, std::size_t fold, Voice&& voice)
   return out;
 }
 
+// A sine by table: the crowd and the music make millions of samples, and std::sin would take
+// seconds.
+float sine(float cycles) {
+  static const std::vector<float> table = [] {
+    std::vector<float> t(4097);
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = std::sin(kTwoPi * float(i) / 4096.0f);
+    return t;
+  }();
+  float x = (cycles - std::floor(cycles)) * 4096.0f;
+  const std::size_t i = std::size_t(x);
+  const float f = x - float(i);
+  return table[i] + (table[i + 1] - table[i]) * f;
+}
+
 std::vector<float> crowdLoop(int rate) {
   engine::NoiseSource noise(5150);
   engine::Biquad low(engine::Biquad::Kind::BandPass, float(rate), 450.0f, 0.6f);
@@ -74,10 +88,12 @@ std::vector<float> crowdLoop(int rate) {
   const std::size_t length = std::size_t(rate) * 8, fold = std::size_t(rate) / 2;
   std::vector<float> s = seamless(length, fold, [&](std::size_t i) {
     const float t = float(i) / float(rate);
-    float gain = 0.55f + 0.08f * std::sin(kTwoPi * 0.13f * t) + 0.05f * std::sin(kTwoPi * 0.31f * t + 1.0f);
+    float gain = 0.55f + 0.08f * sine(0.13f * t) + 0.05f * sine(0.31f * t + 1.0f / kTwoPi);
     for (const Swell& w : swells) {
-      float d = std::fmod(t - w.at + 8.0f, 8.0f);  // the swells wrap with the loop
-      if (d < w.length) gain += w.level * std::sin(3.14159265f * d / w.length);
+      float d = t - w.at;  // the swells wrap with the loop: t and w.at both lie in [0, 8.5)
+      if (d < 0.0f) d += 8.0f;
+      if (d >= 8.0f) d -= 8.0f;
+      if (d < w.length) gain += w.level * sine(0.5f * d / w.length);
     }
     const float n = noise.white();
     return gain * (low.process(n) * 0.9f + mid.process(n) * 0.6f + air.process(n) * 0.08f);
@@ -98,19 +114,6 @@ struct Track {
   uint64_t seed;
   float leadBrightness;   // low-pass of the lead, Hz
 };
-
-// A sine by table: the music makes millions of samples, and std::sin would take seconds.
-float sine(float cycles) {
-  static const std::vector<float> table = [] {
-    std::vector<float> t(4097);
-    for (std::size_t i = 0; i < t.size(); ++i) t[i] = std::sin(kTwoPi * float(i) / 4096.0f);
-    return t;
-  }();
-  float x = (cycles - std::floor(cycles)) * 4096.0f;
-  const std::size_t i = std::size_t(x);
-  const float f = x - float(i);
-  return table[i] + (table[i + 1] - table[i]) * f;
-}
 
 float midiHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
