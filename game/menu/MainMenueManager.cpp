@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MainMenu.h"
@@ -31,6 +32,7 @@ void MainMenueManager::onCreate() {
   for (std::size_t i = 0; i < Charators.size(); ++i) show(Charators[i], static_cast<int32_t>(i) == selectedCrator);
   SpecifactionsUpdate();
   showProgress();
+  markChosen();
   audio_ = gameObject().getComponent<engine::AudioSource>();
   PrefKeys::kPratice.write(prefs, 0);
 }
@@ -66,7 +68,17 @@ void MainMenueManager::nextCharator(int player) {
   }
   // The opponent follows the fighter chosen (it is never the player's own rig).
   showProgress();
+  markChosen();
   click();
+}
+
+void MainMenueManager::markChosen() {
+  if (buttonColours_.size() != CharatorButtons.size()) {
+    buttonColours_.clear();
+    for (const engine::Button* b : CharatorButtons) buttonColours_.push_back(b ? b->color : glm::vec4(1.0f));
+  }
+  for (std::size_t i = 0; i < CharatorButtons.size(); ++i)
+    if (engine::Button* b = CharatorButtons[i]) b->color = static_cast<int>(i) == selectedCrator ? ChosenColour : buttonColours_[i];
 }
 
 void MainMenueManager::SpecifactionsUpdate() {

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "engine/core/Component.h"
 
 namespace engine {
+class Button;
 class AudioSource;
 class GameObject;
 class Slider;
@@ -52,6 +55,10 @@ class MainMenueManager : public engine::Component {
   engine::GameObject* loadingPanel = nullptr;
   engine::GameObject* privacypanl = nullptr;
   std::vector<engine::GameObject*> Charators;
+  // The selection panel's fighter buttons, by fighter index (optional): the chosen one shows
+  // in ChosenColour, the others in their own colour.
+  std::vector<engine::Button*> CharatorButtons;
+  glm::vec4 ChosenColour{0.13f, 0.42f, 0.86f, 1.0f};
   std::array<engine::Slider*, 4> Specifacations{};
   std::array<engine::Text*, 4> TextSpecifacations{};
   const engine::SoundClip* btnClick = nullptr;
@@ -83,10 +90,12 @@ class MainMenueManager : public engine::Component {
   void SpecifactionsUpdate();
   void repairStoredKeys();
   void showProgress();
+  void markChosen();
   void click();
 
   engine::AudioSource* audio_ = nullptr;
   int32_t selectedCrator = 0;
+  std::vector<glm::vec4> buttonColours_;  // the fighter buttons' own colours, taken at the first mark
 
  public:
   static inline const engine::Messages<MainMenueManager> kMessages{

@@ -156,6 +156,7 @@ void buildSelectionPanel(UiKit& kit, MainMenuScene& s, MainMenueManager& m) {
     b.gameObject().transform().child(0)->gameObject().getComponent<engine::Text>()->fontSize = 19.0f;
     b.gameObject().transform().child(0)->gameObject().getComponent<engine::UIElement>()->size = kFighterButton;
     s.fighterButtons.push_back(&b.gameObject());
+    m.CharatorButtons.push_back(&b);
   }
   kit.button(p, "Back", {0.0f, 1.0f}, {40.0f, -40.0f}, "BACK", m, "backCharator");
   ratings(kit, p, m);

@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/prefs/PrefStore.h"
@@ -133,6 +134,14 @@ TEST(MainMenu, ChoosingFighter13ShowsAndStoresItsRatingsAndTheFightMeetsTheNamed
   for (engine::GameObject* o : g.world->objects())
     if (o->name().rfind("Charator ", 0) == 0 && o->activeSelf()) ++models;
   EXPECT_EQ(models, 1);
+  // The chosen fighter's button stands out from the others.
+  auto colour = [&](const char* name) { return g.find(name)->getComponent<engine::Button>()->color; };
+  EXPECT_NE(colour("Fighter13"), colour("Fighter0"));
+  EXPECT_EQ(colour("Fighter0"), colour("Fighter14"));
+  g.tap("Fighter0");
+  EXPECT_EQ(colour("Fighter13"), colour("Fighter14"));
+  EXPECT_NE(colour("Fighter0"), colour("Fighter14"));
+  g.tap("Fighter13");
   g.tap("Back");
   EXPECT_TRUE(g.shown("MainPanel"));
   EXPECT_TRUE(g.shown("cameraMain"));
