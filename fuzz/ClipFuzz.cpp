@@ -36,11 +36,10 @@ void play(const engine::AnimClip& clip) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const engine::Skeleton& skeleton = fuzz::gameAnimations().requireSkeleton("humanoid");
-  auto doc = fuzz::parseJson(data, size);
-  if (!doc) return 0;
   const std::string file = "fuzz.clip.json";
   try {
-    engine::JsonCursor root(*doc, file);
+    const nlohmann::json doc = fuzz::parseDocument(data, size, file);
+    engine::JsonCursor root(doc, file);
     root.expectObject({"skeleton", "length", "loop", "interpolation", "tracks", "rootMotion", "curves", "events"});
     play(engine::AnimClip::parse("fuzz", root, skeleton, fuzz::gameMessageTables()));
   } catch (const engine::AssetError&) {

@@ -41,12 +41,11 @@ void run(const engine::AnimController& controller) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const engine::AnimLibrary& library = fuzz::gameAnimations();
   const engine::Skeleton& skeleton = library.requireSkeleton("humanoid");
-  auto doc = fuzz::parseJson(data, size);
-  if (!doc) return 0;
   const std::string file = "fuzz.controller.json";
   const engine::AnimController::ClipLookup findClip = [&](std::string_view n) { return library.clip(n); };
   try {
-    engine::JsonCursor root(*doc, file);
+    const nlohmann::json doc = fuzz::parseDocument(data, size, file);
+    engine::JsonCursor root(doc, file);
     root.expectObject({"skeleton", "parameters", "defaultState", "states", "anyState"});
     run(engine::AnimController::parse("fuzz", root, skeleton, findClip));
   } catch (const engine::AssetError&) {

@@ -30,10 +30,8 @@ const engine::AnimLibrary& gameAnimations() {
   return *library;
 }
 
-std::optional<nlohmann::json> parseJson(const uint8_t* data, size_t size) {
-  auto doc = nlohmann::json::parse(data, data + size, nullptr, false);
-  if (doc.is_discarded()) return std::nullopt;
-  return doc;
+nlohmann::json parseDocument(const uint8_t* data, size_t size, const std::string& file) {
+  return engine::AnimLibrary::parseDocument(std::string_view(reinterpret_cast<const char*>(data), size), file);
 }
 
 }  // namespace fuzz

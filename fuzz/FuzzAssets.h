@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,8 +17,8 @@ namespace fuzz {
 const engine::AnimLibrary& gameAnimations();
 // The tables the game checks fighter and spectator clip events against.
 const std::vector<const engine::MessageTable*>& gameMessageTables();
-// The bytes as a JSON document; none when they are not JSON (the syntax error is the loader's
-// first check and has tests of its own, so it is not worth fuzzing past).
-std::optional<nlohmann::json> parseJson(const uint8_t* data, size_t size);
+// The bytes as a JSON document, the way the library reads a file's text: AssetError when they
+// are not JSON.
+nlohmann::json parseDocument(const uint8_t* data, size_t size, const std::string& file);
 
 }  // namespace fuzz

@@ -10,11 +10,10 @@
 #include "fuzz/FuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto doc = fuzz::parseJson(data, size);
-  if (!doc) return 0;
   const std::string file = "fuzz.skeleton.json";
   try {
-    engine::Skeleton s = engine::Skeleton::parse("fuzz", engine::JsonCursor(*doc, file));
+    const nlohmann::json doc = fuzz::parseDocument(data, size, file);
+    engine::Skeleton s = engine::Skeleton::parse("fuzz", engine::JsonCursor(doc, file));
     // The pose jobs index by these without checking: the loader must have.
     for (std::size_t i = 0; i < s.boneCount(); ++i) {
       const int parent = s.parents()[i];

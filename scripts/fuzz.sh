@@ -29,7 +29,6 @@ export RINGSIDE_ASSETS=$PWD/assets
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
-summary=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t/new" "$work/$t/found"
   log=$work/$t/log.txt
@@ -50,8 +49,6 @@ for t in "${targets[@]}"; do
     grep -m3 -E 'ERROR|runtime error|SUMMARY|deadly|Timeout' "$log" | sed 's/^/    /' || true
   fi
   echo "$line"
-  summary+=("$line")
 done
 echo "=== fuzzed ${seconds} s a target; work in $work"
-printf '%s\n' "${summary[@]}"
 exit $status
