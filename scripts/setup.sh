@@ -9,7 +9,7 @@ packages=(
   fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 libegl1
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  python3 clang strace
+  python3 clang libclang-rt-dev strace
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 

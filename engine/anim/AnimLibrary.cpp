@@ -28,31 +28,27 @@ bool endsWith(const std::string& s, std::string_view suffix) {
   return s.size() > suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// "line L, column C" of the byte at offset `at` (clamped to the text).
+std::string lineAndColumn(std::string_view text, std::size_t at) {
+  at = std::min(at, text.size());
+  std::size_t line = 1, col = 1;
+  for (std::size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
 nlohmann::json readDocument(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw AssetError(file, "", "cannot open the file for reading");
   std::stringstream ss;
   ss << in.rdbuf();
-  std::string text = ss.str();
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Turn the byte offset into a line and column an author can find.
-    std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < at; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    std::string why = e.what();
-    auto pos = why.find("syntax error");
-    throw AssetError(file, "line " + std::to_string(line) + ", column " + std::to_string(col),
-                     "JSON syntax error: " + (pos == std::string::npos ? why : why.substr(pos)));
-  }
+  return AnimLibrary::parseDocument(ss.str(), file);
 }
 
 template <class T>
@@ -71,6 +67,30 @@ const T* findIn(const std::map<std::string, std::unique_ptr<T>, std::less<>>& a,
 }
 
 }  // namespace
+
+nlohmann::json AnimLibrary::parseDocument(std::string_view text, const std::string& file) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    std::string why = e.what();
+    auto pos = why.find("syntax error");
+    throw AssetError(file, lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0),
+                     "JSON syntax error: " + (pos == std::string::npos ? why : why.substr(pos)));
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number past a double's range ("1e400"). The parser gives no offset, but it stops at
+    // the first such number, which is the first place its text appears outside a string as
+    // far as an author needs to know.
+    std::string why = e.what();
+    std::size_t open = why.find('\''), close = why.rfind('\'');
+    std::string place;
+    if (open != std::string::npos && close > open + 1) {
+      std::size_t at = text.find(why.substr(open + 1, close - open - 1));
+      if (at != std::string_view::npos) place = lineAndColumn(text, at);
+    }
+    auto pos = why.find("number overflow");
+    throw AssetError(file, place, "JSON number out of range: " + (pos == std::string::npos ? why : why.substr(pos)));
+  }
+}
 
 AnimLibrary::AnimLibrary(std::vector<const MessageTable*> messageTables) : tables_(std::move(messageTables)) {}
 AnimLibrary::~AnimLibrary() = default;

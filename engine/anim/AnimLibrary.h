@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Messages.h"
 
 namespace engine {
@@ -30,6 +32,11 @@ class AnimLibrary {
   // throws AssetError (file, place, reason) and leaves the library as it was. A missing folder
   // or a folder without such files is a fault too.
   void loadFolder(const std::string& folder);
+
+  // A content file's text as a JSON document, the first step of every load. Throws AssetError
+  // naming file and the line and column of a syntax error or of a number too large for a
+  // double; never any other exception.
+  static nlohmann::json parseDocument(std::string_view text, const std::string& file);
 
   // nullptr when nothing of that name is loaded.
   const Skeleton* skeleton(std::string_view name) const;

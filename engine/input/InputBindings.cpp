@@ -72,7 +72,9 @@ InputBindings InputBindings::fromJson(std::string_view text, std::string_view fi
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error, or a number past a double's range ("1e400"), which the parser reports
+    // as an out_of_range of its own rather than a parse_error.
     throw std::runtime_error(file + ": not valid JSON: " + e.what());
   }
   if (!j.is_object()) throw std::runtime_error(file + ": expected an object with \"buttons\", \"axes\" and \"back\"");

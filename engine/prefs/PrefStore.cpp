@@ -100,7 +100,8 @@ void PrefStore::load() {
         auto j = nlohmann::json::parse(ss.str());
         if (!j.is_object() || !j.contains("version") || !j["version"].is_number_integer())
           throw std::runtime_error("it is not a Ringside preference file (no version)");
-        if (j["version"].get<int>() != kFormatVersion)
+        // Compared as JSON numbers: a narrowing get would wrap 2^32 + 1 to version 1.
+        if (j["version"] != kFormatVersion)
           throw std::runtime_error("unknown version " + j["version"].dump());
         for (const char* section : {"ints", "reals"}) {
           if (!j.contains(section)) continue;
@@ -109,8 +110,10 @@ void PrefStore::load() {
           for (auto& [key, v] : j[section].items()) {
             if (isInt) {
               if (!v.is_number_integer()) throw std::runtime_error("int \"" + key + "\" is not an integer");
-              auto n = v.get<long long>();
-              if (n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("int \"" + key + "\" is out of range");
+              // Unsigned above 2^63 would wrap to a negative long long and pass the range check.
+              const bool tooLarge = v.is_number_unsigned() && v.get<uint64_t>() > uint64_t{INT32_MAX};
+              const auto n = tooLarge ? 0 : v.get<long long>();
+              if (tooLarge || n < INT32_MIN || n > INT32_MAX) throw std::runtime_error("int \"" + key + "\" is out of range");
               loaded[key] = {Type::Int, static_cast<int32_t>(n), 0.0f};
             } else {
               if (loaded.count(key)) throw std::runtime_error("\"" + key + "\" is both an int and a real");

@@ -69,6 +69,8 @@ struct BadCase {
 const BadCase kBadCases[] = {
     {"SyntaxError", "broken.clip.json", "{\"skeleton\": \"humanoid\",\n  \"length\": 1,,\n}", "line 2, column 15",
      "syntax error"},
+    {"NumberPastADouble", "big.clip.json", "{\"skeleton\": \"humanoid\",\n  \"length\": 1e400}", "line 2, column 13",
+     "number overflow"},
     {"UnknownBone", "x.clip.json", R"({"skeleton": "humanoid", "length": 1, "tracks": {"elbow.R": {"rotation": [{"t": 0, "euler": [0, 0, 0]}]}}})",
      "tracks.elbow.R", "unknown bone \"elbow.R\""},
     {"UnknownSkeleton", "x.clip.json", R"({"skeleton": "quadruped", "length": 1})", "skeleton", "unknown skeleton"},

@@ -66,6 +66,7 @@ TEST(Bindings, MalformedTablesNameTheFilePlaceAndReason) {
   };
   const Case cases[] = {
       {"{\"buttons\": ", "bindings.json: not valid JSON"},
+      {R"({"axes": {"Horizontal": {"gravity": 1e400}}})", "bindings.json: not valid JSON"},
       {"[]", "bindings.json: expected an object"},
       {R"({"button": {}})", "bindings.json: unknown field \"button\""},
       {R"({"buttons": []})", "bindings.json: buttons: expected an object"},

@@ -145,6 +145,8 @@ TEST_F(Prefs, ABadFileIsKeptAsideReportedOnceAndTheGameGoesOn) {
       {"a list", "[1, 2]", "no version"},
       {"a real among the ints", "{\"version\": 1, \"ints\": {\"Coins\": 1.5}}", "int \"Coins\" is not an integer"},
       {"an int too large", "{\"version\": 1, \"ints\": {\"Coins\": 4294967296}}", "int \"Coins\" is out of range"},
+      {"an int past 2^63", "{\"version\": 1, \"ints\": {\"Coins\": 18446744073709551615}}", "int \"Coins\" is out of range"},
+      {"a version that wraps to 1", "{\"version\": 4294967297}", "unknown version 4294967297"},
       {"text among the reals", "{\"version\": 1, \"reals\": {\"x\": \"abc\"}}", "real \"x\" is not a number"},
       {"a key of both kinds", "{\"version\": 1, \"ints\": {\"x\": 1}, \"reals\": {\"x\": 1}}", "\"x\" is both"},
       {"sections of the wrong kind", "{\"version\": 1, \"ints\": [1]}", "\"ints\" is not an object"},
