@@ -7,6 +7,7 @@
 #           --frames N (default 216000: an hour of game time at 1/60 s a frame), fight after
 #           fight in the one world and window.
 # headless: ringside --headless --watch --fights K (default 10000), a world for each fight.
+# Both keep progress in memory, as watch mode does without --data-dir.
 #
 # Each run's VmRSS (from /proc/PID/status) is sampled every S seconds of wall time (default 2).
 # Growth is the least-squares slope of the samples after the warm-up (the first quarter of the
@@ -80,11 +81,11 @@ report() {
 
 status=0
 if [ "$only" != headless ]; then
-  echo "soak: window, $frames frames at 320x180 ($(echo "scale=2; $frames / 216000" | bc) h of game time)"
+  echo "soak: window, $frames frames at 320x180 ($(awk -v f="$frames" 'BEGIN { printf "%.2f", f / 216000 }') h of game time)"
   : >"$work/window.samples"; : >"$work/window.out"
   start=$(date +%s)
   SDL_VIDEODRIVER=offscreen "$bin" --watch --seed 1 --size 320x180 --fixed-step --fights 100000 \
-    --frames "$frames" --data-dir "$work" >"$work/window.out" 2>"$work/window.err" &
+    --frames "$frames" >"$work/window.out" 2>"$work/window.err" &
   pid=$!
   sample "$pid" "$work/window.samples" "$work/window.out"
   wait "$pid" || { echo "soak: the window run failed:"; tail -5 "$work/window.err"; exit 2; }
@@ -97,7 +98,7 @@ if [ "$only" != window ]; then
   echo "soak: headless, $fights fights"
   : >"$work/headless.samples"; : >"$work/headless.out"
   start=$(date +%s)
-  "$bin" --headless --watch --seed 1 --fights "$fights" --data-dir "$work" >"$work/headless.out" 2>"$work/headless.err" &
+  "$bin" --headless --watch --seed 1 --fights "$fights" >"$work/headless.out" 2>"$work/headless.err" &
   pid=$!
   sample "$pid" "$work/headless.samples" "$work/headless.out"
   wait "$pid" || { echo "soak: the headless run failed:"; tail -5 "$work/headless.err"; exit 2; }
