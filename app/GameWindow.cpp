@@ -17,6 +17,7 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
   window.fullscreen = options.fullscreen;
   window.screenshot = options.screenshot;
   window.reportFirstFrame = options.reportFirstFrame;
+  window.fixedStep = options.fixedStep;
   window.frames = options.frames > 0 ? options.frames : (options.screenshot.empty() ? 0 : 1);
 
   std::unique_ptr<WindowRunner> runner;

@@ -51,7 +51,7 @@ const OptionDef kOptions[] = {
      [](Options& o, std::string_view opt, std::string_view v) {
        o.seed = wholeNumber<uint64_t>(opt, v, 0, UINT64_MAX);
      }},
-    {"--fights", true, "K", "fights to watch or autoplay, 1 to 100000 (default 1)",
+    {"--fights", true, "K", "fights to watch or autoplay, 1 to 100000 (default 1; in the window, watched one after another)",
      [](Options& o, std::string_view opt, std::string_view v) { o.fights = wholeNumber<int>(opt, v, 1, Options::kMaxFights); }},
     {"--data-dir", true, "DIR", "where progress is saved (default: $XDG_DATA_HOME/ringside or ~/.local/share/ringside)",
      [](Options& o, std::string_view opt, std::string_view v) {
@@ -77,6 +77,9 @@ const OptionDef kOptions[] = {
      }},
     {"--frames", true, "N", "run N frames, 1 to 10000000, then exit (with --screenshot: the frame to write)",
      [](Options& o, std::string_view opt, std::string_view v) { o.frames = wholeNumber<int>(opt, v, 1, 10000000); }},
+    {"--fixed-step", false, "",
+     "in the window, step the game 1/60 s a frame as fast as frames are drawn, whatever the clock says",
+     [](Options& o, auto, auto) { o.fixedStep = true; }},
     {"--report-first-frame", false, "", "print the steady clock's reading, in seconds, once the first frame is presented",
      [](Options& o, auto, auto) { o.reportFirstFrame = true; }},
 };

@@ -25,6 +25,7 @@
 //   --size WxH        window size, 320x180 to 7680x4320
 //   --screenshot FILE write the frame given by --frames as a PNG and exit
 //   --frames N        frames to run before exiting
+//   --fixed-step      the window steps 1/60 s a frame, unthrottled (soak and speed runs)
 //   --report-first-frame  print the steady clock at the first presented frame
 class Options {
  public:
@@ -44,6 +45,7 @@ class Options {
   glm::ivec2 size{1280, 720};   // window size
   std::string screenshot;       // "" = none
   int frames = 0;               // 0 = until the window closes
+  bool fixedStep = false;       // window: 1/60 s a frame, no vsync, no waiting
   bool reportFirstFrame = false;  // print when the first frame is presented (start benchmarks)
 
   // Reads the arguments after the program name. Throws std::invalid_argument saying which

@@ -54,7 +54,7 @@ WindowRunner::WindowRunner(const WindowRunOptions& options) : options_(options),
   w.width = options.size.x;
   w.height = options.size.y;
   w.fullscreen = options.fullscreen;
-  w.vsync = options.vsync && options.screenshot.empty();
+  w.vsync = options.vsync && options.screenshot.empty() && !options.fixedStep;
   // A screenshot is taken at exactly the asked size.
   w.resizable = options.screenshot.empty();
   window_ = std::make_unique<engine::Window>(w);
@@ -93,12 +93,13 @@ int WindowRunner::run(engine::World& world, std::ostream& err, const std::functi
   if (attached_ != &world) attach(world);
   auto* pump = world.system<engine::EventPump>();
   const bool shot = !options_.screenshot.empty();
+  const bool fixed = shot || options_.fixedStep;
   const int frames = shot ? std::max(options_.frames, 1) : options_.frames;
   double last = now();
   double clock = 0.0;
   for (int frame = 1; frames == 0 || frame <= frames; ++frame) {
     double t = now();
-    float dt = shot ? kFixedFrame : float(t - last);
+    float dt = fixed ? kFixedFrame : float(t - last);
     last = t;
     clock += dt;
     if (auto* ui = world.system<engine::EventSystem>()) ui->setScreenSize(glm::vec2(window_->drawableSize()));
@@ -124,7 +125,7 @@ int WindowRunner::run(engine::World& world, std::ostream& err, const std::functi
         err << "ringside: first frame presented at steady clock " << std::fixed << std::setprecision(6) << presented
             << " s\n" << std::defaultfloat << std::flush;
     }
-    if (!window_->vsync() && !shot) {
+    if (!window_->vsync() && !fixed) {
       double spent = now() - t;
       if (spent < kMinFrameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(kMinFrameSeconds - spent));
     }

@@ -26,6 +26,9 @@ struct WindowRunOptions {
   // When not empty: run `frames` frames at a fixed 1/60 s each, write the last one to this
   // file as a PNG, and stop (no sound device is opened).
   std::string screenshot;
+  // Every frame advances the game exactly 1/60 s, with vsync off and no wait between frames:
+  // game time runs as fast as frames are drawn (a screenshot always steps this way).
+  bool fixedStep = false;
   // Frames to run, 1 or more; 0: until the window is closed (with a screenshot: 1).
   int frames = 0;
   // Print "ringside: first frame presented at steady clock S s" on the run's error stream once

@@ -13,6 +13,7 @@
 #include "engine/prefs/DataFolder.h"
 #include "game/content/FighterContent.h"
 #include "game/fighter/User_Stats.h"
+#include "game/fightscene/GameuiManager.h"
 #include "game/menu/MenuProgress.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GameScenes.h"
@@ -46,6 +47,8 @@ std::string Game::policyAddress() const { return engine::UrlPolicy::fileUrl(poli
 engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpener& urls, std::ostream& out,
                                       std::ostream& err) {
   autoplay_.reset();
+  watched_ = nullptr;
+  watchFightsLeft_ = 0;
   world_.reset();
   focused_ = true;
   if (options.autoplay) {
@@ -74,7 +77,11 @@ engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpe
     settings.controlScheme = scheme;
     settings.watch = true;
     settings.arenaSeed = options.seed;
-    GamePlayScene::add(w, *content_, settings);
+    watchFightsLeft_ = options.fights - 1;
+    GamePlayScene::add(w, *content_, settings, [this](GamePlayScene& built) {
+      watched_ = &built;
+      resultsShownAt_ = -1.0;
+    });
     w.scenes().load(GamePlayScene::kName);
     return w;
   }
@@ -95,6 +102,21 @@ void Game::beforeFrame(bool windowFocused) {
       o->sendMessage("OnApplicationFocus", engine::MessageArg::ofInt(focused_ ? 1 : 0));
   }
   if (autoplay_) autoplay_->beforeFrame();
+  if (watched_ && watchFightsLeft_ > 0) startNextWatchedFight();
+}
+
+void Game::startNextWatchedFight() {
+  const GameuiManager* ui = watched_->setup;
+  const bool results =
+      ui && ((ui->gameWinPanel && ui->gameWinPanel->activeSelf()) || (ui->GameFail && ui->GameFail->activeSelf()));
+  if (!results) return;
+  const double now = shown_->time().scaledTime;
+  if (resultsShownAt_ < 0.0) resultsShownAt_ = now;
+  if (now - resultsShownAt_ < kWatchResultsSeconds) return;
+  // The scene is built again from scratch: the same world, a fresh fight.
+  --watchFightsLeft_;
+  resultsShownAt_ = -1.0;
+  shown_->scenes().load(GamePlayScene::kName);
 }
 
 int Game::status() const { return autoplay_ ? autoplay_->status() : 0; }

@@ -16,6 +16,7 @@ namespace game {
 
 class Autoplay;
 class FighterContent;
+struct GamePlayScene;
 
 // What the program asks of the game.
 struct GameOptions {
@@ -23,7 +24,9 @@ struct GameOptions {
   bool watch = false;      // the computer boxes both corners of the fight scene alone
   bool autoplay = false;   // the whole game walked by injected input (Autoplay)
   uint64_t seed = 0;
-  int fights = 1;          // watch and autoplay: how many, 1 or more
+  // Watch and autoplay: how many, 1 or more. A watched fight in the window shows its result
+  // for a few seconds and the next one starts, until this many have been boxed.
+  int fights = 1;
   // Where progress is kept. "": the user's data folder in the window; a fresh store in memory,
   // saving nothing, in watch mode and autoplay.
   std::string dataDir;
@@ -83,6 +86,14 @@ class Game {
   std::unique_ptr<Autoplay> autoplay_;
   engine::World* shown_ = nullptr;  // the world the window shows
   bool focused_ = true;
+  // Window watch: the fight scene as last built, and the fights still to box after it.
+  GamePlayScene* watched_ = nullptr;
+  int watchFightsLeft_ = 0;
+  double resultsShownAt_ = -1.0;  // game seconds; -1 while no result is up
+
+  // How long a watched fight's result stays up before the next fight starts.
+  static constexpr double kWatchResultsSeconds = 5.0;
+  void startNextWatchedFight();
 };
 
 }  // namespace game

@@ -39,6 +39,8 @@ TEST(OptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(p.fights, c.fights);
   }
   EXPECT_TRUE(parse({"--help"}).help);
+  EXPECT_FALSE(parse({}).fixedStep);
+  EXPECT_TRUE(parse({"--fixed-step"}).fixedStep);
 }
 
 TEST(OptionsTest, RefusesWhatItCannotUseAndSaysWhy) {
