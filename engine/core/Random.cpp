@@ -36,6 +36,11 @@ uint32_t Random::nextU32() {
   return result;
 }
 
+uint64_t Random::digest() const {
+  // The two halves of the state, one of them mixed so that swapping words shows.
+  return ((uint64_t(s_[0]) << 32) | s_[1]) ^ (((uint64_t(s_[2]) << 32) | s_[3]) * 0x9e3779b97f4a7c15ull);
+}
+
 int Random::rangeInt(int a, int b) {
   if (b <= a) return a;
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);

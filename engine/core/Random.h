@@ -24,6 +24,9 @@ class Random {
   // Uniform point in the unit disc (length at most 1).
   glm::vec2 insideUnitCircle();
   uint32_t nextU32();
+  // The generator's whole state folded into one number, drawing nothing: two generators that
+  // will give the same sequence from here have the same digest.
+  uint64_t digest() const;
 
  private:
   uint64_t seed_ = 1;

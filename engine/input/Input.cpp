@@ -59,9 +59,12 @@ void Input::beginFrame(float dt) {
     t.deltaPosition = {0.0f, 0.0f};
   }
 
-  while (!queue_.empty()) {
-    Queued q = std::move(queue_.front());
-    queue_.pop_front();
+  // Swapped out first, so that an event queued while folding (none today) waits for the next
+  // frame instead of changing this one's list under the tap.
+  folding_.clear();
+  folding_.swap(queue_);
+  if (tap_) tap_->onFrameInput(dt, folding_);
+  for (const Queued& q : folding_) {
     switch (q.kind) {
       case Queued::Kind::KeyDown:
         if (held_.insert(q.name).second) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -9,19 +8,11 @@
 #include <glm/vec2.hpp>
 
 #include "engine/input/InputBindings.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputTap.h"
+#include "engine/input/PointerEvent.h"
 
 namespace engine {
-
-// A pointer event in screen pixels (origin top left, y down). Touches carry their finger id;
-// the mouse acting as a touch uses kMousePointerId.
-struct PointerEvent {
-  enum class Type { Down, Move, Up };
-  Type type = Type::Down;
-  int id = 0;
-  glm::vec2 position{0.0f};
-};
-
-inline constexpr int kMousePointerId = -1;
 
 // A finger (or the mouse as a touch) that is down, or went up this frame.
 struct Touch {
@@ -50,6 +41,9 @@ class Input {
 
   void setBindings(InputBindings bindings);
   const InputBindings& bindings() const { return bindings_; }
+  // The tap that sees (or replaces) each frame's events from now on; nullptr for none (the
+  // default). The caller keeps it alive while it is set.
+  void setTap(InputTap* tap) { tap_ = tap; }
 
   // --- Device side: queued until the next frame begins. ---
   void keyDown(std::string_view key);
@@ -100,12 +94,7 @@ class Input {
   void endPhysics(int stepsRun, bool clockStopped = false);
 
  private:
-  struct Queued {
-    enum class Kind { KeyDown, KeyUp, Analog, Pointer, ReleaseAll } kind;
-    std::string name;
-    float value = 0.0f;
-    PointerEvent pointer;
-  };
+  using Queued = InputEvent;
   struct ButtonState {
     bool held = false;
     bool down = false;
@@ -121,7 +110,9 @@ class Input {
   float rawFor(const AxisBinding& a) const;
 
   InputBindings bindings_;
-  std::deque<Queued> queue_;
+  std::vector<Queued> queue_;
+  std::vector<Queued> folding_;  // the frame's events while they are folded in
+  InputTap* tap_ = nullptr;
   std::set<std::string, std::less<>> held_;
   std::set<std::string, std::less<>> keysDownFrame_;
   std::set<std::string, std::less<>> keysUpFrame_;

@@ -122,6 +122,23 @@ InputBindings InputBindings::fromFile(const std::string& path) {
   return fromJson(text.str(), path);
 }
 
+std::string InputBindings::toJson() const {
+  nlohmann::json j;
+  j["buttons"] = nlohmann::json::object();
+  for (const auto& [name, keys] : buttons) j["buttons"][name] = keys;
+  j["axes"] = nlohmann::json::object();
+  for (const auto& [name, a] : axes) {
+    // A float widened to a double is written in the fewest digits that read back as that
+    // double, and so narrow back to the same float.
+    j["axes"][name] = {{"negative", a.negative},       {"positive", a.positive},
+                       {"analog", a.analog},           {"invertAnalog", a.invertAnalog},
+                       {"sensitivity", a.sensitivity}, {"gravity", a.gravity},
+                       {"deadZone", a.deadZone},       {"snap", a.snap}};
+  }
+  j["back"] = back;
+  return j.dump();
+}
+
 void InputBindings::require(std::span<const std::string_view> axisNames, std::span<const std::string_view> buttonNames,
                             std::string_view fileName) const {
   auto fail = [&](const char* place, const char* kind, std::string_view name) {

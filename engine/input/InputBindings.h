@@ -44,6 +44,9 @@ struct InputBindings {
   // Reads and parses a bindings file; throws std::runtime_error naming the path when it cannot
   // be read, and as fromJson when it is malformed.
   static InputBindings fromFile(const std::string& path);
+  // The table in the JSON form above, on one line, every field written: fromJson(toJson())
+  // gives back an equal table, numbers exact to the bit.
+  std::string toJson() const;
 
   // Checks that the table binds every axis and button the game reads, so that a table with
   // one left out stops the start instead of the game the first time it is read. Throws

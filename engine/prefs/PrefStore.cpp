@@ -1,5 +1,7 @@
 #include "engine/prefs/PrefStore.h"
 
+#include "engine/prefs/AtomicFile.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,21 +24,6 @@ constexpr const char* kFileName = "prefs.json";
 constexpr int kFormatVersion = 1;
 constexpr const char* kTempSuffix = ".tmp";
 
-// Writes all of data to fd; false on any failure.
-bool writeAll(int fd, const std::string& data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 nlohmann::json realToJson(float r) {
   if (std::isnan(r)) return "NaN";
   if (std::isinf(r)) return r > 0 ? "Infinity" : "-Infinity";
@@ -200,6 +187,13 @@ void PrefStore::clear() {
   dirty_ = true;
 }
 
+std::vector<std::string> PrefStore::keys() const {
+  std::vector<std::string> out;
+  out.reserve(values_.size());
+  for (const auto& [k, v] : values_) out.push_back(k);
+  return out;
+}
+
 bool PrefStore::save() {
   if (path_.empty()) {
     dirty_ = false;
@@ -227,28 +221,9 @@ bool PrefStore::save() {
     return false;
   };
 
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
-  const std::string tmp = path_ + kTempSuffix;
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(std::strerror(errno));
-  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-  int err = errno;
-  ::close(fd);
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return fail(std::strerror(err));
-  }
-  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-    err = errno;
-    ::unlink(tmp.c_str());
-    return fail(std::strerror(err));
-  }
-  int dfd = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  // The writer's temporary name is the kTempSuffix that open() clears away.
+  std::string why;
+  if (!writeFileAtomically(path_, text, &why)) return fail(why);
   dirty_ = false;
   if (writeFailureReported_) {
     writeFailureReported_ = false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -61,6 +62,8 @@ class PrefStore {
   void setInt(std::string_view key, int32_t value);
   void setReal(std::string_view key, float value);
   void deleteKey(std::string_view key);
+  // Every key held, in byte order of the keys.
+  std::vector<std::string> keys() const;
   void clear();
 
   // Changed since the last successful save.
