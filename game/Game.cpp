@@ -1,7 +1,12 @@
 #include "game/Game.h"
 
+#include <filesystem>
+#include <iostream>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
@@ -9,16 +14,24 @@
 #include "engine/core/World.h"
 #include "engine/input/InputBindings.h"
 #include "engine/platform/CrashListener.h"
+#include "engine/platform/RecordingUrlOpener.h"
 #include "engine/platform/UrlPolicy.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
 #include "game/content/FighterContent.h"
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
+#include "game/fightscene/WatchAgain.h"
 #include "game/menu/MenuProgress.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/watch/Autoplay.h"
 #include "game/watch/FightReport.h"
+#include "game/watch/ReplayError.h"
+#include "game/watch/ReplayFile.h"
+#include "game/watch/ReplayPlayer.h"
+#include "game/watch/ReplayRecorder.h"
+#include "game/watch/StateCheck.h"
 #include "game/watch/SceneWatch.h"
 
 namespace game {
@@ -44,27 +57,38 @@ std::optional<std::string> Game::whyUnusableDataFolder(const std::string& folder
 
 std::string Game::policyAddress() const { return engine::UrlPolicy::fileUrl(policyFile_); }
 
-engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpener& urls, std::ostream& out,
-                                      std::ostream& err) {
+engine::World& Game::buildWorld(const GameOptions& options, engine::UrlOpener& urls, std::ostream& out,
+                                std::ostream& err, const ReplayHeader* replay) {
+  // The player lets go of the old world's input before that world goes.
+  player_.reset();
   autoplay_.reset();
   watched_ = nullptr;
   watchFightsLeft_ = 0;
+  recorder_ = nullptr;
   world_.reset();
   focused_ = true;
+  resultsShownAt_ = -1.0;
+  const engine::InputBindings& bindings = replay ? replay->bindings : *bindings_;
   if (options.autoplay) {
-    AutoplayOptions walk{options.seed, options.fights, options.dataDir, options.firstScene, policyFile_, true};
-    autoplay_ = std::make_unique<Autoplay>(*content_, *bindings_, walk, out, err);
+    // A replay plays the walk's own world, but its input comes from the file: the walk is
+    // never asked for a frame.
+    AutoplayOptions walk{options.seed, options.fights, replay ? "" : options.dataDir, options.firstScene, policyFile_,
+                         !replay};
+    autoplay_ = std::make_unique<Autoplay>(*content_, bindings, walk, out, err);
     shown_ = &autoplay_->world();
+    if (replay) replay->restoreProgress(shown_->prefs());
     return *shown_;
   }
   // Seeded as headless watch seeds its first fight, so that a seed shows the same fight in the
   // window as in the report (at the screenshot's fixed step).
-  world_ = std::make_unique<engine::World>(fightSeed(options.seed, 1));
+  world_ = std::make_unique<engine::World>(fightSeed(options.seed, replay ? replay->fight : 1));
   engine::World& w = *world_;
   shown_ = &w;
-  w.log().openDefaultFile();
-  w.input().setBindings(*bindings_);
-  if (!options.dataDir.empty())
+  if (!replay) w.log().openDefaultFile();
+  w.input().setBindings(bindings);
+  if (replay)
+    replay->restoreProgress(w.prefs());
+  else if (!options.dataDir.empty())
     w.prefs().open(options.dataDir);
   else if (!options.watch)
     w.prefs().open(engine::userDataDir());
@@ -95,14 +119,50 @@ engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpe
   return w;
 }
 
-void Game::beforeFrame(bool windowFocused) {
+ReplayHeader Game::headerFor(const GameOptions& options, engine::World& world, int fight) const {
+  ReplayHeader h;
+  h.build = options.build;
+  h.mode = options.autoplay ? ReplayMode::Autoplay : options.watch ? ReplayMode::Watch : ReplayMode::Game;
+  h.seed = options.seed;
+  h.fight = fight;
+  h.fights = options.fights;
+  h.firstScene = options.firstScene;
+  h.play.controls = options.touch ? ControlSetUp::Mobile : ControlSetUp::Keyboard;
+  h.bindings = world.input().bindings();
+  return h;
+}
+
+engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpener& urls, std::ostream& out,
+                                      std::ostream& err) {
+  replay_.reset();
+  live_ = options;
+  urls_ = &urls;
+  out_ = &out;
+  err_ = &err;
+  engine::World& w = buildWorld(options, urls, out, err, nullptr);
+  recordFile_ = options.record;
+  const std::string& prefsFile = w.prefs().path();
+  if (!recordFile_.empty() || !prefsFile.empty()) {
+    recorder_ = &ReplayRecorder::attach(w, headerFor(options, w, 1));
+    if (!prefsFile.empty())
+      recorder_->keepLastFightIn((std::filesystem::path(prefsFile).parent_path() / kLastFightFile).string());
+  }
+  return w;
+}
+
+Game::WindowFrame Game::beforeFrame(bool windowFocused) {
+  if (replay_) return replayFrame();
+  if (recorder_) recorder_->setFocus(windowFocused);
   if (shown_ && windowFocused != focused_) {
     focused_ = windowFocused;
-    for (engine::GameObject* o : shown_->objects())
-      o->sendMessage("OnApplicationFocus", engine::MessageArg::ofInt(focused_ ? 1 : 0));
+    ReplayPlayer::sendFocus(*shown_, focused_);
   }
   if (autoplay_) autoplay_->beforeFrame();
   if (watched_ && watchFightsLeft_ > 0) startNextWatchedFight();
+  // Only a run that has just kept its fight can offer it again.
+  if (recorder_ && recorder_->lastFightKept())
+    if (auto* again = shown_->findObjectOfType<WatchAgain>(); again && again->take()) return startWatchingAgain();
+  return {shown_, false, std::nullopt};
 }
 
 void Game::startNextWatchedFight() {
@@ -119,7 +179,144 @@ void Game::startNextWatchedFight() {
   shown_->scenes().load(GamePlayScene::kName);
 }
 
-int Game::status() const { return autoplay_ ? autoplay_->status() : 0; }
+void Game::loadReplay(const std::string& file) {
+  replay_ = std::make_unique<ReplayFile>(ReplayFile::load(file));
+  replayName_ = file;
+  replayReported_ = false;
+  replayFramePending_ = false;
+  fastForwarded_ = false;
+}
+
+engine::World& Game::startPlayback(std::ostream& out, std::ostream& err) {
+  const ReplayHeader& h = replay_->header;
+  GameOptions o;
+  o.touch = h.play.controls == ControlSetUp::Mobile;
+  o.watch = h.mode == ReplayMode::Watch;
+  o.autoplay = h.mode == ReplayMode::Autoplay;
+  o.seed = h.seed;
+  o.fights = h.fights;
+  o.firstScene = h.firstScene;
+  if (!replayUrls_) replayUrls_ = std::make_unique<engine::RecordingUrlOpener>();
+  engine::World& w = buildWorld(o, *replayUrls_, out, err, &h);
+  player_ = std::make_unique<ReplayPlayer>(w, *replay_);
+  return w;
+}
+
+engine::World& Game::startWindowReplay(const std::string& file, std::ostream& out, std::ostream& err) {
+  loadReplay(file);
+  watchingAgain_ = false;
+  out_ = &out;
+  err_ = &err;
+  return startPlayback(out, err);
+}
+
+void Game::playFrame() {
+  const float seconds = player_->beforeFrame();
+  if (watched_ && watchFightsLeft_ > 0) startNextWatchedFight();
+  shown_->tick(seconds);
+  player_->afterFrame();
+}
+
+Game::WindowFrame Game::replayFrame() {
+  if (replayFramePending_) {
+    player_->afterFrame();
+    replayFramePending_ = false;
+  }
+  if (!fastForwarded_) {
+    fastForwarded_ = true;
+    while (!player_->done() && player_->nextFrame() < replay_->showFrom) playFrame();
+  }
+  if (!player_->done()) {
+    const float seconds = player_->beforeFrame();
+    if (watched_ && watchFightsLeft_ > 0) startNextWatchedFight();
+    replayFramePending_ = true;
+    return {shown_, false, seconds};
+  }
+  if (watchingAgain_) {
+    // Back to the game, at the menu, with the progress as the fight left it.
+    replay_.reset();
+    watchingAgain_ = false;
+    GameOptions menu = live_;
+    menu.record.clear();
+    menu.firstScene = 1;
+    return {&startWindowWorld(menu, *urls_, *out_, *err_), true, std::nullopt};
+  }
+  if (!replayReported_) {
+    replayReported_ = true;
+    if (reportReplay(*out_, *err_) != 0) status_ = 1;
+    shown_->requestQuit();
+  }
+  return {shown_, false, std::nullopt};
+}
+
+Game::WindowFrame Game::startWatchingAgain() {
+  finishRecording(*err_);
+  const std::string path = recorder_->lastFightPath();
+  try {
+    loadReplay(path);
+  } catch (const ReplayError& e) {
+    shown_->log().warning(std::string("the last fight cannot be watched again: ") + e.what());
+    replay_.reset();
+    return {shown_, false, std::nullopt};
+  }
+  watchingAgain_ = true;
+  startPlayback(*out_, *err_);
+  WindowFrame first = replayFrame();
+  first.newWorld = true;
+  return first;
+}
+
+int Game::reportReplay(std::ostream& out, std::ostream& err) {
+  const StateCheck last = StateCheck::take(*shown_);
+  std::string result = "none";
+  for (const auto& [name, value] : last.values)
+    if (name == "result") result = value;
+  nlohmann::json line;
+  line["replay"] = replayName_;
+  line["frames"] = player_->nextFrame() - 1;
+  line["checks"] = player_->checksMatched();
+  line["matches"] = !player_->mismatch().has_value();
+  line["result"] = result;
+  out << line.dump() << "\n" << std::flush;
+  if (!player_->mismatch()) return 0;
+  err << "ringside: " << replayName_ << ": the replay differs from the recording at " << *player_->mismatch() << "\n";
+  return 1;
+}
+
+int Game::runReplay(const std::string& file, std::ostream& out, std::ostream& err) {
+  try {
+    loadReplay(file);
+  } catch (const ReplayError& e) {
+    err << "ringside: " << e.what() << "\n";
+    return 1;
+  }
+  engine::World& w = startPlayback(out, err);
+  engine::CrashListener::instance().startListening(w);
+  // Nobody sees or hears a headless replay: no poses to draw, no samples to mix.
+  engine::AnimationSystem::ensure(w).evaluatePoses = false;
+  if (auto* mixer = w.system<engine::Mixer>()) mixer->setMixing(false);
+  while (!player_->done()) playFrame();
+  const int status = reportReplay(out, err);
+  player_.reset();
+  return status;
+}
+
+int Game::status() const { return autoplay_ && autoplay_->status() != 0 ? 1 : status_; }
+
+int Game::finishWindowRun(std::ostream& err) {
+  finishRecording(err);
+  return status();
+}
+
+void Game::finishRecording(std::ostream& err) {
+  if (recordFile_.empty() || !recorder_) return;
+  std::string why;
+  if (!engine::writeFileAtomically(recordFile_, recorder_->text(), &why)) {
+    err << "ringside: --record: " << recordFile_ << " cannot be written: " << why << "\n";
+    status_ = 1;
+  }
+  recordFile_.clear();
+}
 
 int Game::runWatch(const GameOptions& options, std::ostream& out) {
   engine::CrashListener::instance().setSeed(options.seed);
@@ -128,10 +325,20 @@ int Game::runWatch(const GameOptions& options, std::ostream& out) {
     each.logToFile = true;
     SceneWatch watch(*content_, options.seed, fight, options.dataDir, each);
     engine::CrashListener::instance().startListening(watch.world());
+    // Only the first fight is recorded: a replay is one world.
+    recorder_ = nullptr;
+    if (fight == 1 && !options.record.empty()) {
+      GameOptions one = options;
+      one.watch = true;
+      recorder_ = &ReplayRecorder::attach(watch.world(), headerFor(one, watch.world(), fight));
+      recordFile_ = options.record;
+    }
     out << watch.run().json() << "\n" << std::flush;
+    finishRecording(std::cerr);
+    recorder_ = nullptr;
     if (watch.world().quitRequested()) break;
   }
-  return 0;
+  return status_;
 }
 
 int Game::runAutoplay(const GameOptions& options, std::ostream& out, std::ostream& err) {
@@ -139,7 +346,12 @@ int Game::runAutoplay(const GameOptions& options, std::ostream& out, std::ostrea
   AutoplayOptions walk{options.seed, options.fights, options.dataDir, options.firstScene, policyFile_, true};
   Autoplay autoplay(*content_, *bindings_, walk, out, err);
   engine::CrashListener::instance().startListening(autoplay.world());
-  return autoplay.run();
+  recordFile_ = options.record;
+  recorder_ = recordFile_.empty() ? nullptr : &ReplayRecorder::attach(autoplay.world(), headerFor(options, autoplay.world(), 1));
+  const int status = autoplay.run();
+  finishRecording(err);
+  recorder_ = nullptr;
+  return status != 0 ? status : status_;
 }
 
 }  // namespace game

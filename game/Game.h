@@ -8,6 +8,7 @@
 
 namespace engine {
 class InputBindings;
+class RecordingUrlOpener;
 class UrlOpener;
 class World;
 }  // namespace engine
@@ -16,7 +17,11 @@ namespace game {
 
 class Autoplay;
 class FighterContent;
+class ReplayPlayer;
+class ReplayRecorder;
 struct GamePlayScene;
+struct ReplayFile;
+struct ReplayHeader;
 
 // What the program asks of the game.
 struct GameOptions {
@@ -31,11 +36,28 @@ struct GameOptions {
   // saving nothing, in watch mode and autoplay.
   std::string dataDir;
   int firstScene = 0;      // build index the game starts at (sceneIndex); watch ignores it
+  // Records the run to this file ("" = none; see ReplayFile), written when the run ends. Headless
+  // watch mode records its first fight.
+  std::string record;
+  // The program's build (its --version line), written into recordings for information.
+  std::string build;
 };
 
 // The game as the program sees it: its content, its scenes and its modes. One per process.
 class Game {
  public:
+  // Where a window run that keeps progress in a folder keeps the replay of its latest fight.
+  static constexpr const char* kLastFightFile = "last-fight.replay";
+
+  // What the window runs next: world (never null) ticked by seconds, or by its own clock when
+  // none is given. newWorld: world is not the one of the frame before, though it may have
+  // the same address.
+  struct WindowFrame {
+    engine::World* world = nullptr;
+    bool newWorld = false;
+    std::optional<float> seconds;
+  };
+
   // Loads the fighter content and the input bindings from assetsDir. Throws std::exception
   // (engine::AssetError for a malformed file) naming the file, the place in it and the reason.
   explicit Game(const std::string& assetsDir);
@@ -62,14 +84,29 @@ class Game {
   //    menu would leave;
   //  - otherwise the whole game from options.firstScene, the privacy page opened through urls
   //    (which must outlive the world).
-  // The world's log also goes to the log file.
+  // The world's log also goes to the log file. A run that keeps progress in a folder records
+  // itself in memory and keeps its latest fight there (kLastFightFile) whenever a result shows;
+  // the results' "Watch again" then plays that fight and comes back to the main menu.
+  // options.record, when given, is written by finishWindowRun().
   engine::World& startWindowWorld(const GameOptions& options, engine::UrlOpener& urls, std::ostream& out,
                                   std::ostream& err);
+  // The window plays the replay in file instead: the world its header describes, on a copy of
+  // its progress in memory, fed its frames (the window's own input reaches nothing), from its
+  // show frame on (the frames before run unseen first). At its end the result line goes to out
+  // (as runReplay), a mismatch to err, and the world's quit is requested. Throws ReplayError
+  // when the file cannot be played (err is not written then).
+  engine::World& startWindowReplay(const std::string& file, std::ostream& out, std::ostream& err);
   // Before each window frame: whether the window has the focus (a change reaches the scene as
   // the message "OnApplicationFocus", so the fight pauses itself while the player is away),
-  // and the autoplay's input for the coming frame.
-  void beforeFrame(bool windowFocused);
-  // The exit status of the window's run so far: 1 once the autoplay is stuck, else 0.
+  // and the autoplay's input for the coming frame. Returns the world to tick (it changes when
+  // "Watch again" is pressed and when that replay ends; the one before is gone) and, in a
+  // replay, the recorded time step.
+  WindowFrame beforeFrame(bool windowFocused);
+  // After the window's last frame: writes the recording asked for (a failure goes to err).
+  // Returns status().
+  int finishWindowRun(std::ostream& err);
+  // The exit status of the window's run so far: 1 once the autoplay is stuck, a replay
+  // differed or a recording could not be written, else 0.
   int status() const;
 
   // Headless watch mode: options.fights fights through the fight scene, one JSON line each on
@@ -77,6 +114,12 @@ class Game {
   int runWatch(const GameOptions& options, std::ostream& out);
   // Headless autoplay; returns 0, or 1 when stuck (err says where).
   int runAutoplay(const GameOptions& options, std::ostream& out, std::ostream& err);
+  // Headless replay of file, as fast as it goes, comparing every recorded state check. Writes
+  // one JSON line on out: {"replay":file,"frames":played,"checks":matched,"matches":bool,
+  // "result":"player"|"opponent"|"both"|"none"}. Returns 0 when every check matched; 1 when
+  // one differed (err says at which frame, which value, recorded and replayed) or the file
+  // cannot be played (err says why: cut short, malformed, another simulation version).
+  int runReplay(const std::string& file, std::ostream& out, std::ostream& err);
 
  private:
   std::unique_ptr<FighterContent> content_;
@@ -91,9 +134,40 @@ class Game {
   int watchFightsLeft_ = 0;
   double resultsShownAt_ = -1.0;  // game seconds; -1 while no result is up
 
+  // Recording and replaying.
+  ReplayRecorder* recorder_ = nullptr;  // owned by the world it records
+  std::string recordFile_;              // where recorder_'s run goes at the end; "" = nowhere
+  std::unique_ptr<ReplayFile> replay_;
+  std::string replayName_;
+  std::unique_ptr<engine::RecordingUrlOpener> replayUrls_;  // a replay opens no page
+  bool watchingAgain_ = false;   // the replay is the results' "Watch again", not --replay
+  bool fastForwarded_ = false;   // the frames before the replay's show frame have run
+  bool replayFramePending_ = false;  // a replay frame was handed out and has not been compared
+  bool replayReported_ = false;
+  int status_ = 0;
+  // The live window run, for coming back after "Watch again".
+  GameOptions live_;
+  engine::UrlOpener* urls_ = nullptr;
+  std::ostream* out_ = nullptr;
+  std::ostream* err_ = nullptr;
+  std::unique_ptr<ReplayPlayer> player_;  // last: it lets go of its world's input first
+
   // How long a watched fight's result stays up before the next fight starts.
   static constexpr double kWatchResultsSeconds = 5.0;
   void startNextWatchedFight();
+  // Makes the world options ask for; replaying, from its header, on its progress in memory.
+  engine::World& buildWorld(const GameOptions& options, engine::UrlOpener& urls, std::ostream& out, std::ostream& err,
+                            const ReplayHeader* replay);
+  ReplayHeader headerFor(const GameOptions& options, engine::World& world, int fight) const;
+  // Loads file into replay_; throws ReplayError.
+  void loadReplay(const std::string& file);
+  engine::World& startPlayback(std::ostream& out, std::ostream& err);
+  // One replayed frame headless: its step, the watch's next fight, the tick, the comparison.
+  void playFrame();
+  WindowFrame replayFrame();
+  WindowFrame startWatchingAgain();
+  int reportReplay(std::ostream& out, std::ostream& err);
+  void finishRecording(std::ostream& err);
 };
 
 }  // namespace game

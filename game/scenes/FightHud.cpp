@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/fightscene/GameuiManager.h"
+#include "game/fightscene/WatchAgain.h"
 #include "game/fightscene/PauseShortcuts.h"
 #include "game/match/FKManage.h"
 #include "game/scenes/UiKit.h"
@@ -80,11 +81,13 @@ void endScreens(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManage&
   fk.FightCall = hud.fightCall;
 
   // Win and loss: a title over the whole screen and the way on; the result rows between.
+  WatchAgain& watchAgain = canvas.addComponent<WatchAgain>();
   auto outcome = [&](const std::string& which, const char* title, glm::vec4 colour, const char* again) {
     engine::GameObject& p = kit.panel(canvas, which + "Panel", {0.02f, 0.02f, 0.04f, 0.82f}).gameObject();
     kit.label(p, which + "Title", {0.5f, 0.0f}, {0.0f, 140.0f}, {800.0f, 100.0f}, 84.0f, title).color = colour;
     engine::Button& first = kit.button(p, "Again", {0.5f, 1.0f}, {-130.0f, -60.0f}, again, ui, "ClickRestart");
     kit.button(p, "Home", {0.5f, 1.0f}, {130.0f, -60.0f}, "HOME", ui, "ClickHome");
+    kit.button(p, "WatchAgain", {0.5f, 1.0f}, {0.0f, -140.0f}, "WATCH AGAIN", watchAgain, "Watch");
     p.setActive(false);
     kit.focusPanel(p, first.gameObject());
     return &p;

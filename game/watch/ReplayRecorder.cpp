@@ -1,0 +1,80 @@
+#include "game/watch/ReplayRecorder.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/prefs/AtomicFile.h"
+#include "engine/ui/EventSystem.h"
+#include "game/fightscene/GameuiManager.h"
+#include "game/scenes/GamePlayScene.h"
+#include "game/watch/ReplayFile.h"
+#include "game/watch/StateCheck.h"
+
+namespace game {
+
+ReplayRecorder& ReplayRecorder::attach(engine::World& world, ReplayHeader header) {
+  header.progress = ReplayHeader::progressOf(world.prefs());
+  auto* recorder = new ReplayRecorder(world, ReplayFile::headerText(header));
+  world.addSystem(std::unique_ptr<ReplayRecorder>(recorder));
+  world.input().setTap(recorder);
+  return *recorder;
+}
+
+ReplayRecorder::ReplayRecorder(engine::World& world, std::string header)
+    : world_(&world), header_(std::move(header)), lastSeconds_(std::nanf("")) {}
+
+void ReplayRecorder::onFrameInput(float realDeltaSeconds, std::vector<engine::InputEvent>& events) {
+  ReplayFrame f;
+  f.seconds = realDeltaSeconds;
+  if (focus_ != writtenFocus_) f.focused = writtenFocus_ = focus_;
+  if (const auto* ui = world_->system<engine::EventSystem>()) {
+    const glm::vec2 screen = ui->screenSize();
+    if (!writtenScreen_ || *writtenScreen_ != screen) f.screen = writtenScreen_ = screen;
+  }
+  f.events = events;
+  body_ += ReplayFile::frameLine(f, lastSeconds_);
+  lastSeconds_ = realDeltaSeconds;
+  ++frames_;
+}
+
+void ReplayRecorder::onSceneLoad(engine::World& world, int buildIndex, const std::string&) {
+  if (buildIndex != GamePlayScene::kBuildIndex) return;
+  fightFrom_ = world.time().frameCount;
+  fightResultKept_ = false;
+}
+
+void ReplayRecorder::onPhase(engine::World& world, engine::FramePhase phase) {
+  if (phase != engine::FramePhase::EndOfFrame) return;
+  const double second = std::floor(world.time().scaledTime);
+  if (second > lastSecond_) {
+    lastSecond_ = second;
+    lastCheckFrame_ = world.time().frameCount;
+    body_ += ReplayFile::checkLine(StateCheck::take(world));
+  }
+  if (!lastFightPath_.empty() && fightFrom_ > 0 && !fightResultKept_) {
+    const auto* ui = world.findObjectOfType<GameuiManager>();
+    const auto shown = [](const engine::GameObject* panel) { return panel && panel->activeSelf(); };
+    if (ui && (shown(ui->gameWinPanel) || shown(ui->GameFail))) {
+      fightResultKept_ = true;
+      keepLastFight();
+    }
+  }
+}
+
+std::string ReplayRecorder::text(uint64_t showFrom) {
+  std::string t = header_ + body_;
+  if (frames_ > 0 && lastCheckFrame_ != world_->time().frameCount) t += ReplayFile::checkLine(StateCheck::take(*world_));
+  return t + ReplayFile::endLine(frames_, frames_ == 0 ? 1 : showFrom);
+}
+
+void ReplayRecorder::keepLastFight() {
+  std::string why;
+  if (engine::writeFileAtomically(lastFightPath_, text(fightFrom_), &why)) {
+    warnedWrite_ = false;
+    return;
+  }
+  if (!warnedWrite_) world_->log().warning("the last fight cannot be kept in " + lastFightPath_ + ": " + why);
+  warnedWrite_ = true;
+}
+
+}  // namespace game

@@ -1,0 +1,243 @@
+// Recorded runs played back: headless and window runs replay to the same checks and result, a
+// changed input is caught at the first check it changes, a file that cannot be played is
+// refused with exit status 1, and the last fight is kept and watched again.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/RecordingUrlOpener.h"
+#include "game/Game.h"
+#include "game/fighter/User_Stats.h"
+#include "game/fightscene/GameuiManager.h"
+#include "game/fightscene/WatchAgain.h"
+#include "game/match/FKManage.h"
+#include "game/watch/ReplayFile.h"
+#include "game/watch/ScriptedBoxer.h"
+#include "game/watch/StateCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+game::Game& sharedGame() {
+  static game::Game game;
+  return game;
+}
+
+class ReplayRunTest : public testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("ringside_replay_" + std::to_string(::getpid()));
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+  struct Replayed {
+    int status;
+    nlohmann::json line;
+    std::string err;
+  };
+  static Replayed replay(const fs::path& file, game::Game& game = sharedGame()) {
+    std::ostringstream out, err;
+    Replayed r;
+    r.status = game.runReplay(file.string(), out, err);
+    r.line = out.str().empty() ? nlohmann::json() : nlohmann::json::parse(out.str());
+    r.err = err.str();
+    return r;
+  }
+};
+
+std::string resultOf(engine::World& w) {
+  for (const auto& [name, value] : game::StateCheck::take(w).values)
+    if (name == "result") return value;
+  return "";
+}
+
+bool resultShown(engine::World& w) { return resultOf(w) != "none"; }
+
+TEST_F(ReplayRunTest, AHeadlessWatchedFightReplaysToTheSameChecksAndResult) {
+  game::GameOptions o;
+  o.watch = true;
+  o.seed = 5;
+  o.record = (dir / "watch.replay").string();
+  std::ostringstream out;
+  ASSERT_EQ(sharedGame().runWatch(o, out), 0);
+  const nlohmann::json fight = nlohmann::json::parse(out.str());
+  const game::ReplayFile file = game::ReplayFile::load(o.record);
+  EXPECT_EQ(file.header.mode, game::ReplayMode::Watch);
+  EXPECT_GT(file.checks.size(), 30u) << "a check every second of a fight of a minute or so";
+
+  const Replayed r = replay(o.record);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.line["matches"]);
+  EXPECT_EQ(r.line["frames"], file.frames.size());
+  EXPECT_EQ(r.line["checks"], file.checks.size());
+  EXPECT_EQ(file.checks.back().frame, file.frames.size()) << "the last check is of the result";
+  EXPECT_EQ(r.line["result"], fight["winner"] == fight["fighters"][0]["name"] ? "player" : "opponent");
+}
+
+// The window's world, drawn or not, ticked at the uneven steps a window's clock gives: its
+// recording replays headless, at those steps, to the same checks and the same result.
+TEST_F(ReplayRunTest, AWindowRunAtUnevenStepsReplaysHeadlessTheSame) {
+  game::Game& game = sharedGame();
+  engine::RecordingUrlOpener urls;
+  std::ostringstream out, err;
+  game::GameOptions o;
+  o.watch = true;
+  o.seed = 11;
+  o.record = (dir / "window.replay").string();
+  engine::World* w = &game.startWindowWorld(o, urls, out, err);
+  const float steps[] = {1.0f / 60.0f, 1.0f / 144.0f, 1.0f / 30.0f, 0.021f, 0.3f};
+  for (int frame = 0; frame < 60 * 900 && !resultShown(*w); ++frame) {
+    w = game.beforeFrame(true).world;
+    w->tick(steps[frame % 5]);
+  }
+  const std::string result = resultOf(*w);
+  ASSERT_NE(result, "none") << "the fight never ended";
+  ASSERT_EQ(game.finishWindowRun(err), 0) << err.str();
+
+  const Replayed r = replay(o.record);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.line["matches"]);
+  EXPECT_EQ(r.line["result"], result);
+}
+
+// The player's keyboard in the fight scene (pressed by a scripted boxer): the recording plays
+// back as it was, and without one of its punches it parts from the recording at the first
+// check after that punch, naming the fighter and the value.
+TEST_F(ReplayRunTest, APunchLeftOutIsReportedAtTheFirstCheckItChanges) {
+  game::Game& game = sharedGame();
+  engine::RecordingUrlOpener urls;
+  std::ostringstream out, err;
+  game::GameOptions o;
+  o.firstScene = 2;
+  o.seed = 3;
+  o.dataDir = (dir / "progress").string();
+  o.record = (dir / "keys.replay").string();
+  engine::World* w = &game.startWindowWorld(o, urls, out, err);
+  for (int frame = 0; frame < 60 * 40; ++frame) {
+    w = game.beforeFrame(true).world;
+    w->tick(1.0f / 60.0f);
+    auto* fk = w->findObjectOfType<game::FKManage>();
+    if (fk && fk->LocalPlayer && !w->findByName("Keyboard"))
+      w->create("Keyboard").addComponent<game::ScriptedBoxer>().Fighter = fk->LocalPlayer->getComponent<game::User_Stats>();
+  }
+  ASSERT_EQ(game.finishWindowRun(err), 0) << err.str();
+  const Replayed same = replay(o.record);
+  ASSERT_EQ(same.status, 0) << same.err;
+
+  // The first punch thrown once the round is on.
+  game::ReplayFile file = game::ReplayFile::load(o.record);
+  std::size_t punch = 0;
+  for (std::size_t n = 60 * 12; n < file.frames.size() && !punch; ++n)
+    for (auto& e : file.frames[n].events)
+      if (e.kind == engine::InputEvent::Kind::KeyDown && e.name == "J") punch = n + 1;
+  ASSERT_GT(punch, 0u) << "the boxer never punched";
+  std::erase_if(file.frames[punch - 1].events, [](const engine::InputEvent& e) { return e.name == "J"; });
+  const fs::path changed = dir / "changed.replay";
+  write(changed, file.text());
+  uint64_t firstCheckAfter = 0;
+  for (const game::StateCheck& c : file.checks)
+    if (!firstCheckAfter && c.frame >= punch) firstCheckAfter = c.frame;
+
+  const Replayed r = replay(changed);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(r.line["matches"]);
+  EXPECT_NE(r.err.find("differs from the recording at frame " + std::to_string(firstCheckAfter) + " ("), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(": player."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(", replayed "), std::string::npos) << r.err;
+}
+
+TEST_F(ReplayRunTest, AFileThatCannotBePlayedIsRefusedWithStatusOne) {
+  const fs::path good = dir / "good.replay";
+  game::GameOptions o;
+  o.watch = true;
+  o.seed = 2;
+  o.record = good.string();
+  std::ostringstream ignored;
+  ASSERT_EQ(sharedGame().runWatch(o, ignored), 0);
+  const std::string text = read(good);
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"cut short", text.substr(0, text.size() / 2), "cut short"},
+      {"malformed", text.substr(0, text.find("frames\n")) + "frames\nf dt=nonsense\n", "dt needs a real number"},
+      {"another simulation", "ringside-replay 1\nsimulation 999\n", "recorded by simulation version 999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path bad = dir / "bad.replay";
+    write(bad, c.text);
+    const Replayed r = replay(bad);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.line.is_null()) << "nothing played, nothing reported on out";
+    EXPECT_NE(r.err.find("ringside: " + bad.string() + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+// A window run that keeps progress keeps its latest fight: the file plays headless to the
+// result shown, and "Watch again" plays it in the window from the fight's start, leaves the
+// saved progress alone, and comes back to the menu.
+TEST_F(ReplayRunTest, TheLastFightIsKeptAndWatchedAgainFromItsStart) {
+  game::Game& game = sharedGame();
+  engine::RecordingUrlOpener urls;
+  std::ostringstream out, err;
+  game::GameOptions o;
+  o.autoplay = true;
+  o.seed = 4;
+  o.dataDir = (dir / "progress").string();
+  const fs::path kept = dir / "progress" / game::Game::kLastFightFile;
+  engine::World* w = &game.startWindowWorld(o, urls, out, err);
+  for (int frame = 0; frame < 60 * 900 && !fs::exists(kept); ++frame) {
+    w = game.beforeFrame(true).world;
+    w->tick(1.0f / 60.0f);
+  }
+  ASSERT_TRUE(fs::exists(kept)) << "no fight ended";
+  const std::string result = resultOf(*w);
+  const game::ReplayFile file = game::ReplayFile::load(kept.string());
+  EXPECT_GT(file.showFrom, 1u) << "the walk through the menus runs unseen";
+
+  game::Game other;  // this game's window world stays as it is
+  const Replayed r = replay(kept, other);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.line["result"], result);
+
+  const std::string progress = read(dir / "progress" / "prefs.json");
+  w->findObjectOfType<game::WatchAgain>()->Watch();
+  game::Game::WindowFrame next = game.beforeFrame(true);
+  ASSERT_TRUE(next.newWorld && next.seconds) << "the replay's world, at the recorded step";
+  std::size_t shown = 0;
+  for (; next.seconds && shown <= file.frames.size(); ++shown) {
+    next.world->tick(*next.seconds);
+    next = game.beforeFrame(true);
+  }
+  EXPECT_EQ(shown, file.frames.size() - file.showFrom + 1);
+  EXPECT_TRUE(next.newWorld) << "the game's own world again";
+  EXPECT_EQ(read(dir / "progress" / "prefs.json"), progress) << "a replay never writes the player's progress";
+  next.world->tick(1.0f / 60.0f);
+  EXPECT_EQ(next.world->scenes().activeName(), "mainMenue");
+}
+
+}  // namespace
