@@ -30,11 +30,23 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
   engine::UrlPolicy policy;
   policy.allowFile(game.policyFile());
   engine::SystemUrlOpener browser(policy);
-  engine::World& world = game.startWindowWorld(options.gameOptions(seed), browser, out, err);
+  engine::World* world = nullptr;
+  if (!options.replay.empty()) {
+    try {
+      world = &game.startWindowReplay(options.replay, out, err);
+    } catch (const std::exception& e) {  // cut short, malformed, another simulation version
+      err << "ringside: " << e.what() << "\n";
+      return 1;
+    }
+  } else {
+    world = &game.startWindowWorld(options.gameOptions(seed), browser, out, err);
+  }
 
-  const int status = runner->run(world, err, [&game, &runner](engine::World&) {
+  const int status = runner->run(*world, err, [&game, &runner](engine::World&) {
     auto* pump = runner->pump();
-    game.beforeFrame(!pump || pump->hasFocus());
+    const game::Game::WindowFrame next = game.beforeFrame(!pump || pump->hasFocus());
+    return NextFrame{next.world, next.newWorld, next.seconds};
   });
-  return status != 0 ? status : game.status();
+  const int finished = game.finishWindowRun(err);
+  return status != 0 ? status : finished;
 }

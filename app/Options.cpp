@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/BuildInfo.h"
 #include "app/WindowRunner.h"
 #include "game/Game.h"
 
@@ -82,6 +83,17 @@ const OptionDef kOptions[] = {
      [](Options& o, auto, auto) { o.fixedStep = true; }},
     {"--report-first-frame", false, "", "print the steady clock's reading, in seconds, once the first frame is presented",
      [](Options& o, auto, auto) { o.reportFirstFrame = true; }},
+    {"--record", true, "FILE", "record the run as a replay: its settings and every frame's input, written at its end",
+     [](Options& o, std::string_view opt, std::string_view v) {
+       if (v.empty()) throw std::invalid_argument(std::string(opt) + " needs a file name");
+       o.record = std::string(v);
+     }},
+    {"--replay", true, "FILE",
+     "play a recorded run back (with --headless: as fast as it goes), checking its state every second of game time",
+     [](Options& o, std::string_view opt, std::string_view v) {
+       if (v.empty()) throw std::invalid_argument(std::string(opt) + " needs a file name");
+       o.replay = std::string(v);
+     }},
 };
 
 }  // namespace
@@ -113,6 +125,16 @@ Options Options::parse(std::span<const std::string_view> args) {
   }
   if (o.watch && o.autoplay) throw std::invalid_argument("--watch and --autoplay are two modes; choose one");
   if (o.watch && o.scene) throw std::invalid_argument("--watch runs the fight scene alone; leave out --scene");
+  if (!o.replay.empty()) {
+    const bool setsUp = o.watch || o.autoplay || o.scene || o.seed || o.fights != 1 || o.touch || !o.record.empty() ||
+                        !o.dataDir.empty();
+    if (setsUp)
+      throw std::invalid_argument(
+          "--replay plays the run its file describes; leave out --watch, --autoplay, --scene, --seed, --fights, "
+          "--touch, --data-dir and --record");
+  }
+  if (!o.record.empty() && o.headless && o.watch && o.fights != 1)
+    throw std::invalid_argument("--record keeps one headless watched fight; leave out --fights");
   return o;
 }
 
@@ -125,6 +147,8 @@ game::GameOptions Options::gameOptions(uint64_t seed) const {
   play.fights = fights;
   play.dataDir = dataDir;
   play.firstScene = scene.value_or(0);
+  play.record = record;
+  play.build = versionLine();
   return play;
 }
 
@@ -141,6 +165,7 @@ std::string Options::usage() {
        "Watch a fight in the window:  ringside --watch [--seed N]\n"
        "Watch fights without one:     ringside --headless --watch [--seed N] [--fights K]\n"
        "Walk the whole game:          ringside [--headless] --autoplay [--fights K] [--data-dir DIR]\n"
+       "Record a run, play it back:   ringside [--headless --watch] --record FILE; ringside [--headless] --replay FILE\n"
        "Picture of a screen:          ringside --scene mainMenue --screenshot menu.png --frames 300\n"
        "Menus: arrows and Return (or a pad's D-pad and A) or the mouse; Escape goes back.\n"
        "Fight: arrows or WASD move, J punch, K kick, L block, Space dodge, Escape pause, F11 full screen.\n";

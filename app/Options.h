@@ -27,6 +27,8 @@
 //   --frames N        frames to run before exiting
 //   --fixed-step      the window steps 1/60 s a frame, unthrottled (soak and speed runs)
 //   --report-first-frame  print the steady clock at the first presented frame
+//   --record FILE     record the run (its settings and every frame's input) as a replay
+//   --replay FILE     play a recorded run back, checking it stays as recorded
 class Options {
  public:
   static constexpr int kMaxFights = 100000;
@@ -47,11 +49,14 @@ class Options {
   int frames = 0;               // 0 = until the window closes
   bool fixedStep = false;       // window: 1/60 s a frame, no vsync, no waiting
   bool reportFirstFrame = false;  // print when the first frame is presented (start benchmarks)
+  std::string record;           // "" = none
+  std::string replay;           // "" = none
 
   // Reads the arguments after the program name. Throws std::invalid_argument saying which
   // argument is wrong and why: an unknown option, a missing value, a value that is not a whole
   // number in range, a value given to a switch, a scene the game does not have, or modes that
-  // do not go together (--watch with --autoplay or --scene).
+  // do not go together (--watch with --autoplay or --scene; --replay with any option that sets
+  // up a run, which the file does; --record of more than one headless watched fight).
   static Options parse(std::span<const std::string_view> args);
   // What the game is asked to play, with seed as its seed.
   game::GameOptions gameOptions(uint64_t seed) const;

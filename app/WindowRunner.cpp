@@ -89,9 +89,10 @@ void WindowRunner::drawFrame(engine::World& world, double seconds) {
   }
 }
 
-int WindowRunner::run(engine::World& world, std::ostream& err, const std::function<void(engine::World&)>& beforeFrame) {
-  if (attached_ != &world) attach(world);
-  auto* pump = world.system<engine::EventPump>();
+int WindowRunner::run(engine::World& first, std::ostream& err, const std::function<NextFrame(engine::World&)>& beforeFrame) {
+  if (attached_ != &first) attach(first);
+  engine::World* current = &first;
+  auto* pump = first.system<engine::EventPump>();
   const bool shot = !options_.screenshot.empty();
   const bool fixed = shot || options_.fixedStep;
   const int frames = shot ? std::max(options_.frames, 1) : options_.frames;
@@ -102,8 +103,17 @@ int WindowRunner::run(engine::World& world, std::ostream& err, const std::functi
     float dt = fixed ? kFixedFrame : float(t - last);
     last = t;
     clock += dt;
-    if (auto* ui = world.system<engine::EventSystem>()) ui->setScreenSize(glm::vec2(window_->drawableSize()));
-    if (beforeFrame) beforeFrame(world);
+    if (auto* ui = current->system<engine::EventSystem>()) ui->setScreenSize(glm::vec2(window_->drawableSize()));
+    if (beforeFrame) {
+      const NextFrame next = beforeFrame(*current);
+      if (next.world && (next.newWorld || next.world != current)) {
+        current = next.world;
+        attach(*current);
+        pump = pump_;
+      }
+      if (next.seconds) dt = *next.seconds;
+    }
+    engine::World& world = *current;
     world.tick(dt);
     // A quit asked during the frame waits for its end, so the store has written what it changed.
     if (world.quitRequested() || (pump && pump->quitRequested())) return 0;

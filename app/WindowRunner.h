@@ -38,6 +38,16 @@ struct WindowRunOptions {
   std::string title = "Ringside";
 };
 
+// What the next frame runs, as the caller's frame hook decides.
+struct NextFrame {
+  // The world to tick; nullptr: the one ticked last.
+  engine::World* world = nullptr;
+  // world is not the one ticked last (a new one may take the old one's address): it is
+  // attached first. The one before may already be gone.
+  bool newWorld = false;
+  std::optional<float> seconds;  // the frame's time step; none: the runner's own clock
+};
+
 // "WxH" (decimal, e.g. "1280x720") within WindowRunOptions::kMinSize..kMaxSize; nullopt for
 // anything else.
 std::optional<glm::ivec2> parseWindowSize(std::string_view text);
@@ -62,9 +72,10 @@ class WindowRunner {
   void attach(engine::World& world);
   // Runs frames until the window closes or the world's quit is requested (the frame in which
   // it was asked runs to its end), the frame count is reached or the screenshot is written;
-  // beforeFrame, when given, runs before each tick. Returns the exit status: 0, or 1 when the
-  // screenshot cannot be written (err says why). Calls attach() when not done yet.
-  int run(engine::World& world, std::ostream& err, const std::function<void(engine::World&)>& beforeFrame = {});
+  // beforeFrame, when given, runs before each tick with the world ticked last and may switch
+  // worlds or set the step (NextFrame). Returns the exit status: 0, or 1 when the screenshot
+  // cannot be written (err says why). Calls attach() when not done yet.
+  int run(engine::World& world, std::ostream& err, const std::function<NextFrame(engine::World&)>& beforeFrame = {});
 
   engine::Window& window() { return *window_; }
   // The attached world's event pump; nullptr before attach().

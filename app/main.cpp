@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     std::cout << versionLine() << "\n";
     return 0;
   }
-  if (options.headless && !options.watch && !options.autoplay) return usageError("--headless needs a mode to run (--watch or --autoplay)");
+  if (options.headless && !options.watch && !options.autoplay && options.replay.empty())
+    return usageError("--headless needs a mode to run (--watch, --autoplay or --replay)");
   if (options.headless && !options.screenshot.empty())
     return usageError(
         "--screenshot needs the window; leave out --headless (SDL_VIDEODRIVER=offscreen renders without a display)");
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
   // Only the seed comes from the clock; the game itself never reads it.
   const auto clockSeed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   const game::GameOptions play = options.gameOptions(options.seed.value_or(clockSeed));
-  std::cerr << "ringside: seed " << play.seed << "\n" << std::flush;
+  // A replay plays the seed its file gives.
+  if (options.replay.empty()) std::cerr << "ringside: seed " << play.seed << "\n" << std::flush;
   engine::CrashListener::instance().setSeed(play.seed);
 
   std::unique_ptr<game::Game> game;
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     std::cerr << "ringside: cannot start: " << e.what() << "\n";
     return 1;
   }
+  if (options.headless && !options.replay.empty()) return game->runReplay(options.replay, std::cout, std::cerr);
   if (options.headless)
     return options.watch ? game->runWatch(play, std::cout) : game->runAutoplay(play, std::cout, std::cerr);
   return runGameInWindow(options, *game, play.seed, std::cout, std::cerr);

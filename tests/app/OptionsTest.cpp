@@ -63,6 +63,11 @@ TEST(OptionsTest, RefusesWhatItCannotUseAndSaysWhy) {
       {{"--fights", "100001"}, "out of range"},
       {{"--fights", "3x"}, "whole number"},
       {{"--help=yes"}, "takes no value"},
+      {{"--record="}, "--record needs a file name"},
+      {{"--replay", "a", "--seed", "3"}, "--replay plays the run its file describes"},
+      {{"--replay", "a", "--watch"}, "--replay plays the run its file describes"},
+      {{"--replay", "a", "--record", "b"}, "--replay plays the run its file describes"},
+      {{"--headless", "--watch", "--fights", "2", "--record", "a"}, "--record keeps one headless watched fight"},
   };
   for (const Case& c : cases) {
     std::string trace(c.args[0]);
