@@ -4,7 +4,7 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
 # Builds the fuzz preset (clang, address and undefined-behaviour sanitizers) and runs each
-# target (default: all of prefs skeleton clip controller bindings options) for SECONDS
+# target (default: all of prefs skeleton clip controller bindings options replay) for SECONDS
 # (default 60) on its corpus fuzz/corpus/TARGET. Inputs libFuzzer finds go to a scratch
 # folder (WORK, default a new temporary one, kept), never into the repo; a crash, leak, hang
 # (10 s on one input) or sanitizer report is written there as crash-*, leak-* or timeout-*.
@@ -18,7 +18,7 @@ seconds=${1:-60}
 [[ $seconds =~ ^[0-9]+$ && $seconds -gt 0 ]] || { echo "usage: $0 [SECONDS] [TARGET...]" >&2; exit 2; }
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(prefs skeleton clip controller bindings options)
+[[ ${#targets[@]} -gt 0 ]] || targets=(prefs skeleton clip controller bindings options replay)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"${JOBS:-8}" --target "${targets[@]/#/fuzz_}" >/dev/null

@@ -270,11 +270,15 @@ class Reader {
 
   void frame(const std::vector<std::string_view>& w) {
     ReplayFrame f;
-    f.seconds = out_.frames.empty() ? std::nanf("") : out_.frames.back().seconds;
+    bool stepped = !out_.frames.empty();
+    if (stepped) f.seconds = out_.frames.back().seconds;
     for (std::size_t i = 1; i < w.size(); ++i) {
       const std::string_view t = w[i];
       if (t.starts_with("dt=")) {
+        // A frame is ticked with what the world took: a finite step, 0 or more.
         f.seconds = real(t.substr(3), "dt");
+        if (!(f.seconds >= 0.0f && std::isfinite(f.seconds))) fail("dt needs a finite number of seconds, 0 or more");
+        stepped = true;
       } else if (t.starts_with("screen=")) {
         const std::size_t comma = t.find(',');
         if (comma == std::string_view::npos) fail("screen needs W,H");
@@ -285,7 +289,7 @@ class Reader {
         f.events.push_back(event(t));
       }
     }
-    if (std::isnan(f.seconds)) fail("the first frame needs its time step (dt=)");
+    if (!stepped) fail("the first frame needs its time step (dt=)");
     out_.frames.push_back(std::move(f));
   }
 

@@ -220,3 +220,33 @@ TEST(ProgramTest, AutoplayWalksTheWholeLoopAndTheProgressFollowsTheWins) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run recorded in a window (offscreen, drawn at a small size) plays back without one to the
+// same checks; the same file cut short is refused with 1.
+TEST(ProgramTest, AWindowRecordingReplaysHeadlessAndABrokenOneExitsWithOne) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const auto file = std::filesystem::temp_directory_path() / ("ringside_record_" + std::to_string(::getpid()));
+  const Outcome recorded =
+      run({"--watch", "--seed", "5", "--size", "320x180", "--fixed-step", "--frames", "240", "--record", file.string()});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+
+  const Outcome replayed = run({"--headless", "--replay", file.string()});
+  EXPECT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.err.find("seed"), std::string::npos) << "a replay plays its file's seed, not the clock's";
+  const auto j = nlohmann::json::parse(replayed.out);
+  EXPECT_TRUE(j["matches"]);
+  EXPECT_EQ(j["frames"], 240);
+  EXPECT_GE(j["checks"], 4);
+
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 3);
+  const Outcome broken = run({"--headless", "--replay", file.string()});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_TRUE(broken.out.empty());
+  EXPECT_NE(broken.err.find("cut short"), std::string::npos) << broken.err;
+  std::filesystem::remove(file);
+}
+
+}  // namespace

@@ -40,7 +40,8 @@ class FightHash : public engine::Component {
 // Whole fight scenes at the fixed step, computer against computer, frame for frame as they were:
 // a change to what a fight does (an order of steps, a threshold, a random draw) changes the hash,
 // a change that only makes the game faster must not. When a change is meant to alter fights, run
-// this test, check the new fights by watching them, and take the new values.
+// this test, check the new fights by watching them, take the new values, and bump
+// game::ReplayHeader::kSimulationVersion so that replays recorded before are refused.
 TEST(Replay, SeededFightsRunFrameForFrameAsRecorded) {
   struct Case {
     uint64_t seed;
