@@ -68,13 +68,17 @@ WindowRunner::WindowRunner(const WindowRunOptions& options) : options_(options),
 WindowRunner::~WindowRunner() = default;
 
 void WindowRunner::attach(engine::World& world) {
+  connect(world);
+  if (auto* ui = world.system<engine::EventSystem>()) ui->setScreenSize(glm::vec2(window_->drawableSize()));
+}
+
+void WindowRunner::connect(engine::World& world) {
   attached_ = &world;
   engine::CrashListener::instance().startListening(world);
   if (!world.system<engine::EventPump>()) world.addSystem(std::make_unique<engine::EventPump>(window_.get()));
   pump_ = world.system<engine::EventPump>();
   if (options_.screenshot.empty())
     if (auto* mixer = world.system<engine::Mixer>()) mixer->openOutput(std::make_unique<engine::SdlAudioOutput>());
-  if (auto* ui = world.system<engine::EventSystem>()) ui->setScreenSize(glm::vec2(window_->drawableSize()));
 }
 
 void WindowRunner::drawFrame(engine::World& world, double seconds) {
@@ -108,7 +112,10 @@ int WindowRunner::run(engine::World& first, std::ostream& err, const std::functi
       const NextFrame next = beforeFrame(*current);
       if (next.world && (next.newWorld || next.world != current)) {
         current = next.world;
-        attach(*current);
+        // A frame with its own step is a replay's, which has set the recorded screen size.
+        connect(*current);
+        if (auto* ui = current->system<engine::EventSystem>(); ui && !next.seconds)
+          ui->setScreenSize(glm::vec2(window_->drawableSize()));
         pump = pump_;
       }
       if (next.seconds) dt = *next.seconds;

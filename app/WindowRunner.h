@@ -87,6 +87,9 @@ class WindowRunner {
   double secondsToFirstFrame() const { return firstFrame_; }
 
  private:
+  // attach() without the screen size.
+  void connect(engine::World& world);
+
   WindowRunOptions options_;
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Renderer> renderer_;

@@ -222,9 +222,18 @@ Game::WindowFrame Game::replayFrame() {
     player_->afterFrame();
     replayFramePending_ = false;
   }
-  if (!fastForwarded_) {
+  if (!fastForwarded_ && replay_->showFrom > 1) {
     fastForwarded_ = true;
+    // The frames before the show frame are not seen or heard.
+    auto& animation = engine::AnimationSystem::ensure(*shown_);
+    auto* mixer = shown_->system<engine::Mixer>();
+    const bool posed = animation.evaluatePoses;
+    const bool mixing = mixer && mixer->mixing();
+    animation.evaluatePoses = false;
+    if (mixer) mixer->setMixing(false);
     while (!player_->done() && player_->nextFrame() < replay_->showFrom) playFrame();
+    animation.evaluatePoses = posed;
+    if (mixer) mixer->setMixing(mixing);
   }
   if (!player_->done()) {
     const float seconds = player_->beforeFrame();
@@ -234,6 +243,7 @@ Game::WindowFrame Game::replayFrame() {
   }
   if (watchingAgain_) {
     // Back to the game, at the menu, with the progress as the fight left it.
+    player_.reset();
     replay_.reset();
     watchingAgain_ = false;
     GameOptions menu = live_;

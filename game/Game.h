@@ -110,9 +110,12 @@ class Game {
   int status() const;
 
   // Headless watch mode: options.fights fights through the fight scene, one JSON line each on
-  // out; stops early when a fight's world requests the quit. Returns 0.
+  // out; stops early when a fight's world requests the quit. With options.record the first
+  // fight is recorded there. Returns 0, or 1 when the recording cannot be written (stderr
+  // says why).
   int runWatch(const GameOptions& options, std::ostream& out);
-  // Headless autoplay; returns 0, or 1 when stuck (err says where).
+  // Headless autoplay, recorded to options.record when given; returns 0, or 1 when stuck or the
+  // recording cannot be written (err says where or why).
   int runAutoplay(const GameOptions& options, std::ostream& out, std::ostream& err);
   // Headless replay of file, as fast as it goes, comparing every recorded state check. Writes
   // one JSON line on out: {"replay":file,"frames":played,"checks":matched,"matches":bool,

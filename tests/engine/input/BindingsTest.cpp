@@ -133,3 +133,18 @@ TEST(Bindings, AMissingFileNamesItsPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Bindings, WrittenAsJsonATableReadsBackEqualToTheBit) {
+  engine::InputBindings b = engine::InputBindings::defaults();
+  b.axes["Horizontal"].deadZone = 0.1f;       // no short decimal is this float
+  b.axes["Vertical"].sensitivity = 1.0f / 3.0f;
+  b.axes["Vertical"].snap = false;
+  b.buttons["Odd \"name\""] = {"Pad.A"};
+  b.back.clear();
+  EXPECT_EQ(engine::InputBindings::fromJson(b.toJson()), b);
+  EXPECT_EQ(b.toJson().find('\n'), std::string::npos) << "one line";
+}
+
+}  // namespace

@@ -249,3 +249,54 @@ TEST(Input, TouchesCarryTheirFingerThroughDownMoveAndUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps what each frame brings, and hands a frame of its own in place of it when told to.
+struct FrameTap : engine::InputTap {
+  std::vector<std::vector<engine::InputEvent>> seen;
+  std::vector<float> steps;
+  std::vector<engine::InputEvent> replacement;
+  bool replace = false;
+  void onFrameInput(float dt, std::vector<engine::InputEvent>& events) override {
+    seen.push_back(events);
+    steps.push_back(dt);
+    if (replace) events = replacement;
+  }
+};
+
+TEST(Input, ATapSeesEachFramesEventsInOrderAndCanPutOthersInTheirPlace) {
+  using Kind = engine::InputEvent::Kind;
+  Input in;
+  FrameTap tap;
+  in.setTap(&tap);
+  in.keyDown("J");
+  in.setAnalog("Pad.LeftX", 2.0f);  // queued clamped, as the frame will fold it in
+  in.pointer({engine::PointerEvent::Type::Down, 4, {10.0f, 20.0f}});
+  in.releaseAll();
+  in.beginFrame(0.02f);
+  in.beginFrame(0.01f);
+  ASSERT_EQ(tap.seen.size(), 2u);
+  const std::vector<engine::InputEvent> first = {{Kind::KeyDown, "J"},
+                                                 {Kind::Analog, "Pad.LeftX", 1.0f},
+                                                 {Kind::Pointer, "", 0.0f, {engine::PointerEvent::Type::Down, 4, {10.0f, 20.0f}}},
+                                                 {Kind::ReleaseAll}};
+  EXPECT_EQ(tap.seen[0], first);
+  EXPECT_TRUE(tap.seen[1].empty()) << "each event is seen once";
+  EXPECT_EQ(tap.steps, (std::vector<float>{0.02f, 0.01f}));
+
+  // Played back: the devices' own presses reach nothing, the tap's do.
+  tap.replace = true;
+  tap.replacement = {{Kind::KeyDown, "K"}};
+  in.keyDown("L");
+  in.beginFrame(0.02f);
+  EXPECT_TRUE(in.getButtonDown("Kick"));
+  EXPECT_FALSE(in.getButton("Block"));
+  in.setTap(nullptr);
+  in.keyDown("L");
+  in.beginFrame(0.02f);
+  EXPECT_TRUE(in.getButton("Block"));
+  EXPECT_EQ(tap.seen.size(), 3u);
+}
+
+}  // namespace
