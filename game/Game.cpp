@@ -72,8 +72,9 @@ engine::World& Game::buildWorld(const GameOptions& options, engine::UrlOpener& u
   if (options.autoplay) {
     // A replay plays the walk's own world, but its input comes from the file: the walk is
     // never asked for a frame.
+    offersWatchAgain_ = replay ? replay->watchAgain : !options.dataDir.empty();
     AutoplayOptions walk{options.seed, options.fights, replay ? "" : options.dataDir, options.firstScene, policyFile_,
-                         !replay};
+                         !replay, offersWatchAgain_};
     autoplay_ = std::make_unique<Autoplay>(*content_, bindings, walk, out, err);
     shown_ = &autoplay_->world();
     if (replay) replay->restoreProgress(shown_->prefs());
@@ -93,6 +94,8 @@ engine::World& Game::buildWorld(const GameOptions& options, engine::UrlOpener& u
   else if (!options.watch)
     w.prefs().open(engine::userDataDir());
   w.addSystem(std::make_unique<engine::Mixer>(w));
+  // Only a run that keeps its progress keeps its last fight to watch again.
+  offersWatchAgain_ = replay ? replay->watchAgain : !w.prefs().path().empty();
   const ControlSetUp scheme = options.touch ? ControlSetUp::Mobile : ControlSetUp::Keyboard;
   if (options.watch) {
     // Watch mode goes straight to the fight, so it leaves what the menu would.
@@ -101,6 +104,7 @@ engine::World& Game::buildWorld(const GameOptions& options, engine::UrlOpener& u
     settings.controlScheme = scheme;
     settings.watch = true;
     settings.arenaSeed = options.seed;
+    settings.offerWatchAgain = offersWatchAgain_;
     watchFightsLeft_ = options.fights - 1;
     GamePlayScene::add(w, *content_, settings, [this](GamePlayScene& built) {
       watched_ = &built;
@@ -114,6 +118,7 @@ engine::World& Game::buildWorld(const GameOptions& options, engine::UrlOpener& u
   settings.arenaSeed = options.seed;
   settings.urls = &urls;
   settings.policyAddress = policyAddress();
+  settings.offerWatchAgain = offersWatchAgain_;
   addGameScenes(w, *content_, settings);
   w.scenes().load(options.firstScene);
   return w;
@@ -128,6 +133,7 @@ ReplayHeader Game::headerFor(const GameOptions& options, engine::World& world, i
   h.fights = options.fights;
   h.firstScene = options.firstScene;
   h.play.controls = options.touch ? ControlSetUp::Mobile : ControlSetUp::Keyboard;
+  h.watchAgain = offersWatchAgain_;
   h.bindings = world.input().bindings();
   return h;
 }
@@ -337,6 +343,7 @@ int Game::runWatch(const GameOptions& options, std::ostream& out) {
     engine::CrashListener::instance().startListening(watch.world());
     // Only the first fight is recorded: a replay is one world.
     recorder_ = nullptr;
+    offersWatchAgain_ = false;
     if (fight == 1 && !options.record.empty()) {
       GameOptions one = options;
       one.watch = true;
@@ -357,6 +364,7 @@ int Game::runAutoplay(const GameOptions& options, std::ostream& out, std::ostrea
   Autoplay autoplay(*content_, *bindings_, walk, out, err);
   engine::CrashListener::instance().startListening(autoplay.world());
   recordFile_ = options.record;
+  offersWatchAgain_ = false;
   recorder_ = recordFile_.empty() ? nullptr : &ReplayRecorder::attach(autoplay.world(), headerFor(options, autoplay.world(), 1));
   const int status = autoplay.run();
   finishRecording(err);

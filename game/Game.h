@@ -147,6 +147,7 @@ class Game {
   bool fastForwarded_ = false;   // the frames before the replay's show frame have run
   bool replayFramePending_ = false;  // a replay frame was handed out and has not been compared
   bool replayReported_ = false;
+  bool offersWatchAgain_ = false;  // the world's fight results have the "Watch again" button
   int status_ = 0;
   // The live window run, for coming back after "Watch again".
   GameOptions live_;

@@ -59,7 +59,8 @@ void fighterPanel(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManag
   }
 }
 
-void endScreens(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManage& fk, GameuiManager& ui) {
+void endScreens(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManage& fk, GameuiManager& ui,
+                bool offerWatchAgain) {
   hud.endScreen = &kit.group(canvas, "EndScreen");
   kit.label(*hud.endScreen, "KnockOut", {0.5f, 0.0f}, {0.0f, 24.0f}, {600.0f, 110.0f}, 104.0f, "K.O.").color = {
       1.0f, 0.85f, 0.2f, 1.0f};
@@ -81,13 +82,13 @@ void endScreens(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManage&
   fk.FightCall = hud.fightCall;
 
   // Win and loss: a title over the whole screen and the way on; the result rows between.
-  WatchAgain& watchAgain = canvas.addComponent<WatchAgain>();
+  WatchAgain* watchAgain = offerWatchAgain ? &canvas.addComponent<WatchAgain>() : nullptr;
   auto outcome = [&](const std::string& which, const char* title, glm::vec4 colour, const char* again) {
     engine::GameObject& p = kit.panel(canvas, which + "Panel", {0.02f, 0.02f, 0.04f, 0.82f}).gameObject();
     kit.label(p, which + "Title", {0.5f, 0.0f}, {0.0f, 140.0f}, {800.0f, 100.0f}, 84.0f, title).color = colour;
     engine::Button& first = kit.button(p, "Again", {0.5f, 1.0f}, {-130.0f, -60.0f}, again, ui, "ClickRestart");
     kit.button(p, "Home", {0.5f, 1.0f}, {130.0f, -60.0f}, "HOME", ui, "ClickHome");
-    kit.button(p, "WatchAgain", {0.5f, 1.0f}, {0.0f, -140.0f}, "WATCH AGAIN", watchAgain, "Watch");
+    if (watchAgain) kit.button(p, "WatchAgain", {0.5f, 1.0f}, {0.0f, -140.0f}, "WATCH AGAIN", *watchAgain, "Watch");
     p.setActive(false);
     kit.focusPanel(p, first.gameObject());
     return &p;
@@ -166,7 +167,7 @@ void controls(UiKit& kit, FightHud& hud, FKManage& fk) {
 
 }  // namespace
 
-FightHud FightHud::build(UiKit& kit, FKManage& fk, GameuiManager& ui, bool watch) {
+FightHud FightHud::build(UiKit& kit, FKManage& fk, GameuiManager& ui, bool watch, bool watchAgain) {
   FightHud hud;
   hud.root = &kit.canvas("HUD");
   engine::GameObject& canvas = *hud.root;
@@ -184,7 +185,7 @@ FightHud FightHud::build(UiKit& kit, FKManage& fk, GameuiManager& ui, bool watch
   } else {
     controls(kit, hud, fk);
   }
-  endScreens(kit, hud, canvas, fk, ui);
+  endScreens(kit, hud, canvas, fk, ui, watchAgain);
   fk.EndScreenUI = hud.endScreen;
   fk.GameScreenUI = hud.gameScreen;
   fk.ControlSchemeOBJ = hud.keyboardHelp;

@@ -36,8 +36,9 @@ struct FightHud {
 
   // Builds the screens with kit, setting every UI link of fk and ui. Call it from the fight
   // scene's builder. A watched fight (watch) has no keyboard help and no touch controls: both
-  // of the director's control links lead to one empty group.
-  static FightHud build(UiKit& kit, FKManage& fk, GameuiManager& ui, bool watch = false);
+  // of the director's control links lead to one empty group. With watchAgain the results
+  // panels have a "Watch again" button (WatchAgain on the canvas).
+  static FightHud build(UiKit& kit, FKManage& fk, GameuiManager& ui, bool watch = false, bool watchAgain = false);
 };
 
 }  // namespace game

@@ -197,7 +197,7 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   fk.GameRot = &cam.gameRot->transform();
 
   UiKit kit(w);
-  const FightHud hud = FightHud::build(kit, fk, ui, settings.watch);
+  const FightHud hud = FightHud::build(kit, fk, ui, settings.watch, settings.offerWatchAgain);
   s.hud = hud.root;
   if (settings.watch) {
     AutoPlayer& autoPlayer = s.director->addComponent<AutoPlayer>();

@@ -32,6 +32,9 @@ struct GamePlaySettings {
   bool computerBoxesForPlayer = false;
   // Seeds the crowd's looks and motion.
   uint64_t arenaSeed = 1;
+  // The results offer to watch the fight again (a "Watch again" button): only for a run that
+  // keeps its last fight.
+  bool offerWatchAgain = false;
 };
 
 // The objects of one fight scene, valid while that scene lasts.

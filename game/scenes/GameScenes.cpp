@@ -33,6 +33,7 @@ void addGameScenes(engine::World& world, const FighterContent& content, const Ga
   fight.controlScheme = settings.controlScheme;
   fight.computerBoxesForPlayer = settings.computerBoxesForPlayer;
   fight.arenaSeed = settings.arenaSeed;
+  fight.offerWatchAgain = settings.offerWatchAgain;
   GamePlayScene::add(world, content, fight, settings.onFight);
 }
 

@@ -23,6 +23,8 @@ struct GameSceneSettings {
   bool computerBoxesForPlayer = false;
   // Seeds the hall's crowd in the menu and the fight.
   uint64_t arenaSeed = 1;
+  // The fight's results offer to watch it again (GamePlaySettings::offerWatchAgain).
+  bool offerWatchAgain = false;
   // Opens the privacy page from the consent screen and the menu; owned by the program and
   // outliving the world. Null: the address is logged and shown instead.
   engine::UrlOpener* urls = nullptr;

@@ -69,6 +69,7 @@ Autoplay::Autoplay(const FighterContent& content, const engine::InputBindings& b
   GameSceneSettings scenes;
   scenes.computerBoxesForPlayer = true;
   scenes.arenaSeed = options.seed;
+  scenes.offerWatchAgain = options.offerWatchAgain;
   scenes.urls = urls_.get();
   if (!options.policyFile.empty()) {
     urls_->policy().allowFile(options.policyFile);

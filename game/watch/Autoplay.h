@@ -27,6 +27,7 @@ struct AutoplayOptions {
   int firstScene = 0;    // build index the walk starts at
   std::string policyFile;  // the privacy page the menus offer (its opening is recorded, never made)
   bool logToFile = false;  // the log file in the user's state folder, opened before the store
+  bool offerWatchAgain = false;  // the fight's results offer to watch it again
 };
 
 // Walks the whole game as a player would, with injected input only: it accepts the consent,

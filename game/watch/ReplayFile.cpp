@@ -189,7 +189,7 @@ class Reader {
       headerValue(h, key, rest, w);
     }
     for (const char* needed : {"build", "mode", "seed", "fight", "fights", "scene", "controls", "blockToggle",
-                               "koSlowMotion", "bindings"}) {
+                               "koSlowMotion", "watchAgain", "bindings"}) {
       bool found = false;
       for (const std::string& k : seen) found = found || k == needed;
       if (!found) fail("the header has no \"" + std::string(needed) + "\" line");
@@ -231,6 +231,8 @@ class Reader {
       h.play.blockToggle = flag(w[0], "blockToggle");
     } else if (key == "koSlowMotion") {
       h.play.koSlowMotion = flag(w[0], "koSlowMotion");
+    } else if (key == "watchAgain") {
+      h.watchAgain = flag(w[0], "watchAgain");
     } else {
       fail("unknown header line \"" + key + "\"");
     }
@@ -357,6 +359,7 @@ std::string ReplayFile::headerText(const ReplayHeader& h) {
     << "controls " << (h.play.controls == ControlSetUp::Mobile ? "touch" : "keyboard") << "\n"
     << "blockToggle " << (h.play.blockToggle ? 1 : 0) << "\n"
     << "koSlowMotion " << (h.play.koSlowMotion ? 1 : 0) << "\n"
+    << "watchAgain " << (h.watchAgain ? 1 : 0) << "\n"
     << "bindings " << h.bindings.toJson() << "\n";
   for (const ReplayHeader::Saved& s : h.progress) {
     if (s.isReal)

@@ -17,7 +17,7 @@ namespace game {
 //   build ringside 0.1 (GCC 12.2.0, ...)    free text to the line's end, for information only
 //   mode game | watch | autoplay
 //   seed 42 / fight 1 / fights 1 / scene 0
-//   controls keyboard | touch / blockToggle 0|1 / koSlowMotion 0|1
+//   controls keyboard | touch / blockToggle 0|1 / koSlowMotion 0|1 / watchAgain 0|1
 //   bindings {...}                          engine::InputBindings as one line of JSON
 //   int Coins 1100 / real Specifacations1 0x1.4p+4    the saved progress, one value a line
 //   frames

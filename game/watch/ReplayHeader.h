@@ -44,6 +44,7 @@ struct ReplayHeader {
   int fights = 1;     // watch in the window: fights boxed one after another, 1 or more
   int firstScene = 0;  // build index the run starts at
   PlaySettings play;
+  bool watchAgain = false;  // the fight's results had the "Watch again" button
   engine::InputBindings bindings;
   std::vector<Saved> progress;  // every saved value at the start, in key order
 

@@ -85,7 +85,7 @@ TEST(ReplayFileTest, CutShortMalformedAndOtherVersionsAreRefusedSayingWhy) {
   const Case cases[] = {
       {"empty", "", "sample.replay: is empty"},
       {"no end line", good.substr(0, endLine), "without its end line; it was cut short"},
-      {"cut in a line", good.substr(0, endLine + 5), "line 20: the file ends in the middle of a line"},
+      {"cut in a line", good.substr(0, endLine + 5), "line 21: the file ends in the middle of a line"},
       {"cut in the header", good.substr(0, good.find("frames\n")), "ends in its header"},
       {"not a replay", "{\"ints\": {}}\n", "line 1: not a replay"},
       {"another layout", replace("ringside-replay 1", "ringside-replay 2"), "line 1: written in replay layout 2"},
@@ -96,7 +96,7 @@ TEST(ReplayFileTest, CutShortMalformedAndOtherVersionsAreRefusedSayingWhy) {
       {"two modes", replace("mode autoplay\n", "mode autoplay\nmode game\n"), "\"mode\" is given twice"},
       {"unknown mode", replace("mode autoplay", "mode demo"), "mode needs game, watch or autoplay"},
       {"scene 3", replace("scene 2", "scene 3"), "scene needs a whole number from 0 to 2"},
-      {"bad bindings", replace("bindings {", "bindings {{"), "line 12: bindings: not valid JSON"},
+      {"bad bindings", replace("bindings {", "bindings {{"), "line 13: bindings: not valid JSON"},
       {"bad int", replace("int Coins -2147483648", "int Coins -2147483649"), "int needs a whole number"},
       {"unknown event", replace("f dt=", "f ?x dt="), "\"?x\" is no input event"},
       {"bad real", replace("~Pad.LeftX=", "~Pad.LeftX=z"), "an analog event needs a real number"},
