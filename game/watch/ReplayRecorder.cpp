@@ -38,9 +38,14 @@ void ReplayRecorder::onFrameInput(float realDeltaSeconds, std::vector<engine::In
 }
 
 void ReplayRecorder::onSceneLoad(engine::World& world, int buildIndex, const std::string&) {
-  if (buildIndex != GamePlayScene::kBuildIndex) return;
-  fightFrom_ = world.time().frameCount;
+  // Only a fight scene has a result to keep; elsewhere nothing is looked for.
+  fightFrom_ = buildIndex == GamePlayScene::kBuildIndex ? world.time().frameCount : 0;
   fightResultKept_ = false;
+  results_ = nullptr;
+}
+
+void ReplayRecorder::onObjectDestroyed(engine::World&, engine::GameObject& object) {
+  if (results_ && &results_->gameObject() == &object) results_ = nullptr;
 }
 
 void ReplayRecorder::onPhase(engine::World& world, engine::FramePhase phase) {
@@ -52,9 +57,10 @@ void ReplayRecorder::onPhase(engine::World& world, engine::FramePhase phase) {
     body_ += ReplayFile::checkLine(StateCheck::take(world));
   }
   if (!lastFightPath_.empty() && fightFrom_ > 0 && !fightResultKept_) {
-    const auto* ui = world.findObjectOfType<GameuiManager>();
+    // Found once per fight scene rather than by a walk over the hall every frame.
+    if (!results_) results_ = world.findObjectOfType<GameuiManager>();
     const auto shown = [](const engine::GameObject* panel) { return panel && panel->activeSelf(); };
-    if (ui && (shown(ui->gameWinPanel) || shown(ui->GameFail))) {
+    if (results_ && (shown(results_->gameWinPanel) || shown(results_->GameFail))) {
       fightResultKept_ = true;
       keepLastFight();
     }

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class GameuiManager;
+
 // Records a world's run as a replay (ReplayFile's text), in memory: every frame's time step,
 // window focus and screen size (when they change) and device events, as the world's input tap
 // sees them, and a state check at the end of every frame in which game time passes a whole
@@ -43,6 +45,7 @@ class ReplayRecorder : public engine::WorldSystem, public engine::InputTap {
   void onFrameInput(float realDeltaSeconds, std::vector<engine::InputEvent>& events) override;
   void onPhase(engine::World& world, engine::FramePhase phase) override;
   void onSceneLoad(engine::World& world, int buildIndex, const std::string& name) override;
+  void onObjectDestroyed(engine::World& world, engine::GameObject& object) override;
 
  private:
   explicit ReplayRecorder(engine::World& world, std::string header);
@@ -62,6 +65,7 @@ class ReplayRecorder : public engine::WorldSystem, public engine::InputTap {
   uint64_t fightFrom_ = 0;        // the frame the fight scene last began in; 0 before one
   bool fightResultKept_ = false;  // the result of that fight has been kept
   bool warnedWrite_ = false;
+  const GameuiManager* results_ = nullptr;  // the fight scene's, once found
 };
 
 }  // namespace game
