@@ -25,6 +25,7 @@
 #include "game/menu/MenuProgress.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/watch/Autoplay.h"
 #include "game/watch/FightReport.h"
 #include "game/watch/ReplayError.h"
@@ -249,12 +250,14 @@ Game::WindowFrame Game::replayFrame() {
   }
   if (watchingAgain_) {
     // Back to the game, at the menu, with the progress as the fight left it.
+    if (player_->mismatch())
+      shown_->log().warning("the fight watched again went its own way at " + *player_->mismatch());
     player_.reset();
     replay_.reset();
     watchingAgain_ = false;
     GameOptions menu = live_;
     menu.record.clear();
-    menu.firstScene = 1;
+    menu.firstScene = MainMenuScene::kBuildIndex;
     return {&startWindowWorld(menu, *urls_, *out_, *err_), true, std::nullopt};
   }
   if (!replayReported_) {
