@@ -10,8 +10,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/fightscene/GameuiManager.h"
-#include "game/fightscene/WatchAgain.h"
 #include "game/fightscene/PauseShortcuts.h"
+#include "game/fightscene/WatchAgain.h"
 #include "game/match/FKManage.h"
 #include "game/scenes/UiKit.h"
 #include "game/touch/LeftAndroidController.h"
@@ -86,9 +86,11 @@ void endScreens(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManage&
   auto outcome = [&](const std::string& which, const char* title, glm::vec4 colour, const char* again) {
     engine::GameObject& p = kit.panel(canvas, which + "Panel", {0.02f, 0.02f, 0.04f, 0.82f}).gameObject();
     kit.label(p, which + "Title", {0.5f, 0.0f}, {0.0f, 140.0f}, {800.0f, 100.0f}, 84.0f, title).color = colour;
-    engine::Button& first = kit.button(p, "Again", {0.5f, 1.0f}, {-130.0f, -60.0f}, again, ui, "ClickRestart");
-    kit.button(p, "Home", {0.5f, 1.0f}, {130.0f, -60.0f}, "HOME", ui, "ClickHome");
-    if (watchAgain) kit.button(p, "WatchAgain", {0.5f, 1.0f}, {0.0f, -140.0f}, "WATCH AGAIN", *watchAgain, "Watch");
+    // Watch again, when offered, goes between the two, in the one row below the result rows.
+    const float side = watchAgain ? 250.0f : 130.0f;
+    engine::Button& first = kit.button(p, "Again", {0.5f, 1.0f}, {-side, -60.0f}, again, ui, "ClickRestart");
+    if (watchAgain) kit.button(p, "WatchAgain", {0.5f, 1.0f}, {0.0f, -60.0f}, "WATCH AGAIN", *watchAgain, "Watch");
+    kit.button(p, "Home", {0.5f, 1.0f}, {side, -60.0f}, "HOME", ui, "ClickHome");
     p.setActive(false);
     kit.focusPanel(p, first.gameObject());
     return &p;
