@@ -14,7 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameWindow.h"
+#include "app/Options.h"
 #include "engine/core/AssetPaths.h"
+#include "game/Game.h"
 #include "game/content/FighterContent.h"
 #include "game/watch/SceneWatch.h"
 
@@ -223,15 +226,17 @@ TEST(ProgramTest, AutoplayWalksTheWholeLoopAndTheProgressFollowsTheWins) {
 
 namespace {
 
-// A run recorded in a window (offscreen, drawn at a small size) plays back without one to the
-// same checks; the same file cut short is refused with 1.
+// A run recorded in a window (offscreen, drawn at a small size) plays back in the program
+// without one to the same checks; the same file cut short is refused with 1.
 TEST(ProgramTest, AWindowRecordingReplaysHeadlessAndABrokenOneExitsWithOne) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   const auto file = std::filesystem::temp_directory_path() / ("ringside_record_" + std::to_string(::getpid()));
-  const Outcome recorded =
-      run({"--watch", "--seed", "5", "--size", "320x180", "--fixed-step", "--frames", "240", "--record", file.string()});
-  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  const std::string record = file.string();
+  const std::vector<std::string_view> args = {"--watch", "--seed", "5", "--size", "320x180", "--fixed-step",
+                                              "--frames", "240", "--record", record};
+  // The window runs in this process, where the software driver's own leaks are told apart.
+  game::Game game;
+  std::ostringstream out, err;
+  ASSERT_EQ(runGameInWindow(Options::parse(args), game, 5, out, err), 0) << err.str();
 
   const Outcome replayed = run({"--headless", "--replay", file.string()});
   EXPECT_EQ(replayed.status, 0) << replayed.err;
