@@ -44,13 +44,17 @@ void ReplayPlayer::afterFrame() {
     if (recorded.frame != frame) continue;
     const StateCheck now = StateCheck::take(*world_);
     if (auto diff = now.differenceFrom(recorded)) {
-      char at[96];
-      std::snprintf(at, sizeof at, "frame %llu (%.3f s of game time): ", static_cast<unsigned long long>(frame),
+      // Checks are a second apart: the runs parted somewhere after the last one that agreed.
+      char at[160];
+      std::snprintf(at, sizeof at, "frame %llu (%.3f s of game time; ", static_cast<unsigned long long>(frame),
                     world_->time().scaledTime);
-      mismatch_ = at + *diff;
+      const std::string since = lastAgreed_ > 0 ? "the last check that agreed was at frame " + std::to_string(lastAgreed_)
+                                                : std::string("the first check");
+      mismatch_ = at + since + "): " + *diff;
       return;
     }
     ++matched_;
+    lastAgreed_ = frame;
   }
 }
 

@@ -38,8 +38,8 @@ class ReplayPlayer : public engine::InputTap {
   void afterFrame();
   // Checks compared so far, all equal unless mismatch() says otherwise.
   int checksMatched() const { return matched_; }
-  // "frame 1234 (20.5 s of game time): opponent.health: recorded ..., replayed ..."; set at
-  // the first check that differs.
+  // "frame 1234 (20.517 s of game time; the last check that agreed was at frame 1174):
+  // opponent.health: recorded ..., replayed ..."; set at the first check that differs.
   const std::optional<std::string>& mismatch() const { return mismatch_; }
 
   void onFrameInput(float realDeltaSeconds, std::vector<engine::InputEvent>& events) override;
@@ -53,6 +53,7 @@ class ReplayPlayer : public engine::InputTap {
   std::size_t next_ = 0;   // index of the frame beforeFrame() prepares next
   std::size_t check_ = 0;  // index of the next recorded check
   int matched_ = 0;
+  uint64_t lastAgreed_ = 0;  // the frame of the last check that agreed; 0 before one
   bool focused_ = true;
   std::optional<glm::vec2> screen_;
   std::optional<std::string> mismatch_;
