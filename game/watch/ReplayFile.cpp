@@ -287,6 +287,11 @@ class Reader {
         f.screen = glm::vec2(real(t.substr(7, comma - 7), "screen"), real(t.substr(comma + 1), "screen"));
       } else if (t.starts_with("focus=")) {
         f.focused = flag(t.substr(6), "focus");
+      } else if (t[0] == '#') {
+        uint32_t h = 0;
+        auto [ptr, ec] = std::from_chars(t.data() + 1, t.data() + t.size(), h, 16);
+        if (t.size() < 2 || ec != std::errc() || ptr != t.data() + t.size()) fail("a frame's hash is #HEX (32 bits)");
+        f.hash = h;
       } else {
         f.events.push_back(event(t));
       }
@@ -381,6 +386,10 @@ std::string ReplayFile::frameLine(const ReplayFrame& f, float previousSeconds) {
   for (const engine::InputEvent& e : f.events) {
     line += ' ';
     line += eventToken(e);
+  }
+  if (f.hash) {
+    line += " #";
+    line += hex64(*f.hash);
   }
   line += '\n';
   return line;

@@ -21,13 +21,14 @@ namespace game {
 //   bindings {...}                          engine::InputBindings as one line of JSON
 //   int Coins 1100 / real Specifacations1 0x1.4p+4    the saved progress, one value a line
 //   frames
-//   f dt=0x1.111112p-6 screen=0x1.4p+10,0x1.68p+9 focus=0 +J -J ~Pad.LeftX=0x1p-1 pd-1,0x1p+4,0x1p+5 !
+//   f dt=0x1.111112p-6 screen=0x1.4p+10,0x1.68p+9 focus=0 +J -J ~Pad.LeftX=0x1p-1 pd-1,0x1p+4,0x1p+5 ! #9e3779b9
 //   c 60 <hash in hex> scene=GamePlay time=0x1p+0 ...
 //   end 3807 show=1
 //
 // A frame line carries its time step only when it differs from the frame before, the screen
 // size and focus only when they change, then its events: +KEY down, -KEY up, ~SOURCE=V analog,
-// p{d,m,u}ID,X,Y pointer down/move/up, ! release all. Reals are C hexadecimal floats, exact to
+// p{d,m,u}ID,X,Y pointer down/move/up, ! release all; and last #HASH, the state's frame hash at
+// the frame's end (StateCheck::frameHash, optional). Reals are C hexadecimal floats, exact to
 // the bit. Names and values escape space, '%', '=', ',' and anything unprintable as %XX. A
 // check line follows the frame it was taken at; the end line gives the frame count and the
 // frame a viewer starts watching at (the ones before run unseen).

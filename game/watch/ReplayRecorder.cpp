@@ -32,9 +32,8 @@ void ReplayRecorder::onFrameInput(float realDeltaSeconds, std::vector<engine::In
     if (!writtenScreen_ || *writtenScreen_ != screen) f.screen = writtenScreen_ = screen;
   }
   f.events = events;
-  body_ += ReplayFile::frameLine(f, lastSeconds_);
-  lastSeconds_ = realDeltaSeconds;
-  ++frames_;
+  // Written at the frame's end, with the hash of the state it ended in.
+  pending_ = std::move(f);
 }
 
 void ReplayRecorder::onSceneLoad(engine::World& world, int buildIndex, const std::string&) {
@@ -49,7 +48,12 @@ void ReplayRecorder::onObjectDestroyed(engine::World&, engine::GameObject& objec
 }
 
 void ReplayRecorder::onPhase(engine::World& world, engine::FramePhase phase) {
-  if (phase != engine::FramePhase::EndOfFrame) return;
+  if (phase != engine::FramePhase::EndOfFrame || !pending_) return;
+  pending_->hash = StateCheck::frameHash(world, fight_.find(world));
+  body_ += ReplayFile::frameLine(*pending_, lastSeconds_);
+  lastSeconds_ = pending_->seconds;
+  pending_.reset();
+  ++frames_;
   const double second = std::floor(world.time().scaledTime);
   if (second > lastSecond_) {
     lastSecond_ = second;

@@ -8,7 +8,9 @@
 
 #include "engine/core/World.h"
 #include "engine/input/InputTap.h"
+#include "game/watch/ReplayFrame.h"
 #include "game/watch/ReplayHeader.h"
+#include "game/watch/StateCheck.h"
 
 namespace game {
 
@@ -16,8 +18,9 @@ class GameuiManager;
 
 // Records a world's run as a replay (ReplayFile's text), in memory: every frame's time step,
 // window focus and screen size (when they change) and device events, as the world's input tap
-// sees them, and a state check at the end of every frame in which game time passes a whole
-// second. It only reads: a recorded run plays exactly as it would unrecorded.
+// sees them, with the frame hash of the state it ended in, and a state check at the end of
+// every frame in which game time passes a whole second. It only reads: a recorded run plays
+// exactly as it would unrecorded.
 //
 // Optionally it keeps the latest fight: each time a fight scene's result first shows, the
 // replay so far is written (atomically) to a file, to be watched from the frame that fight's
@@ -61,6 +64,8 @@ class ReplayRecorder : public engine::WorldSystem, public engine::InputTap {
   bool focus_ = true;
   bool writtenFocus_ = true;
   std::optional<glm::vec2> writtenScreen_;
+  std::optional<ReplayFrame> pending_;  // the frame under way, written at its end
+  StateCheck::FightFinder fight_;
   std::string lastFightPath_;
   uint64_t fightFrom_ = 0;        // the frame the fight scene last began in; 0 before one
   bool fightResultKept_ = false;  // the result of that fight has been kept

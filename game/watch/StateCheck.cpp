@@ -84,6 +84,48 @@ StateCheck StateCheck::take(engine::World& world) {
   return c;
 }
 
+uint32_t StateCheck::frameHash(engine::World& world, const FKManage* fk) {
+  uint64_t h = 1469598103934665603ull;
+  auto bytes = [&h](const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  auto real = [&bytes](float v) { bytes(&v, sizeof v); };
+  const double time = world.time().scaledTime;
+  const uint64_t random = world.random().digest();
+  bytes(&time, sizeof time);
+  bytes(&random, sizeof random);
+  real(world.time().effectiveScale());
+  if (fk && fk->LocalPlayer && fk->Enemy) {
+    real(fk->minutes);
+    real(fk->seconds);
+    for (const engine::GameObject* f : {fk->LocalPlayer, fk->Enemy}) {
+      const glm::vec3 at = f->transform().position();
+      const glm::quat q = f->transform().rotation();
+      for (float v : {at.x, at.y, at.z, q.w, q.x, q.y, q.z}) real(v);
+      if (const auto* stats = f->getComponent<User_Stats>()) {
+        real(stats->Health);
+        real(stats->Stamina);
+      }
+      if (const auto* anim = f->getComponent<engine::Animator>()) {
+        const engine::AnimatorStateInfo state = anim->currentState();
+        bytes(state.name.data(), state.name.size());
+        real(state.normalizedTime);
+      }
+    }
+  }
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+const FKManage* StateCheck::FightFinder::find(engine::World& world) {
+  // Objects go only with their scene here, so a pointer found after a load lasts until the next.
+  if (world.scenes().loadsCompleted() != loads_) {
+    loads_ = world.scenes().loadsCompleted();
+    fight_ = world.findObjectOfType<FKManage>(true);
+  }
+  return fight_;
+}
+
 uint64_t StateCheck::hashOf(const Values& values) {
   uint64_t h = 1469598103934665603ull;
   auto fold = [&h](const std::string& s) {

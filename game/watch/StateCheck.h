@@ -11,6 +11,8 @@ class World;
 
 namespace game {
 
+class FKManage;
+
 // A fingerprint of a world's simulation state at the end of a frame: a hash over a few named
 // values (in a fight both fighters' position, rotation, health, stamina and animation state
 // and the round clock; always the scene, the game clock, the fight's random stream and the
@@ -24,6 +26,18 @@ struct StateCheck {
 
   // Reads world as it stands; reads only, changes nothing.
   static StateCheck take(engine::World& world);
+  // A short fingerprint of the same state, cheap enough for every frame: the numbers' bits
+  // and the state names, no text made. fight is the scene's director (null outside a fight).
+  static uint32_t frameHash(engine::World& world, const FKManage* fight);
+  // The scene's director, looked for once per scene load (shown or not); null outside a fight.
+  class FightFinder {
+   public:
+    const FKManage* find(engine::World& world);
+
+   private:
+    int loads_ = -1;
+    const FKManage* fight_ = nullptr;
+  };
   // The hash of values (FNV-1a over "name=value;" for each).
   static uint64_t hashOf(const std::vector<std::pair<std::string, std::string>>& values);
   // Where replayed (this) differs from recorded: "opponent.health: recorded 72.5 (0x1.22p+6),

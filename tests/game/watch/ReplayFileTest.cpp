@@ -35,6 +35,7 @@ ReplayFile sample() {
                   {InputEvent::Kind::Pointer, "", 0.0f, {PointerEvent::Type::Down, -1, {0.1f, 719.5f}}},
                   {InputEvent::Kind::Pointer, "", 0.0f, {PointerEvent::Type::Move, 3, {-0.0f, 1e-40f}}},
                   {InputEvent::Kind::Pointer, "", 0.0f, {PointerEvent::Type::Up, 3, {2.0f, 3.0f}}}};
+  first.hash = 0x9e3779b9u;
   game::ReplayFrame same;  // the step carried over, nothing else
   same.seconds = first.seconds;
   game::ReplayFrame last;
@@ -105,6 +106,7 @@ TEST(ReplayFileTest, CutShortMalformedAndOtherVersionsAreRefusedSayingWhy) {
       {"no first step", replace("f dt=0x1.111112p-6 ", "f "), "the first frame needs its time step"},
       {"check ahead", replace("c 2 ", "c 3 "), "a check follows the frame it was taken at"},
       {"changed check", replace("player.health=0x1.2p+6", "player.health=0x1.3p+6"), "does not match its values"},
+      {"bad frame hash", replace(" #9e3779b9", " #9e3779b9x"), "a frame's hash is #HEX (32 bits)"},
       {"end miscounts", replace("end 3 ", "end 4 "), "the end line counts 4 frames, the file holds 3"},
       {"after the end", good + "f\n", "nothing follows the end line"},
   };

@@ -120,8 +120,8 @@ TEST_F(ReplayRunTest, AWindowRunAtUnevenStepsReplaysHeadlessTheSame) {
 }
 
 // The player's keyboard in the fight scene (pressed by a scripted boxer): the recording plays
-// back as it was, and without one of its punches it parts from the recording at the first
-// check after that punch, naming the fighter and the value.
+// back as it was, and without one of its punches it parts from the recording at that punch's
+// frame or soon after, and the check after names the fighter and the value.
 TEST_F(ReplayRunTest, APunchLeftOutIsReportedAtTheFirstCheckItChanges) {
   game::Game& game = sharedGame();
   engine::RecordingUrlOpener urls;
@@ -160,8 +160,17 @@ TEST_F(ReplayRunTest, APunchLeftOutIsReportedAtTheFirstCheckItChanges) {
   const Replayed r = replay(changed);
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(r.line["matches"]);
-  EXPECT_NE(r.err.find("differs from the recording at frame " + std::to_string(firstCheckAfter) + " ("), std::string::npos)
-      << r.err;
+  EXPECT_EQ(r.line["frames"], firstCheckAfter) << "it stops at the check that names the value";
+  // The frame hashes find the frame the runs part at: the punch's own, or one soon after.
+  const std::string prefix = "differs from the recording at frame ";
+  const std::size_t at = r.err.find(prefix);
+  ASSERT_NE(at, std::string::npos) << r.err;
+  const uint64_t parted = std::stoull(r.err.substr(at + prefix.size()));
+  EXPECT_GE(parted, punch);
+  EXPECT_LE(parted, firstCheckAfter);
+  if (parted != firstCheckAfter)
+    EXPECT_NE(r.err.find("seen at the check of frame " + std::to_string(firstCheckAfter) + ": player."), std::string::npos)
+        << r.err;
   EXPECT_NE(r.err.find(": player."), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(", replayed "), std::string::npos) << r.err;
 }
