@@ -69,6 +69,7 @@ const OptionDef kOptions[] = {
          throw std::invalid_argument(std::string(opt) + " needs WxH within 320x180 to 7680x4320, not \"" + std::string(v) +
                                      "\"");
        o.size = *size;
+       o.sizeGiven = true;
      }},
     {"--screenshot", true, "FILE", "write the frame given by --frames (default 1) as a PNG and exit",
      [](Options& o, std::string_view opt, std::string_view v) {

@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 
+#include <algorithm>
 #include <string>
 
 #include <SDL2/SDL.h>
@@ -129,6 +130,13 @@ void Window::present() { SDL_GL_SwapWindow(window_); }
 
 void Window::setFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+void Window::setSize(glm::ivec2 points) { SDL_SetWindowSize(window_, std::max(points.x, 1), std::max(points.y, 1)); }
+
+void Window::setVsync(bool on) {
+  vsync_ = on && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
 }
 
 }  // namespace engine

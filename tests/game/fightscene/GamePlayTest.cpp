@@ -457,7 +457,7 @@ TEST_F(GamePlayTest, PauseFromTheButtonEscapeAndFocusLoss) {
 
 TEST_F(GamePlayTest, TheTouchControlsDriveThePlayer) {
   game::GamePlaySettings touchScheme;
-  touchScheme.controlScheme = game::ControlSetUp::Mobile;
+  touchScheme.play.controls = game::ControlSetUp::Mobile;
   start(13, touchScheme);
   while (!fk->RoundStarted) world->tick(kFrame);
   world->tick(kFrame);
@@ -508,7 +508,7 @@ TEST_F(GamePlayTest, KeysPadAndTouchMoveTheFighterTheSameWay) {
   for (Device device : {Device::Keys, Device::Pad, Device::Touch}) {
     SCOPED_TRACE(static_cast<int>(device));
     game::GamePlaySettings settings;
-    if (device == Device::Touch) settings.controlScheme = game::ControlSetUp::Mobile;
+    if (device == Device::Touch) settings.play.controls = game::ControlSetUp::Mobile;
     start(21, settings);
     world->input().setBindings(engine::InputBindings::fromFile(engine::assetsDir() + "/input/bindings.json"));
     engine::EventSystem::install(*world);
