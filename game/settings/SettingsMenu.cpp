@@ -107,6 +107,8 @@ void SettingsMenu::toggle(int row) {
 }
 
 void SettingsMenu::readVolumes() {
+  // Hidden sliders have not been made yet and hold nothing the player set.
+  if (!SettingsPanel || !SettingsPanel->activeInHierarchy()) return;
   GameSettings s = Store->settings();
   for (int k = 0; k < 3; ++k)
     if (Volumes[k]) busOf(s, k).volume = std::round(Volumes[k]->value()) / 100.0f;
@@ -133,6 +135,7 @@ void SettingsMenu::refresh() {
 void SettingsMenu::openSettings() {
   show(ReturnPanel, false);
   show(SettingsPanel, true);
+  refresh();
   click();
 }
 
@@ -155,6 +158,7 @@ void SettingsMenu::closeControls() {
   cancelRemap();
   show(ControlsPanel, false);
   show(SettingsPanel, true);
+  refresh();
   click();
 }
 

@@ -82,6 +82,8 @@ bool MenuLoop::shown(const std::string& name) const {
 std::string MenuLoop::text(const std::string& name) const {
   engine::GameObject* o = world->findByName(name, true);
   auto* t = o ? o->getComponent<engine::Text>() : nullptr;
+  // A button's caption is the label on its first child.
+  if (!t && o && o->transform().childCount() > 0) t = o->transform().child(0)->gameObject().getComponent<engine::Text>();
   return t ? t->text : "<no label " + name + ">";
 }
 

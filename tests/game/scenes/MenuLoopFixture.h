@@ -43,6 +43,7 @@ class MenuLoop {
   void back();
   engine::GameObject* find(const std::string& name) const;
   bool shown(const std::string& name) const;
+  // The text of the label named, or of the button named's caption.
   std::string text(const std::string& name) const;
   std::string scene() const { return world->scenes().activeName(); }
   // The object with the UI focus; nullptr when none.
