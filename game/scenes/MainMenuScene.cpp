@@ -232,7 +232,7 @@ MainMenuScene MainMenuScene::build(engine::World& w, const FighterContent& conte
   s.canvas = &kit.canvas("Menu");
   MainMenueManager& m = s.canvas->addComponent<MainMenueManager>();
   s.manager = &m;
-  s.canvas->addComponent<engine::AudioSource>();
+  s.canvas->addComponent<engine::AudioSource>().bus = engine::AudioBus::Ui;  // the clicks
   s.loader = &s.canvas->addComponent<MainMenu>();
   s.loader->Opener = settings.urls;
   s.mainPanel = &kit.group(*s.canvas, "MainPanel");
