@@ -26,6 +26,7 @@ namespace {
 constexpr glm::vec2 kSettingsBox{1200.0f, 680.0f};
 constexpr glm::vec2 kControlsBox{980.0f, 680.0f};
 constexpr glm::vec4 kBoxColour{0.04f, 0.04f, 0.07f, 0.92f};
+constexpr glm::vec4 kPromptColour{0.06f, 0.06f, 0.1f, 1.0f};
 constexpr glm::vec2 kRow{520.0f, 44.0f};
 constexpr glm::vec2 kMuteButton{270.0f, 44.0f};
 constexpr glm::vec2 kRemapButton{300.0f, 42.0f};
@@ -33,6 +34,14 @@ constexpr float kRowStep = 54.0f;
 constexpr float kRowText = 20.0f;
 constexpr float kLeft = 40.0f;
 constexpr float kRight = 640.0f;
+// Where the two sections of each column start, and their rows below their headings.
+constexpr float kUpperSection = 86.0f;
+constexpr float kLowerSection = 290.0f;
+constexpr float kHeadingToRow = 28.0f;
+// The controls screen's columns and rows.
+constexpr float kKeysColumn = 300.0f;
+constexpr float kPadColumn = 640.0f;
+constexpr float kRemapStep = 48.0f;
 constexpr glm::vec4 kVolumeFill{0.35f, 0.7f, 0.95f, 1.0f};
 
 // A button of any size whose caption fills it.
@@ -75,10 +84,10 @@ float rows(UiKit& kit, engine::GameObject& b, SettingsMenu& m, float x, float y,
 }
 
 void sound(UiKit& kit, engine::GameObject& b, SettingsMenu& m, SettingsScreen& s) {
-  heading(kit, b, "SOUND", {kLeft, 86.0f});
+  heading(kit, b, "SOUND", {kLeft, kUpperSection});
   const char* names[3] = {"Music", "Effects", "Ui"};
   for (int k = 0; k < 3; ++k) {
-    const float y = 114.0f + kRowStep * static_cast<float>(k);
+    const float y = kUpperSection + kHeadingToRow + kRowStep * static_cast<float>(k);
     engine::Button& mute = sizedButton(kit, b, std::string("Mute") + names[k], {kLeft, y}, kMuteButton, "", m, "toggle",
                                        engine::MessageArg::ofInt(SettingsMenu::kMuteMusic + k));
     m.Captions[SettingsMenu::kMuteMusic + k] = &captionOf(mute);
@@ -101,16 +110,16 @@ void buildSettings(UiKit& kit, engine::GameObject& canvas, SettingsMenu& m, Sett
   kit.label(b, "Title", {0.0f, 0.0f}, {kLeft, 22.0f}, {600.0f, 52.0f}, 44.0f, "SETTINGS", engine::TextAlign::Left).color =
       UiKit::kGold;
   sound(kit, b, m, s);
-  heading(kit, b, "WINDOW", {kLeft, 290.0f});
-  rows(kit, b, m, kLeft, 318.0f,
+  heading(kit, b, "WINDOW", {kLeft, kLowerSection});
+  rows(kit, b, m, kLeft, kLowerSection + kHeadingToRow,
        {{SettingsMenu::kFullscreen, "Fullscreen"}, {SettingsMenu::kWindowSize, "WindowSize"},
         {SettingsMenu::kVsync, "Vsync"}, {SettingsMenu::kQuality, "Quality"}});
-  heading(kit, b, "PLAY", {kRight, 86.0f});
-  rows(kit, b, m, kRight, 114.0f,
+  heading(kit, b, "PLAY", {kRight, kUpperSection});
+  rows(kit, b, m, kRight, kUpperSection + kHeadingToRow,
        {{SettingsMenu::kControls, "ControlScheme"}, {SettingsMenu::kBlock, "BlockMode"},
         {SettingsMenu::kSlowMotion, "SlowMotion"}});
-  heading(kit, b, "COMFORT", {kRight, 290.0f});
-  const float y = rows(kit, b, m, kRight, 318.0f,
+  heading(kit, b, "COMFORT", {kRight, kLowerSection});
+  const float y = rows(kit, b, m, kRight, kLowerSection + kHeadingToRow,
                        {{SettingsMenu::kShake, "CameraShake"}, {SettingsMenu::kFlashes, "HitFlashes"},
                         {SettingsMenu::kLargeText, "LargeText"}});
   sizedButton(kit, b, "Controls", {kRight, y + 18.0f}, kRow, "CONTROLS AND REMAPPING", m, "openControls");
@@ -125,7 +134,7 @@ void buildPrompt(UiKit& kit, engine::GameObject& canvas, SettingsMenu& m, Settin
   s.prompt = &shade.gameObject();
   auto& band = kit.element<engine::Image>(*s.prompt, "Band", {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 200.0f});
   band.imageName = "rounded";
-  band.color = kBoxColour;
+  band.color = kPromptColour;  // opaque: the table under it would show through the words
   m.PromptText = &kit.label(band.gameObject(), "PromptText", {0.5f, 0.0f}, {0.0f, 36.0f}, {860.0f, 40.0f}, 28.0f, "");
   s.promptCancel =
       &sizedButton(kit, band.gameObject(), "Cancel", {340.0f, 120.0f}, {220.0f, 48.0f}, "CANCEL", m, "cancelRemap")
@@ -140,29 +149,29 @@ void buildControls(UiKit& kit, engine::GameObject& canvas, SettingsMenu& m, Sett
   engine::GameObject& b = box(kit, *s.controlsPanel, kControlsBox).gameObject();
   kit.label(b, "Title", {0.0f, 0.0f}, {kLeft, 22.0f}, {600.0f, 52.0f}, 44.0f, "CONTROLS", engine::TextAlign::Left).color =
       UiKit::kGold;
-  heading(kit, b, "ACTION", {kLeft, 86.0f});
-  heading(kit, b, "KEYBOARD", {300.0f, 86.0f});
-  heading(kit, b, "PAD", {640.0f, 86.0f});
-  float y = 114.0f;
+  heading(kit, b, "ACTION", {kLeft, kUpperSection});
+  heading(kit, b, "KEYBOARD", {kKeysColumn, kUpperSection});
+  heading(kit, b, "PAD", {kPadColumn, kUpperSection});
+  float y = kUpperSection + kHeadingToRow;
   int i = 0;
   for (const ControlSlot& slot : ControlSlot::all()) {
     const std::string id(slot.id);
     kit.label(b, "Action" + id, {0.0f, 0.0f}, {kLeft, y}, {240.0f, 42.0f}, kRowText, std::string(slot.caption),
               engine::TextAlign::Left);
     engine::Button& keys =
-        sizedButton(kit, b, "Keys" + id, {300.0f, y}, kRemapButton, "", m, "remap", engine::MessageArg::ofInt(2 * i));
+        sizedButton(kit, b, "Keys" + id, {kKeysColumn, y}, kRemapButton, "", m, "remap", engine::MessageArg::ofInt(2 * i));
     engine::Button& pad =
-        sizedButton(kit, b, "Pad" + id, {640.0f, y}, kRemapButton, "", m, "remap", engine::MessageArg::ofInt(2 * i + 1));
+        sizedButton(kit, b, "Pad" + id, {kPadColumn, y}, kRemapButton, "", m, "remap", engine::MessageArg::ofInt(2 * i + 1));
     m.RemapCaptions.push_back({&captionOf(keys), &captionOf(pad)});
     if (!s.firstControl) s.firstControl = &keys.gameObject();
-    y += 48.0f;
+    y += kRemapStep;
     ++i;
   }
   m.Message = &kit.label(b, "Message", {0.0f, 0.0f}, {kLeft, y + 4.0f}, {900.0f, 30.0f}, kRowText, "",
                          engine::TextAlign::Left);
   m.Message->color = UiKit::kGold;
   sizedButton(kit, b, "Back", {kLeft, kControlsBox.y - 70.0f}, {220.0f, 48.0f}, "BACK", m, "closeControls");
-  sizedButton(kit, b, "Reset", {300.0f, kControlsBox.y - 70.0f}, {300.0f, 48.0f}, "RESET TO DEFAULTS", m,
+  sizedButton(kit, b, "Reset", {kKeysColumn, kControlsBox.y - 70.0f}, {300.0f, 48.0f}, "RESET TO DEFAULTS", m,
               "resetControls");
   kit.focusPanel(*s.controlsPanel, *s.firstControl);
   s.controlsPanel->setActive(false);

@@ -46,6 +46,13 @@ void SettingsMenu::onFrame() {
   if (!held) Store->saveIfDirty();
 }
 
+void SettingsMenu::onDestroy() {
+  // The event system outlives the scene: a remap cut short must not leave the next scene's
+  // menus deaf to the keys.
+  if (slot_)
+    if (auto* events = world().system<engine::EventSystem>()) events->sendNavigationEvents = true;
+}
+
 void SettingsMenu::change(const GameSettings& next) {
   Store->set(next);
   applySettings(world(), Store->settings(), *Defaults);

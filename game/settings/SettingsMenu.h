@@ -86,6 +86,7 @@ class SettingsMenu : public engine::Component {
  protected:
   void onStart() override;
   void onFrame() override;
+  void onDestroy() override;
 
  private:
   void change(const GameSettings& next);

@@ -103,9 +103,12 @@ TEST_F(MenuImageTest, SettingsAndControlsScreens) {
 
   game.tap("Controls");
   game.tap("KeysPunch");
+  const PixelFrame prompt = draw("menu-5-remap-prompt.png");
+  EXPECT_GT(whiteIn(prompt, "PromptText"), 200);
+  EXPECT_GT(whiteIn(prompt, "Cancel"), 15);
   game.key("K");  // Kick's: refused, with the message on screen
   game.run(0.2);
-  const PixelFrame refused = draw("menu-5-controls-refused.png");
+  const PixelFrame refused = draw("menu-6-controls-refused.png");
   EXPECT_GT(pixelsIn(refused, "Message", [](glm::vec3 c) { return c.x > 0.6f && c.y > 0.4f && c.z < 0.3f; }), 40)
       << "the refusal is shown in gold";
   EXPECT_GT(whiteIn(refused, "KeysPunch"), 5);
