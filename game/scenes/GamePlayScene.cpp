@@ -134,6 +134,7 @@ void enlargeText(engine::GameObject& screen) {
 
 GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& content, const GamePlaySettings& settings) {
   GamePlayScene s;
+  s.play = settings.play;
   s.arena = buildArena(w, settings.arenaSeed);
   addCrowdLoop(w, content.sounds());
   addMusic(w, content.sounds());

@@ -61,6 +61,8 @@ struct GamePlayScene {
   engine::GameObject* hud = nullptr;
   engine::ParticleRenderer* sparks = nullptr;  // where blows' sparks fly (HitFeedback)
   Arena arena;
+  // The settings that change play this fight was built with (a recording keeps them).
+  PlaySettings play;
 
   // Builds the fight scene into world (call it from a scene builder). content must outlive
   // the scene. The fight starts when the first frame runs the setup, which reads the saved

@@ -18,6 +18,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIElement.h"
+#include "game/camera/CameraRig.h"
+#include "game/feedback/HitFeedback.h"
+#include "game/fighter/HitReaction.h"
 #include "game/fighter/User_Stats.h"
 #include "game/match/FKManage.h"
 #include "game/menu/PrefKeys.h"
@@ -232,6 +235,36 @@ TEST(SettingsScreenKeys, EveryControlOfBothScreensIsReachedAndBackLeavesThemInOr
   g.back();
   EXPECT_TRUE(g.shown("MainPanel"));
   EXPECT_EQ(g.scene(), "mainMenue");
+}
+
+// What the settings screen sets reaches the next fight as it loads: the play settings and the
+// looks, each from its own button.
+TEST(SettingsScreenKeys, TheNextFightIsBuiltWithTheSettingsAsTheyStand) {
+  MenuLoop g(3, MenuLoop::WithSettings{});
+  g.start();
+  g.tap("Accept");
+  ASSERT_TRUE(g.runUntilScene("mainMenue", 5.0));
+  g.tap("Settings");
+  for (const char* row : {"ControlScheme", "BlockMode", "SlowMotion", "CameraShake", "HitFlashes"}) g.tap(row);
+  EXPECT_EQ(g.text("ControlScheme"), "CONTROLS: TOUCH");
+  EXPECT_EQ(g.text("BlockMode"), "BLOCK: TOGGLE");
+  EXPECT_EQ(g.text("SlowMotion"), "K.O. SLOW MOTION: OFF");
+  g.tap("Back");
+  g.tap("Play");
+  ASSERT_TRUE(g.runUntilScene("GamePlay", 5.0));
+  g.world->tick(MenuLoop::kFrame);
+  auto* fk = g.world->findObjectOfType<game::FKManage>();
+  ASSERT_NE(fk, nullptr);
+  EXPECT_EQ(fk->ControlScheme, game::ControlSetUp::Mobile);
+  EXPECT_TRUE(fk->BlockToggle);
+  for (const auto* stats : g.world->findObjectsOfType<game::User_Stats>()) {
+    const auto* hit = stats->gameObject().getComponent<game::HitReaction>();
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->SlowMotionScale, 1.0f) << stats->gameObject().name();
+    EXPECT_FALSE(stats->gameObject().getComponent<game::HitFeedback>()->Flashes);
+  }
+  EXPECT_TRUE(fk->LocalPlayer->getComponent<game::User_Stats>()->BlockToggle);
+  EXPECT_FALSE(g.world->findObjectOfType<game::CameraRig>()->Shakes);
 }
 
 }  // namespace
