@@ -28,7 +28,7 @@
 #include "game/scenes/FightHud.h"
 #include "game/scenes/Spectators.h"
 #include "game/scenes/UiKit.h"
-#include "game/settings/ControlSlots.h"
+#include "game/settings/ControlSlot.h"
 #include "game/sound/RoundBell.h"
 
 namespace game {

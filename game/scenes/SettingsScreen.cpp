@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/settings/ControlSlots.h"
+#include "game/settings/ControlSlot.h"
 #include "game/settings/SettingsMenu.h"
 #include "game/scenes/UiKit.h"
 

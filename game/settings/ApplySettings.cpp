@@ -3,7 +3,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
 #include "engine/input/InputBindings.h"
-#include "game/settings/ControlSlots.h"
+#include "game/settings/ControlSlot.h"
 #include "game/settings/GameSettings.h"
 
 namespace game {

@@ -40,7 +40,7 @@ struct GameSettings {
   bool hitFlashes = true;
   bool largeHudText = false;
 
-  // Remapped controls by slot ("Punch", "Left", "Back", ... as ControlSlots lists them) and
+  // Remapped controls by slot ("Punch", "Left", "Back", ... as ControlSlot::all() lists them) and
   // device: the slot's controls of that device in place of the defaults. A slot left out keeps
   // its defaults.
   struct Remap {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/settings/ControlSlots.h"
+#include "game/settings/ControlSlot.h"
 
 namespace engine {
 struct InputBindings;

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/AtomicFile.h"
-#include "game/settings/ControlSlots.h"
+#include "game/settings/ControlSlot.h"
 
 namespace game {
 
@@ -28,7 +28,9 @@ class SectionReader {
       : section_(section), fixes_(fixes) {
     if (!root.contains(section)) return;
     if (!root[section].is_object()) {
-      fix("\"" + std::string(section) + "\" is not an object; its settings are the defaults");
+      std::string line = "\"";  // built in steps: GCC 12 warns falsely on "\"" + std::string
+      line.append(section).append("\" is not an object; its settings are the defaults");
+      fix(line);
       return;
     }
     json_ = &root[section];

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "engine/input/InputBindings.h"
-#include "game/settings/ControlSlots.h"
+#include "game/settings/ControlSlot.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 using Device = game::ControlSlot::Device;
 
-TEST(ControlSlots, ARemapReplacesOneDeviceOfOneSlotAndNothingElse) {
+TEST(ControlSlot, ARemapReplacesOneDeviceOfOneSlotAndNothingElse) {
   const engine::InputBindings defaults = engine::InputBindings::defaults();
   EXPECT_EQ(game::bindingsInEffect(defaults, {}), defaults);
 
@@ -38,7 +38,7 @@ TEST(ControlSlots, ARemapReplacesOneDeviceOfOneSlotAndNothingElse) {
   EXPECT_EQ(game::ControlSlot::find("Up")->controls(b, Device::Keys), (Strings{"Up", "W"}));
 }
 
-TEST(ControlSlots, CaptionsAndTheFightsKeyboardHelp) {
+TEST(ControlSlot, CaptionsAndTheFightsKeyboardHelp) {
   const std::pair<const char*, const char*> captions[] = {
       {"P", "P"},         {"Space", "SPACE"},           {"LeftShift", "LEFT SHIFT"},
       {"Pad.A", "PAD A"}, {"Pad.DPadUp", "PAD D-PAD UP"}, {"Pad.RightShoulder", "PAD RIGHT SHOULDER"},

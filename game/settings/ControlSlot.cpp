@@ -1,4 +1,4 @@
-#include "game/settings/ControlSlots.h"
+#include "game/settings/ControlSlot.h"
 
 #include <algorithm>
 #include <array>
