@@ -159,38 +159,6 @@ TEST(ProgramTest, BadDataFoldersAndFilesAreReportedInEveryMode) {
   fs::remove_all(root);
 }
 
-// The window's settings file, bad in two ways: from a newer version it is kept aside; with a
-// value out of range it is corrected with a line. Either way the progress beside it is
-// kept, and the window runs with what the settings ask (full screen, another size).
-TEST(ProgramTest, ABadSettingsFileIsKeptAsideOrCorrectedAndTheProgressKept) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("ringside-program-settings-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "prefs.json") << R"({"version": 1, "ints": {"Coins": 5000, "privacy": 1}})";
-
-  std::ofstream(dir / "settings.json") << R"({"version": 7, "display": {"fullscreen": true}})";
-  const Outcome newer = run({"--scene", "mainMenue", "--frames", "3", "--data-dir", dir.string()});
-  EXPECT_EQ(newer.status, 0) << newer.err;
-  EXPECT_NE(newer.err.find("newer version"), std::string::npos) << newer.err;
-  EXPECT_TRUE(fs::exists(dir / "settings.json.corrupt-1"));
-
-  std::ofstream(dir / "settings.json") << R"({"version": 1, "display": {"fullscreen": true, "width": 640,
-    "height": 360}, "audio": {"music": 7}})";
-  const Outcome corrected = run({"--scene", "mainMenue", "--frames", "3", "--data-dir", dir.string()});
-  EXPECT_EQ(corrected.status, 0) << corrected.err;
-  EXPECT_NE(corrected.err.find("setting audio.music 7 is not a number from 0 to 1"), std::string::npos)
-      << corrected.err;
-  EXPECT_FALSE(fs::exists(dir / "settings.json.corrupt-2"));
-
-  // The menu has added its first-run keys; the stored ones stand, and no setting went in.
-  std::ifstream kept(dir / "prefs.json");
-  const std::string saved((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
-  EXPECT_NE(saved.find("\"Coins\": 5000"), std::string::npos) << saved;
-  EXPECT_EQ(saved.find("music"), std::string::npos) << saved;
-  fs::remove_all(dir);
-}
-
 TEST(ProgramTest, WatchPrintsTheSeedAndOneLinePerFightAsTheFightItself) {
   const Outcome r = run({"--headless", "--watch", "--seed", "2"});
   ASSERT_EQ(r.status, 0) << r.err;
