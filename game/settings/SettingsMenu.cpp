@@ -29,6 +29,7 @@ std::string upper(std::string s) {
 }
 
 GameSettings::Bus& busOf(GameSettings& s, int k) { return k == 0 ? s.music : k == 1 ? s.effects : s.ui; }
+const GameSettings::Bus& busOf(const GameSettings& s, int k) { return k == 0 ? s.music : k == 1 ? s.effects : s.ui; }
 }  // namespace
 
 void SettingsMenu::onStart() {
@@ -127,7 +128,7 @@ void SettingsMenu::refresh() {
   for (int row = 0; row < kRowCount; ++row)
     if (Captions[row]) Captions[row]->text = caption(row);
   for (int k = 0; k < 3; ++k) {
-    const float percent = std::round(busOf(const_cast<GameSettings&>(s), k).volume * 100.0f);
+    const float percent = std::round(busOf(s, k).volume * 100.0f);
     if (Volumes[k]) Volumes[k]->setValueWithoutNotify(percent);
     if (VolumeTexts[k]) VolumeTexts[k]->text = std::to_string(static_cast<int>(percent)) + "%";
   }
@@ -196,9 +197,8 @@ void SettingsMenu::takeControl() {
   const engine::InputBindings& bindings = world().input().bindings();
   for (const std::string& control : world().input().keysDownThisFrame()) {
     if (!ControlSlot::isOn(control, device_)) continue;
-    if (std::find(bindings.back.begin(), bindings.back.end(), control) != bindings.back.end() &&
-        slot_->kind != ControlSlot::Kind::Back)
-      continue;  // the back key cancels (BackKey sends cancelRemap)
+    // The back key cancels (BackKey sends cancelRemap), even when back itself is remapped.
+    if (std::find(bindings.back.begin(), bindings.back.end(), control) != bindings.back.end()) continue;
     if (const ControlSlot* other = slotUsing(bindings, control, slot_)) {
       endCapture(controlCaption(control) + " IS ALREADY " + std::string(other->caption) + ": CHOOSE ANOTHER");
       return;

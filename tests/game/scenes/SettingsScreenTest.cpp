@@ -209,7 +209,7 @@ TEST_P(SettingsScreen, AVolumeAndAPunchRemapAreUsedSavedAndKeptUntilReset) {
 INSTANTIATE_TEST_SUITE_P(EachHand, SettingsScreen, ::testing::Values(kKeyboard, kPad, kTouch),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsScreenKeys, EveryControlOfBothScreensIsReachedAndBackLeavesThemInOrder) {
+TEST(SettingsScreenKeys, EveryControlOfBothScreensIsReachedAndBackCancelsThenLeaves) {
   MenuLoop g(3, MenuLoop::WithSettings{});
   g.start();
   g.tap("Accept");
@@ -230,7 +230,23 @@ TEST(SettingsScreenKeys, EveryControlOfBothScreensIsReachedAndBackLeavesThemInOr
   EXPECT_EQ(g.text("KeysDodge"), "SPACE");
   ASSERT_NE(g.focus(), nullptr);
   EXPECT_EQ(g.focus()->name(), "KeysDodge") << "the focus is back on the control remapped";
-  g.back();
+
+  // Back itself remapped: then Escape leaves nothing, and Backspace does.
+  g.tap("KeysBack");
+  g.key("Escape");
+  EXPECT_FALSE(g.shown("RemapPrompt")) << "the back key cancels the remap of back too";
+  EXPECT_TRUE(g.shown("ControlsPanel"));
+  EXPECT_EQ(g.text("KeysBack"), "ESCAPE");
+  g.tap("KeysKick");
+  g.tap("Cancel");  // a finger's way out
+  EXPECT_FALSE(g.shown("RemapPrompt"));
+  EXPECT_EQ(g.text("KeysKick"), "K");
+  g.tap("KeysBack");
+  g.key("Backspace");
+  EXPECT_EQ(g.text("KeysBack"), "BACKSPACE");
+  g.key("Escape");
+  EXPECT_TRUE(g.shown("ControlsPanel"));
+  g.back();  // through the back key's first control, now Backspace
   EXPECT_TRUE(g.shown("SettingsPanel"));
   g.back();
   EXPECT_TRUE(g.shown("MainPanel"));
