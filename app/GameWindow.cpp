@@ -7,9 +7,9 @@
 #include "app/Options.h"
 #include "app/WindowRunner.h"
 #include "engine/platform/EventPump.h"
-#include "engine/platform/Window.h"
 #include "engine/platform/SystemUrlOpener.h"
 #include "engine/platform/UrlPolicy.h"
+#include "engine/platform/Window.h"
 #include "game/Game.h"
 
 int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std::ostream& out, std::ostream& err) {
