@@ -17,6 +17,7 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/TwoBoneIKJob.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/core/World.h"
 
@@ -240,7 +241,7 @@ void Animator::moveByRootMotion(const RootStep& step) {
   Transform& tr = transform();
   const glm::vec3 offset = scaleRootMotion ? step.offset * tr.lossyScale() : step.offset;
   tr.setPosition(tr.position() + tr.rotation() * offset);
-  if (step.yaw != 0.0f) tr.setRotation(tr.rotation() * glm::angleAxis(step.yaw, glm::vec3(0, 1, 0)));
+  if (step.yaw != 0.0f) tr.setRotation(tr.rotation() * engine::angleAxis(step.yaw, glm::vec3(0, 1, 0)));
 }
 
 // Samples every clip with a share into the layers to blend. A clip that cannot be sampled
@@ -403,7 +404,7 @@ bool Animator::solveHandRotations() {
     if (!ch.valid() || w <= 0.0f) continue;
     const std::size_t end = static_cast<std::size_t>(ch.end);
     const glm::quat want = glm::normalize(invRotation * goal.rotation);
-    const glm::quat blended = glm::slerp(r.model[end].rotation, want, w);
+    const glm::quat blended = engine::slerp(r.model[end].rotation, want, w);
     const glm::quat parent = r.model[static_cast<std::size_t>(skel.parents()[end])].rotation;
     r.local[end].rotation = glm::normalize(glm::inverse(parent) * blended);
     moved = true;
