@@ -25,7 +25,7 @@
 #include "game/scenes/FightHud.h"
 #include "game/scenes/Spectators.h"
 #include "game/scenes/UiKit.h"
-#include "game/sound/RoundBell.h"
+#include "game/sound/ArenaSounds.h"
 
 namespace game {
 
@@ -188,7 +188,7 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   fk.WaitTimer = kWaitSeconds;
   // The fighters wait in their corners through the intro shots and the waiting time.
   fk.holdPlayerOutsideRound = true;
-  fk.StartingBell = &roundBell();
+  fk.StartingBell = &content.sounds().clip(arena_sounds::kBell);
   fk.CameraScript = cam.rig;
   fk.CamStore = &cam.store->transform();
   fk.StartUp = glm::vec3(0.0f);
