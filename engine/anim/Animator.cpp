@@ -57,7 +57,8 @@ struct Animator::RootStep {
   float yaw = 0.0f;
 };
 
-Animator::Animator() : generation_(freshGeneration()), rt_(std::make_unique<Runtime>()) {}
+Animator::Animator()
+    : generation_(freshGeneration()), rt_(std::make_unique<Runtime>()), playingState_(&rt_->play.current().state) {}
 Animator::~Animator() = default;
 
 void Animator::onCreate() { AnimationSystem::ensure(world()).add(*this); }
@@ -141,6 +142,17 @@ bool Animator::isInState(std::string_view name) const {
   const ControllerPlayback& play = rt_->play;
   if (!play.controller()) return name.empty();
   return play.state(play.current()).name == name;
+}
+
+Animator::State Animator::state(std::string_view name) const {
+  const AnimController* ctrl = rt_->play.controller();
+  return {generation_, ctrl ? ctrl->findState(name) : -1};
+}
+
+void Animator::badState() const {
+  throw std::invalid_argument("Animator on \"" + gameObject().name() +
+                              "\": a state handle of another controller or animator was tested; find it with "
+                              "state() or refresh() on this animator after its setController");
 }
 
 const std::vector<glm::mat4>& Animator::modelPose() const { return rt_->matrices; }
