@@ -178,6 +178,7 @@ void Animator::advance(float deltaSeconds, bool evaluatePose) {
   moveByRootMotion(blendCurvesAndRootMotion());
   const bool posed = evaluatePose && poseFromClips();
   r.play.finishFade();
+  if (!evaluatePose) return;
   requestIK();
   if (!posed || generation_ != generation) return;
   if (!r.goals.empty() && !solveIK()) return;

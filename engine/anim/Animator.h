@@ -129,8 +129,8 @@ class Animator : public Component {
   // One animation step of deltaSeconds game seconds (negative counts as 0): transitions, clip
   // time, events, curves, root motion, pose and IK. The animation system calls it once per
   // frame with the frame time; tools and benchmarks may call it directly. Does nothing without
-  // a controller. With evaluatePose false the pose, the IK solve and modelPose() are left as
-  // they were (the IK request still reaches the components): a world that draws nothing
+  // a controller. With evaluatePose false the pose, the IK request and solve, modelPose() and
+  // lastIKGoals() are left as they were (goals only move bones): a world that draws nothing
   // saves most of the step's cost, while events, curves and root motion stay the same.
   // A pose job that fails (content that does not fit the skeleton it plays on) is logged on
   // the world's log as an error, once per setController, naming the object, the controller,
