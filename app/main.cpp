@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<game::Game> game;
   try {
     game = std::make_unique<game::Game>();  // finds the game's data from the program's path
+    game->useSoundCache();
   } catch (const std::exception& e) {
     std::cerr << "ringside: cannot start: " << e.what() << "\n";
     return 1;

@@ -37,6 +37,8 @@ Game::Game(const std::string& assetsDir)
 
 Game::Game() : Game(engine::assetsDir()) {}
 
+void Game::useSoundCache() { content_->cacheSoundsIn(engine::userCacheDir() + "/sounds"); }
+
 Game::~Game() = default;
 
 std::optional<int> Game::sceneIndex(std::string_view nameOrIndex) { return gameSceneIndex(nameOrIndex); }

@@ -58,6 +58,11 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
+  // From now on the synthesized sounds are read from the user's cache folder
+  // (engine::userCacheDir()/sounds) when there, and written there once made; the samples are
+  // the same either way. Without this call every sound is synthesized when first asked for.
+  void useSoundCache();
+
   // The build index a scene's name or index names: 0 "consent", 1 "mainMenue", 2 "GamePlay";
   // nullopt for anything else.
   // Why a --data-dir folder cannot hold the saved progress (it is made when missing), or

@@ -58,7 +58,8 @@ struct Animator::RootStep {
   float yaw = 0.0f;
 };
 
-Animator::Animator() : generation_(freshGeneration()), rt_(std::make_unique<Runtime>()) {}
+Animator::Animator()
+    : generation_(freshGeneration()), rt_(std::make_unique<Runtime>()), playingState_(&rt_->play.current().state) {}
 Animator::~Animator() = default;
 
 void Animator::onCreate() { AnimationSystem::ensure(world()).add(*this); }
@@ -144,6 +145,17 @@ bool Animator::isInState(std::string_view name) const {
   return play.state(play.current()).name == name;
 }
 
+Animator::State Animator::state(std::string_view name) const {
+  const AnimController* ctrl = rt_->play.controller();
+  return {generation_, ctrl ? ctrl->findState(name) : -1};
+}
+
+void Animator::badState() const {
+  throw std::invalid_argument("Animator on \"" + gameObject().name() +
+                              "\": a state handle of another controller or animator was tested; find it with "
+                              "state() or refresh() on this animator after its setController");
+}
+
 const std::vector<glm::mat4>& Animator::modelPose() const { return rt_->matrices; }
 
 glm::vec3 Animator::boneWorldPosition(std::string_view bone) const {
@@ -167,6 +179,7 @@ void Animator::advance(float deltaSeconds, bool evaluatePose) {
   moveByRootMotion(blendCurvesAndRootMotion());
   const bool posed = evaluatePose && poseFromClips();
   r.play.finishFade();
+  if (!evaluatePose) return;
   requestIK();
   if (!posed || generation_ != generation) return;
   if (!r.goals.empty() && !solveIK()) return;

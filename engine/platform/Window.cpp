@@ -126,7 +126,10 @@ glm::ivec2 Window::size() const {
   return {w, h};
 }
 
-void Window::present() { SDL_GL_SwapWindow(window_); }
+void Window::present() {
+  SDL_GL_SwapWindow(window_);
+  glFlush();
+}
 
 void Window::setFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;

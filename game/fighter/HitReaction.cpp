@@ -52,7 +52,9 @@ void HitReaction::refreshAllowHit() {
   engine::GameObject& opponent = U_S->Target->gameObject();
   if (!opponent.getComponent<User_Stats>()) return;
   auto* anim = opponent.getComponent<engine::Animator>();
-  AllowHit = !(anim && (anim->isInState("GetUpSupine") || anim->isInState("GetUpProne") || anim->isInState("Fall")));
+  AllowHit = !(anim && (anim->isInState(anim->refresh(getUpSupine_, "GetUpSupine")) ||
+                        anim->isInState(anim->refresh(getUpProne_, "GetUpProne")) ||
+                        anim->isInState(anim->refresh(fall_, "Fall"))));
 }
 
 void HitReaction::StopSlowMo() {

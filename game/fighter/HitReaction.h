@@ -64,6 +64,8 @@ class HitReaction : public engine::Component {
   float Stamina = 0.0f;  // the balance ratio last computed by SetDamage
   // The target animator's parameters each blow reads and sets, found once per controller.
   engine::Animator::Parameter targetAttacking_, targetHitID_, targetHit_;
+  // The opponent's states in which it cannot be hit.
+  engine::Animator::State getUpSupine_, getUpProne_, fall_;
 
  public:
   // Animation event: logs this fighter's balance ratio (smaller of Health and Stamina over

@@ -93,8 +93,11 @@ class User_Stats : public engine::Component {
   // The animator parameters set and read every frame, found once per controller.
   struct Params {
     engine::Animator::Parameter x, y, style, attacking, dodge, block, punch, kick;
+    engine::Animator::State locomotion;
   } params_;
   const Params& params();
+  // In the state "Locomotion" (false without a controller).
+  bool inLocomotion();
 
  public:
   // The fighter's Animator (null before creation).

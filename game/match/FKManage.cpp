@@ -228,7 +228,7 @@ void FKManage::Show3() {
 }
 
 void FKManage::easeCamera() {
-  if (!CamStore) return;
+  if (!CamStore || !easeStaging) return;
   const glm::vec3 pos = RoundStarted ? GamePos : StartUp;
   const engine::Transform* rotFrom = RoundStarted ? GameRot : StartUpRot;
   CamStore->setLocalPosition(engine::lerp(CamStore->localPosition(), pos, kStagingWeight));

@@ -126,6 +126,9 @@ class FKManage : public engine::Component, public CameraSubject {
   // cleared each frame until the round starts and again once the match has ended. Off by
   // default, in which case the player steers from the first frame.
   bool holdPlayerOutsideRound = false;
+  // Ease CamStore toward its start-up or in-round pose every frame. On by default; a fight
+  // that no camera shows turns it off, since nothing else reads where CamStore stands.
+  bool easeStaging = true;
   // The round's call, shown in the round's first frame (with the start bell) and hidden once
   // FightCallSeconds of game time have passed; may be empty.
   engine::GameObject* FightCall = nullptr;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -29,7 +30,7 @@
 #include "game/scenes/Spectators.h"
 #include "game/scenes/UiKit.h"
 #include "game/settings/ControlSlot.h"
-#include "game/sound/RoundBell.h"
+#include "game/sound/ArenaSounds.h"
 
 namespace game {
 
@@ -130,12 +131,26 @@ void enlargeText(engine::GameObject& screen) {
     enlargeText(screen.transform().child(k)->gameObject());
 }
 
+// The hall of a world that nothing draws: the objects the scene links (the crowd the setup shows
+// and hides), without the meshes, the lights and the crowd's thousand instances.
+Arena bareArena(engine::World& w) {
+  Arena a;
+  a.root = &w.create("Arena");
+  a.ring = &w.create("Ring", *a.root);
+  a.crowd = &w.create("Audience", *a.root);
+  a.lights = &w.create("Lights", *a.root);
+  return a;
+}
+
 }  // namespace
 
 GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& content, const GamePlaySettings& settings) {
   GamePlayScene s;
   s.play = settings.play;
-  s.arena = buildArena(w, settings.arenaSeed);
+  // A world that evaluates no poses is one nobody sees (headless watch): what only drawing
+  // needs is left out.
+  const bool drawn = engine::AnimationSystem::ensure(w).evaluatePoses;
+  s.arena = drawn ? buildArena(w, settings.arenaSeed) : bareArena(w);
   addCrowdLoop(w, content.sounds());
   addMusic(w, content.sounds());
   addSpectators(w, content, s.arena);
@@ -157,7 +172,7 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   s.sparks = &w.create("Sparks").addComponent<engine::ParticleRenderer>();
   for (auto* rigs : {&s.playerRigs, &s.enemyRigs})
     for (FighterRig& r : *rigs) {
-      addFigures(w, r, content.skeleton());
+      if (drawn) addFigures(w, r, content.skeleton());
       ring.Fighters.push_back(&r.fighter->transform());
       auto& feedback = r.fighter->addComponent<HitFeedback>();
       feedback.Figure = r.model->getComponent<engine::FigureRenderer>();
@@ -217,7 +232,7 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   fk.WaitTimer = kWaitSeconds;
   // The fighters wait in their corners through the intro shots and the waiting time.
   fk.holdPlayerOutsideRound = true;
-  fk.StartingBell = &roundBell();
+  fk.StartingBell = &content.sounds().clip(arena_sounds::kBell);
   fk.CameraScript = cam.rig;
   fk.CamStore = &cam.store->transform();
   fk.StartUp = glm::vec3(0.0f);

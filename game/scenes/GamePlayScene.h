@@ -66,7 +66,8 @@ struct GamePlayScene {
 
   // Builds the fight scene into world (call it from a scene builder). content must outlive
   // the scene. The fight starts when the first frame runs the setup, which reads the saved
-  // progress.
+  // progress. In a world that evaluates no poses (nothing draws it) the hall is bare objects
+  // (no meshes, lights or crowd) and the fighters have no figures; the fight is the same.
   static GamePlayScene build(engine::World& world, const FighterContent& content, const GamePlaySettings& settings);
   // The roster look (and so the name) of opponent rig 0..15: its own index, and look 0 for
   // rig 15 (met only by fighter 14 on a fresh start). Any other index gives 0.
