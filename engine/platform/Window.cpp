@@ -86,6 +86,9 @@ Window::Window(const WindowOptions& options) {
     throw noDisplay("no window opens: " + reason);
   }
   fullscreen_ = options.fullscreen;
+  // Leaving a full screen the window started in gives it the size asked for, centred.
+  windowedSize_ = {options.width > 0 ? options.width : 1, options.height > 0 ? options.height : 1};
+  windowedPlace_ = {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED)};
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     SDL_DestroyWindow(window_);
@@ -128,7 +131,19 @@ glm::ivec2 Window::size() const {
 void Window::present() { SDL_GL_SwapWindow(window_); }
 
 void Window::setFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  if (on == fullscreen_) return;
+  if (on) {
+    windowedSize_ = size();
+    SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+  }
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullscreen_ = on;
+  // A window manager gives the old size back; without one SDL leaves the window covering the
+  // display.
+  if (!on) {
+    SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+    SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+  }
 }
 
 }  // namespace engine

@@ -42,7 +42,9 @@ class Window {
   // Shows the frame just drawn.
   void present();
 
-  // Desktop full screen on or off; the display mode stays as it is.
+  // Desktop full screen on or off; the display mode stays as it is. Leaving it puts the
+  // window back at the size and place it had before, also where no window manager would (a
+  // bare X server, the offscreen driver), so the drawable follows the window both ways.
   void setFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
@@ -58,6 +60,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool fullscreen_ = false;
+  glm::ivec2 windowedSize_{1, 1};  // what leaving full screen gives back
+  glm::ivec2 windowedPlace_{0, 0};
   bool vsync_ = false;
   std::string glVersion_;
   std::string glRenderer_;
