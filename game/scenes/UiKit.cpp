@@ -56,6 +56,9 @@ engine::Button& UiKit::button(engine::GameObject& parent, const std::string& nam
   auto& b = element<engine::Button>(parent, name, anchor, position, kButtonSize);
   b.imageName = "rounded";
   b.color = kAccent;
+  b.focusRingColor = kFocusRing;
+  b.focusRingWidth = kFocusRingWidth;
+  b.focusRingGap = kFocusRingGap;
   b.onClick.bind(target, message, arg);
   auto& t = label(b.gameObject(), "Caption", {0.5f, 0.5f}, {0.0f, 0.0f}, kButtonSize, kButtonText, caption);
   t.raycastTarget = false;

@@ -40,6 +40,11 @@ class UiKit {
   static constexpr glm::vec4 kBarTrack{0.05f, 0.05f, 0.07f, 0.75f};
   static constexpr glm::vec2 kButtonSize{220.0f, 56.0f};
   static constexpr float kButtonText = 24.0f;
+  // The frame around the control with the keyboard's and pad's focus: gold on every panel,
+  // clear of the control's own colours.
+  static constexpr glm::vec4 kFocusRing = kGold;
+  static constexpr float kFocusRingWidth = 4.0f;
+  static constexpr float kFocusRingGap = 4.0f;
 
   explicit UiKit(engine::World& world) : world_(world) {}
 
@@ -64,7 +69,8 @@ class UiKit {
   engine::Slider& bar(engine::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                       glm::vec2 size, glm::vec4 fill, bool mirrored = false) const;
   // A rounded button of kButtonSize with its caption, calling target's message (with arg) on
-  // a click. Its four looks (normal, pointer over, pressed, focused) tint the accent colour.
+  // a click. Its four looks (normal, pointer over, pressed, focused) tint the accent colour,
+  // and the focused one also wears the focus ring.
   engine::Button& button(engine::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                          const std::string& caption, engine::Component& target, const char* message,
                          const engine::MessageArg& arg = {}) const;
