@@ -45,6 +45,13 @@ class UiKit {
   static constexpr glm::vec4 kFocusRing = kGold;
   static constexpr float kFocusRingWidth = 4.0f;
   static constexpr float kFocusRingGap = 4.0f;
+  // On-screen buttons: a light rim round a dark face, so the caption reads over the bright
+  // canvas and the dark hall alike; the face turns the accent colour under a finger.
+  static constexpr float kTouchSize = 120.0f;
+  static constexpr float kTouchRimWidth = 5.0f;
+  static constexpr glm::vec4 kTouchRim{1.0f, 1.0f, 1.0f, 0.85f};
+  static constexpr glm::vec4 kTouchFace{0.04f, 0.04f, 0.06f, 0.78f};
+  static constexpr glm::vec4 kTouchPressed{0.85f, 0.12f, 0.1f, 0.95f};
 
   explicit UiKit(engine::World& world) : world_(world) {}
 
@@ -74,8 +81,9 @@ class UiKit {
   engine::Button& button(engine::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                          const std::string& caption, engine::Component& target, const char* message,
                          const engine::MessageArg& arg = {}) const;
-  // A round on-screen button, 120 px, anchored at the bottom right: calls target's message
-  // with 1 while a finger is down on it and with 0 when it lifts.
+  // A round on-screen button, kTouchSize across, anchored at the bottom right: calls target's
+  // message with 1 when a finger goes down on it and with 0 when it lifts, and looks pressed
+  // (a TouchButtonLook on the button) in between.
   engine::Image& touchButton(engine::GameObject& parent, const std::string& caption, glm::vec2 position,
                              engine::Component& target, const char* message) const;
 
