@@ -42,9 +42,11 @@ class Window {
   // Shows the frame just drawn.
   void present();
 
-  // Desktop full screen on or off; the display mode stays as it is. Leaving it puts the
-  // window back at the size and place it had before, also where no window manager would (a
-  // bare X server, the offscreen driver), so the drawable follows the window both ways.
+  // Desktop full screen on or off; the display mode stays as it is. On an X server with no
+  // window manager, where SDL's request would go unanswered, the window itself is made to
+  // cover the display without borders. Leaving puts the window back at the size and place it
+  // had before, also where no window manager would, so the drawable follows the window both
+  // ways.
   void setFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
