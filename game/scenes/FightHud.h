@@ -16,7 +16,9 @@ class UiKit;
 // setup: the in-fight screen (both sides' names, health and stamina bars, ratings, the round
 // clock, the level, the pause button, the keyboard help and the touch controls), the
 // knock-out screen, the round's call, the win, loss and pause panels with their buttons, the result rows and
-// the loading screen, with the keyboard's and pad's focus order through the panels.
+// the loading screen, with the keyboard's and pad's focus order through the panels. The
+// in-fight screen and the panels are two layers that HudFit keeps readable on small and
+// portrait windows.
 struct FightHud {
   engine::GameObject* root = nullptr;
   engine::GameObject* fightLayer = nullptr;  // the in-fight screen and the fighters' cards
