@@ -25,11 +25,6 @@ std::size_t glyphs(const std::string& utf8) {
 
 }  // namespace
 
-float HudFit::layerScale(float canvasScale, glm::vec2 screen, glm::vec2 leastSize) {
-  const glm::vec2 least = glm::max(leastSize, glm::vec2(1.0f));
-  return std::max(canvasScale, std::min({kReadableScale, screen.x / least.x, screen.y / least.y}));
-}
-
 void HudFit::onStart() {
   engine::UIElement* fight = Layers.empty() ? nullptr : Layers.front().element;
   if (!fight) return;
@@ -43,7 +38,8 @@ void HudFit::onFrame() {
     engine::UIElement* layer = Layers[i].element;
     if (!layer) continue;
     const engine::Canvas* canvas = layer->canvas();
-    const float scale = layerScale(canvas ? canvas->scaleFactor() : 1.0f, screen, Layers[i].leastSize);
+    const float scale =
+        engine::Canvas::readableScale(canvas ? canvas->scaleFactor() : 1.0f, screen, Layers[i].leastSize);
     fitLayer(*layer, screen, scale);
     if (i == 0) {
       fightScale_ = scale;

@@ -15,10 +15,10 @@ namespace game {
 // Keeps the fight's screens readable on small and portrait windows. A canvas fits its
 // 1280x720 reference into the screen, which on a 640x360 or a 400x720 window draws the
 // in-fight text 4 to 7 pixels high. Each layer listed here is laid out at a scale of its own
-// instead, never below the canvas's:
-//   scale = max(canvas scale, min(kReadableScale, screen width / leastSize.x,
-//                                 screen height / leastSize.y))
-// and fills the screen, so it keeps at least leastSize reference pixels each way.
+// instead, as a canvas with that leastSize would be (engine::Canvas::readableScale, never
+// below the canvas's own scale), and fills the screen, keeping at least leastSize reference
+// pixels each way. (One canvas holds both layers so the panels stay over the in-fight screen
+// and the focus order spans them.)
 //
 // The first layer is the in-fight screen: its text is drawn at TextScale times its built size
 // and never under kMinTextPixels screen pixels high. Its fighter corners narrow with the
@@ -32,7 +32,6 @@ namespace game {
 class HudFit : public engine::Component {
   ENGINE_COMPONENT(HudFit)
  public:
-  static constexpr float kReadableScale = 0.75f;
   static constexpr float kMinTextPixels = 10.0f;
   static constexpr float kReferenceWidth = 1280.0f;
   static constexpr float kCornerWidth = 460.0f;  // reference pixels, at full width
@@ -59,9 +58,6 @@ class HudFit : public engine::Component {
   // value outside is taken as the nearest end).
   float TextScale = 1.0f;
 
-  // The scale a layer with leastSize gets on a screen of this many pixels whose canvas scale
-  // is canvasScale (screen pixels per reference pixel).
-  static float layerScale(float canvasScale, glm::vec2 screen, glm::vec2 leastSize);
   // The layout scale of the in-fight layer now (1 before the first frame).
   float fightScale() const { return fightScale_; }
 
