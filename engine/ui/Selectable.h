@@ -19,11 +19,11 @@ class Selectable : public UIElement {
   bool navigable = true;
   SelectableColors colors;
   // While the control has the UI focus, a frame focusRingWidth reference pixels wide in
-  // focusRingColor is drawn over it, focusRingGap reference pixels outside its rectangle, so
-  // the focus shows whatever the control's colours. Width 0 or less (the default) draws none.
+  // focusRingColor is drawn around it, focusRingGap reference pixels outside its rectangle,
+  // so the focus shows whatever the control's colours. Width 0 or less draws none.
   glm::vec4 focusRingColor{1.0f, 1.0f, 1.0f, 1.0f};
-  float focusRingWidth = 0.0f;
-  float focusRingGap = 0.0f;
+  float focusRingWidth = 3.0f;
+  float focusRingGap = 3.0f;
 
   SelectionState state() const;
   glm::vec4 stateTint() const { return colors.forState(state()); }

@@ -57,9 +57,7 @@ engine::Button& UiKit::button(engine::GameObject& parent, const std::string& nam
   auto& b = element<engine::Button>(parent, name, anchor, position, kButtonSize);
   b.imageName = "rounded";
   b.color = kAccent;
-  b.focusRingColor = kFocusRing;
-  b.focusRingWidth = kFocusRingWidth;
-  b.focusRingGap = kFocusRingGap;
+  focusRing(b);
   b.onClick.bind(target, message, arg);
   auto& t = label(b.gameObject(), "Caption", {0.5f, 0.5f}, {0.0f, 0.0f}, kButtonSize, kButtonText, caption);
   t.raycastTarget = false;
@@ -88,6 +86,12 @@ engine::Image& UiKit::touchButton(engine::GameObject& parent, const std::string&
   label(rim.gameObject(), "Caption", {0.5f, 0.5f}, {0.0f, 0.0f}, {kTouchSize, 40.0f}, 22.0f, caption).raycastTarget =
       false;
   return rim;
+}
+
+void UiKit::focusRing(engine::Selectable& control) {
+  control.focusRingColor = kFocusRing;
+  control.focusRingWidth = kFocusRingWidth;
+  control.focusRingGap = kFocusRingGap;
 }
 
 PanelFocus& UiKit::addPanelFocus(engine::GameObject& holder) const {

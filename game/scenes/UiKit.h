@@ -14,6 +14,7 @@ class Button;
 class Component;
 class GameObject;
 class Image;
+class Selectable;
 class Slider;
 class World;
 }  // namespace engine
@@ -86,6 +87,10 @@ class UiKit {
   // (a TouchButtonLook on the button) in between.
   engine::Image& touchButton(engine::GameObject& parent, const std::string& caption, glm::vec2 position,
                              engine::Component& target, const char* message) const;
+
+  // Gives a control built outside the kit (an interactable slider, say) the kit's gold focus
+  // ring, the one its buttons wear.
+  static void focusRing(engine::Selectable& control);
 
   // Focus order: while panel shows, the keyboard and the pad move among its controls, starting
   // at first. Panels are listed bottom to top; the last shown one counts.
