@@ -138,6 +138,12 @@ Window::Window(const WindowOptions& options) {
   }
   vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync_) SDL_GL_SetSwapInterval(0);
+  // SDL's full screen from the start went unanswered without a window manager: cover the
+  // display the way setFullscreen does.
+  if (fullscreen_ && !windowManagerRuns(window_)) {
+    SDL_SetWindowFullscreen(window_, 0);
+    coverDisplay();
+  }
 }
 
 Window::~Window() {
@@ -160,6 +166,17 @@ glm::ivec2 Window::size() const {
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
 
+bool Window::coverDisplay() {
+  // SDL asks the window manager for full screen; with none to ask, the window would keep its
+  // size while SDL draws for the display's. Cover the display as a plain window instead.
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) return false;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  return true;
+}
+
 void Window::setFullscreen(bool on) {
   if (on == fullscreen_) return;
   if (on) {
@@ -172,15 +189,7 @@ void Window::setFullscreen(bool on) {
   if (managed || (!on && sdlFullscreen)) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
   }
-  if (!managed && on) {
-    // SDL asks the window manager for full screen; with none to ask, the window would keep
-    // its size while SDL draws for the display's. Cover the display as a plain window.
-    SDL_Rect display{};
-    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) return;
-    SDL_SetWindowBordered(window_, SDL_FALSE);
-    SDL_SetWindowPosition(window_, display.x, display.y);
-    SDL_SetWindowSize(window_, display.w, display.h);
-  }
+  if (!managed && on && !coverDisplay()) return;
   fullscreen_ = on;
   if (!on) {
     // A window manager gives the old size back; without one, nothing would.

@@ -59,6 +59,10 @@ class Window {
   SDL_Window* sdlWindow() const { return window_; }
 
  private:
+  // Without a window manager: the window made borderless over its display; false when SDL
+  // cannot name the display.
+  bool coverDisplay();
+
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool fullscreen_ = false;

@@ -104,4 +104,22 @@ TEST_F(BareXServer, FullScreenKeysCoverTheDisplayAndComeBack) {
   EXPECT_EQ(window->drawableSize(), kWindow);
 }
 
+TEST_F(BareXServer, AWindowStartedInFullScreenCoversTheDisplayAndLeavesToItsSize) {
+  engine::WindowOptions o;
+  o.width = kWindow.x;
+  o.height = kWindow.y;
+  o.fullscreen = true;
+  window = std::make_unique<engine::Window>(o);
+  world.addSystem(std::make_unique<engine::EventPump>(window.get()));
+  world.tick(1.0f / 60.0f);
+  EXPECT_TRUE(window->fullscreen());
+  EXPECT_EQ(shown(), kDisplay);
+  EXPECT_EQ(window->drawableSize(), kDisplay);
+
+  key(SDL_SCANCODE_F11);
+  EXPECT_FALSE(window->fullscreen());
+  EXPECT_EQ(shown(), kWindow);
+  EXPECT_EQ(window->drawableSize(), kWindow);
+}
+
 }  // namespace
