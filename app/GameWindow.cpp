@@ -9,6 +9,7 @@
 #include "engine/platform/EventPump.h"
 #include "engine/platform/SystemUrlOpener.h"
 #include "engine/platform/UrlPolicy.h"
+#include "engine/platform/Window.h"
 #include "game/Game.h"
 
 int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std::ostream& out, std::ostream& err) {
@@ -32,9 +33,32 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
   engine::SystemUrlOpener browser(policy);
   engine::World& world = game.startWindowWorld(options.gameOptions(seed), browser, out, err);
 
-  const int status = runner->run(world, err, [&game, &runner](engine::World&) {
+  // The settings' window: a picture keeps the size asked for and a fixed-step run keeps vsync
+  // off; --size and --fullscreen hold at the start, and any later change the player makes
+  // applies.
+  const bool picture = !options.screenshot.empty();
+  const bool keepSync = picture || options.fixedStep;
+  engine::Window& shown = runner->window();
+  auto apply = [&](const game::WindowSettings& want, const game::WindowSettings* had) {
+    if (picture) return;
+    if (!had || want.fullscreen != had->fullscreen) shown.setFullscreen(want.fullscreen);
+    if (!had || want.width != had->width || want.height != had->height) shown.setSize({want.width, want.height});
+    if (!keepSync && (!had || want.vsync != had->vsync)) shown.setVsync(want.vsync);
+  };
+  game::WindowSettings applied = game.windowSettings();
+  if (!options.fullscreen && !options.sizeGiven)
+    apply(applied, nullptr);
+  else if (!keepSync)
+    shown.setVsync(applied.vsync);
+
+  const int status = runner->run(world, err, [&](engine::World&) {
     auto* pump = runner->pump();
     game.beforeFrame(!pump || pump->hasFocus());
+    const game::WindowSettings want = game.windowSettings();
+    if (!(want == applied)) {
+      apply(want, &applied);
+      applied = want;
+    }
   });
   return status != 0 ? status : game.status();
 }

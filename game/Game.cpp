@@ -17,6 +17,8 @@
 #include "game/menu/MenuProgress.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GameScenes.h"
+#include "game/settings/ApplySettings.h"
+#include "game/settings/SettingsStore.h"
 #include "game/watch/Autoplay.h"
 #include "game/watch/FightReport.h"
 #include "game/watch/SceneWatch.h"
@@ -26,6 +28,7 @@ namespace game {
 Game::Game(const std::string& assetsDir)
     : content_(std::make_unique<FighterContent>(assetsDir)),
       bindings_(std::make_unique<engine::InputBindings>()),
+      settings_(std::make_unique<SettingsStore>()),
       policyFile_(assetsDir + "/privacy/index.html") {
   const std::string bindingsFile = assetsDir + "/input/bindings.json";
   *bindings_ = engine::InputBindings::fromFile(bindingsFile);
@@ -50,6 +53,7 @@ engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpe
   watched_ = nullptr;
   watchFightsLeft_ = 0;
   world_.reset();
+  *settings_ = SettingsStore();
   focused_ = true;
   if (options.autoplay) {
     AutoplayOptions walk{options.seed, options.fights, options.dataDir, options.firstScene, policyFile_, true};
@@ -69,12 +73,11 @@ engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpe
   else if (!options.watch)
     w.prefs().open(engine::userDataDir());
   w.addSystem(std::make_unique<engine::Mixer>(w));
-  const ControlSetUp scheme = options.touch ? ControlSetUp::Mobile : ControlSetUp::Keyboard;
   if (options.watch) {
     // Watch mode goes straight to the fight, so it leaves what the menu would.
     leaveProgressForFight(w.prefs());
     GamePlaySettings settings;
-    settings.controlScheme = scheme;
+    if (options.touch) settings.play.controls = ControlSetUp::Mobile;
     settings.watch = true;
     settings.arenaSeed = options.seed;
     watchFightsLeft_ = options.fights - 1;
@@ -85,8 +88,14 @@ engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpe
     w.scenes().load(GamePlayScene::kName);
     return w;
   }
+  // The settings sit beside the progress, in the same folder.
+  settings_->open(options.dataDir.empty() ? engine::userDataDir() : options.dataDir, *bindings_,
+                  [&w](const std::string& line) { w.log().warning(line); });
+  applySettings(w, settings_->settings(), *bindings_);
   GameSceneSettings settings;
-  settings.controlScheme = scheme;
+  settings.settings = settings_.get();
+  settings.defaultBindings = bindings_.get();
+  settings.forceTouch = options.touch;
   settings.arenaSeed = options.seed;
   settings.urls = &urls;
   settings.policyAddress = policyAddress();
@@ -120,6 +129,11 @@ void Game::startNextWatchedFight() {
 }
 
 int Game::status() const { return autoplay_ ? autoplay_->status() : 0; }
+
+WindowSettings Game::windowSettings() const {
+  const GameSettings& s = settings_->settings();
+  return {s.fullscreen, s.windowWidth, s.windowHeight, s.vsync, s.graphicsQuality};
+}
 
 int Game::runWatch(const GameOptions& options, std::ostream& out) {
   engine::CrashListener::instance().setSeed(options.seed);

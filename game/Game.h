@@ -7,7 +7,7 @@
 #include <string_view>
 
 namespace engine {
-class InputBindings;
+struct InputBindings;
 class UrlOpener;
 class World;
 }  // namespace engine
@@ -16,11 +16,13 @@ namespace game {
 
 class Autoplay;
 class FighterContent;
+class SettingsStore;
 struct GamePlayScene;
 
 // What the program asks of the game.
 struct GameOptions {
-  bool touch = false;      // the touch control scheme (joystick and on-screen buttons)
+  // The touch control scheme (joystick and on-screen buttons) whatever the settings say.
+  bool touch = false;
   bool watch = false;      // the computer boxes both corners of the fight scene alone
   bool autoplay = false;   // the whole game walked by injected input (Autoplay)
   uint64_t seed = 0;
@@ -31,6 +33,17 @@ struct GameOptions {
   // saving nothing, in watch mode and autoplay.
   std::string dataDir;
   int firstScene = 0;      // build index the game starts at (sceneIndex); watch ignores it
+};
+
+// What the player's settings ask of the window. The program reads it after every frame and
+// applies what changed since it last looked.
+struct WindowSettings {
+  bool fullscreen = false;
+  int width = 1280;  // screen points, within 320x180 to 7680x4320
+  int height = 720;
+  bool vsync = true;
+  std::string graphicsQuality = "auto";  // "auto", "full" or "low", for the renderer
+  bool operator==(const WindowSettings&) const = default;
 };
 
 // The game as the program sees it: its content, its scenes and its modes. One per process.
@@ -61,7 +74,8 @@ class Game {
   //  - watch: the fight scene alone, both corners boxed by the computer, on the progress the
   //    menu would leave;
   //  - otherwise the whole game from options.firstScene, the privacy page opened through urls
-  //    (which must outlive the world).
+  //    (which must outlive the world), with the player's settings from settings.json in the
+  //    data folder (a bad file is kept aside and reported in the log).
   // The world's log also goes to the log file.
   engine::World& startWindowWorld(const GameOptions& options, engine::UrlOpener& urls, std::ostream& out,
                                   std::ostream& err);
@@ -71,6 +85,9 @@ class Game {
   void beforeFrame(bool windowFocused);
   // The exit status of the window's run so far: 1 once the autoplay is stuck, else 0.
   int status() const;
+  // What the settings ask of the window now; the defaults before startWindowWorld and in watch
+  // and autoplay, which play on default settings.
+  WindowSettings windowSettings() const;
 
   // Headless watch mode: options.fights fights through the fight scene, one JSON line each on
   // out; stops early when a fight's world requests the quit. Returns 0.
@@ -81,6 +98,7 @@ class Game {
  private:
   std::unique_ptr<FighterContent> content_;
   std::unique_ptr<engine::InputBindings> bindings_;
+  std::unique_ptr<SettingsStore> settings_;
   std::string policyFile_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<Autoplay> autoplay_;

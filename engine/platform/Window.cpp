@@ -199,4 +199,18 @@ void Window::setFullscreen(bool on) {
   }
 }
 
+void Window::setSize(glm::ivec2 points) {
+  const glm::ivec2 size{std::max(points.x, 1), std::max(points.y, 1)};
+  // In full screen (SDL's or a covered display) the size waits for full screen to end.
+  if (fullscreen_)
+    windowedSize_ = size;
+  else
+    SDL_SetWindowSize(window_, size.x, size.y);
+}
+
+void Window::setVsync(bool on) {
+  vsync_ = on && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
+}
+
 }  // namespace engine

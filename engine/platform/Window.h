@@ -50,6 +50,11 @@ class Window {
   void setFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
+  // The window's size in screen points (1 or more each way); kept for when full screen ends.
+  void setSize(glm::ivec2 points);
+  // Waits for the display's refresh at each present, or not; falls back to no sync where the
+  // driver refuses (vsync() tells).
+  void setVsync(bool on);
 
   // "3.3 (Core Profile) Mesa ..." and "llvmpipe ..." as the driver says.
   const std::string& glVersion() const { return glVersion_; }

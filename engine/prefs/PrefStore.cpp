@@ -1,8 +1,5 @@
 #include "engine/prefs/PrefStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -13,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/AtomicFile.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -20,23 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kFileName = "prefs.json";
 constexpr int kFormatVersion = 1;
-constexpr const char* kTempSuffix = ".tmp";
 
-// Writes all of data to fd; false on any failure.
-bool writeAll(int fd, const std::string& data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 nlohmann::json realToJson(float r) {
   if (std::isnan(r)) return "NaN";
   if (std::isinf(r)) return r > 0 ? "Infinity" : "-Infinity";
@@ -70,14 +53,7 @@ void PrefStore::open(std::string folder) {
   load();
 }
 
-void PrefStore::removeLeftoverTemp() {
-  const std::string tmp = path_ + kTempSuffix;
-  if (::unlink(tmp.c_str()) == 0) {
-    if (note_) note_("removed " + tmp + ", left by a save that did not finish");
-  } else if (errno != ENOENT && errno != ENOTDIR && note_) {
-    note_("could not remove " + tmp + ", left by a save that did not finish: " + std::strerror(errno));
-  }
-}
+void PrefStore::removeLeftoverTemp() { engine::removeLeftoverTemp(path_, note_); }
 
 void PrefStore::reportOnce(const std::string& what) {
   if (report_) report_(what);
@@ -131,25 +107,14 @@ void PrefStore::load() {
     return;
   }
 
-  // Keep the bad file for the player (or us) to look at, under a name not yet taken.
-  std::string aside;
-  for (int n = 1; n < 10000; ++n) {
-    std::string candidate = path_ + ".corrupt-" + std::to_string(n);
-    if (!fs::exists(candidate, ec)) {
-      aside = candidate;
-      break;
-    }
-  }
-  if (aside.empty())
-    ec = std::make_error_code(std::errc::file_exists);
-  else
-    fs::rename(path_, aside, ec);
-  if (ec) {
+  std::string error;
+  const std::optional<std::string> aside = keepAside(path_, error);
+  if (!aside) {
     memoryOnly_ = true;
     reportOnce("saved progress at " + path_ + " could not be read (" + reason + ") and could not be moved aside (" +
-               ec.message() + "); the game starts with empty progress and keeps it in memory only, leaving the file as it is");
+               error + "); the game starts with empty progress and keeps it in memory only, leaving the file as it is");
   } else
-    reportOnce("saved progress at " + path_ + " could not be read (" + reason + "); it was kept as " + aside +
+    reportOnce("saved progress at " + path_ + " could not be read (" + reason + "); it was kept as " + *aside +
                " and the game starts with empty progress");
 }
 
@@ -227,28 +192,7 @@ bool PrefStore::save() {
     return false;
   };
 
-  std::error_code ec;
-  fs::create_directories(folder_, ec);
-  const std::string tmp = path_ + kTempSuffix;
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(std::strerror(errno));
-  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-  int err = errno;
-  ::close(fd);
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return fail(std::strerror(err));
-  }
-  if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-    err = errno;
-    ::unlink(tmp.c_str());
-    return fail(std::strerror(err));
-  }
-  int dfd = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  if (const auto why = writeFileAtomically(folder_, path_, text)) return fail(*why);
   dirty_ = false;
   if (writeFailureReported_) {
     writeFailureReported_ = false;

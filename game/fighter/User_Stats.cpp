@@ -124,11 +124,15 @@ void User_Stats::InputStats() {
   engine::Input& input = world().input();
   Speed = -input.getAxis("Vertical");
   Dir = input.getAxis("Horizontal");
+  const bool blockDown = input.getButtonDown("Block");
+  if (BlockToggle && blockDown && !blockDownLastStep_) guardRaised_ = !guardRaised_;
+  blockDownLastStep_ = blockDown;
+  const bool guard = BlockToggle ? guardRaised_ : input.getButton("Block");
 
   if (anim->isInState("Locomotion")) {
     PlayerRetargetting();
     Dodge = input.getButtonDown("Dodge");
-    Block = Stamina > kKeyboardMinStamina && input.getButton("Block");
+    Block = Stamina > kKeyboardMinStamina && guard;
   } else {
     Dodge = false;
     Block = false;

@@ -133,7 +133,9 @@ class FKManage : public engine::Component, public CameraSubject {
 
   // On-screen buttons: 1 sets the player's intent, any other value clears it (as does any
   // value while the player is held outside a round). A punch or kick set draws its style as the
-  // keyboard does.
+  // keyboard does. With BlockToggle, BlockFunc(1) raises the guard or lowers it again and any
+  // other value leaves it as it is.
+  bool BlockToggle = false;
   void KickFunc(int value);
   void PunchFunc(int value);
   void BlockFunc(int value);
@@ -211,6 +213,7 @@ class FKManage : public engine::Component, public CameraSubject {
   bool bellplayed = false;
   bool fightCalled_ = false;
   float fightCallLeft_ = 0.0f;
+  bool guardRaised_ = false;  // BlockToggle: the on-screen guard is up
   bool ShowCam1 = false;
   bool ShowCam2 = false;
   bool ShowCam3 = false;

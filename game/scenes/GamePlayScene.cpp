@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/FigureRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/arena/Ring.h"
 #include "game/arena/RingDimensions.h"
 #include "game/camera/CameraClearance.h"
@@ -18,6 +19,8 @@
 #include "game/content/FighterFigures.h"
 #include "game/content/FighterLooks.h"
 #include "game/feedback/HitFeedback.h"
+#include "game/fighter/HitReaction.h"
+#include "game/fighter/User_Stats.h"
 #include "game/fightscene/AutoPlayer.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/match/FKManage.h"
@@ -25,6 +28,7 @@
 #include "game/scenes/FightHud.h"
 #include "game/scenes/Spectators.h"
 #include "game/scenes/UiKit.h"
+#include "game/settings/ControlSlot.h"
 #include "game/sound/RoundBell.h"
 
 namespace game {
@@ -51,6 +55,8 @@ constexpr float kEnemyCloseUpPitch = 6.0f;  // degrees down
 constexpr float kWaitSeconds = 6.5f;
 // Glove height between the fighters, for the glove touch.
 constexpr float kGloveHeight = 1.25f;
+// The in-fight screen's text with the larger HUD text setting.
+constexpr float kLargeTextScale = 1.25f;
 
 
 // --- The parts of the scene.
@@ -107,10 +113,18 @@ void addCameraRig(CameraParts& c) {
   clear.Camera = &c.camera->transform();
 }
 
+// The keyboard help names the keys in effect, remapped or not.
+void showBindings(const FightHud& hud, const engine::InputBindings& bindings) {
+  if (!hud.keyboardHelp || hud.keyboardHelp->transform().childCount() == 0) return;
+  if (auto* keys = hud.keyboardHelp->transform().child(0)->gameObject().getComponent<engine::Text>())
+    keys->text = keyboardHelp(bindings);
+}
+
 }  // namespace
 
 GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& content, const GamePlaySettings& settings) {
   GamePlayScene s;
+  s.play = settings.play;
   s.arena = buildArena(w, settings.arenaSeed);
   addCrowdLoop(w, content.sounds());
   addMusic(w, content.sounds());
@@ -138,7 +152,10 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
       auto& feedback = r.fighter->addComponent<HitFeedback>();
       feedback.Figure = r.model->getComponent<engine::FigureRenderer>();
       feedback.Sparks = s.sparks;
+      feedback.Flashes = settings.hitFlashes;
+      if (!settings.play.koSlowMotion) r.hit->SlowMotionScale = 1.0f;
     }
+  for (FighterRig& r : s.playerRigs) r.stats->BlockToggle = settings.play.blockToggle;
 
   // Markers: where the opponent stands, with its camera trackers riding along once the setup
   // hangs the marker under it; the glove-touch targets between the fighters.
@@ -166,6 +183,7 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   s.setup = &ui;
   addCameraRig(cam);
   s.cameraRig = cam.rig;
+  cam.rig->Shakes = settings.cameraShake;
 
   // The director, hidden until the setup has linked the fighters.
   s.director = &w.create("GameSettings");
@@ -173,7 +191,8 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   s.director->setActive(false);
   FKManage& fk = s.director->addComponent<FKManage>();
   s.fkManage = &fk;
-  fk.ControlScheme = settings.controlScheme;
+  fk.ControlScheme = settings.play.controls;
+  fk.BlockToggle = settings.play.blockToggle;
   fk.IntroAct = true;
   fk.OfflineReward = true;
   fk.FriendlyStart = true;
@@ -197,8 +216,9 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   fk.GameRot = &cam.gameRot->transform();
 
   UiKit kit(w);
-  const FightHud hud = FightHud::build(kit, fk, ui, settings.watch);
+  const FightHud hud = FightHud::build(kit, fk, ui, settings.watch, settings.largeHudText ? kLargeTextScale : 1.0f);
   s.hud = hud.root;
+  showBindings(hud, w.input().bindings());
   if (settings.watch) {
     AutoPlayer& autoPlayer = s.director->addComponent<AutoPlayer>();
     autoPlayer.Titles = {hud.winTitle, hud.failTitle};
@@ -226,10 +246,14 @@ int GamePlayScene::opponentLook(int rig) { return rig >= 0 && rig < static_cast<
 
 void GamePlayScene::add(engine::World& world, const FighterContent& content, const GamePlaySettings& settings,
                         Built onBuilt) {
+  addLive(world, content, [settings] { return settings; }, std::move(onBuilt));
+}
+
+void GamePlayScene::addLive(engine::World& world, const FighterContent& content, SettingsNow settings, Built onBuilt) {
   // The struct lives with the registration so that what onBuilt keeps of it stays valid.
   auto scene = std::make_shared<GamePlayScene>();
   world.scenes().add(kBuildIndex, kName, [&content, settings, onBuilt, scene](engine::World& w) {
-    *scene = GamePlayScene::build(w, content, settings);
+    *scene = GamePlayScene::build(w, content, settings());
     if (onBuilt) onBuilt(*scene);
   });
 }
