@@ -102,6 +102,15 @@ TEST_F(BareXServer, FullScreenKeysCoverTheDisplayAndComeBack) {
   EXPECT_FALSE(window->fullscreen());
   EXPECT_EQ(shown(), kWindow);
   EXPECT_EQ(window->drawableSize(), kWindow);
+
+  // A size asked for in full screen waits for it to end.
+  key(SDL_SCANCODE_F11);
+  window->setSize({800, 450});
+  world.tick(1.0f / 60.0f);
+  EXPECT_EQ(shown(), kDisplay);
+  key(SDL_SCANCODE_F11);
+  EXPECT_EQ(shown(), glm::ivec2(800, 450));
+  EXPECT_EQ(window->drawableSize(), glm::ivec2(800, 450));
 }
 
 TEST_F(BareXServer, AWindowStartedInFullScreenCoversTheDisplayAndLeavesToItsSize) {
