@@ -121,16 +121,6 @@ void showBindings(const FightHud& hud, const engine::InputBindings& bindings) {
     keys->text = keyboardHelp(bindings);
 }
 
-// Every label of the in-fight screen a quarter larger, its box with it, so the text still fits.
-void enlargeText(engine::GameObject& screen) {
-  if (auto* text = screen.getComponent<engine::Text>()) {
-    text->fontSize *= kLargeTextScale;
-    text->size *= kLargeTextScale;
-  }
-  for (std::size_t k = 0; k < screen.transform().childCount(); ++k)
-    enlargeText(screen.transform().child(k)->gameObject());
-}
-
 // The hall of a world that nothing draws: the objects the scene links (the crowd the setup shows
 // and hides), without the meshes, the lights and the crowd's thousand instances.
 Arena bareArena(engine::World& w) {
@@ -241,10 +231,9 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   fk.GameRot = &cam.gameRot->transform();
 
   UiKit kit(w);
-  const FightHud hud = FightHud::build(kit, fk, ui, settings.watch);
+  const FightHud hud = FightHud::build(kit, fk, ui, settings.watch, settings.largeHudText ? kLargeTextScale : 1.0f);
   s.hud = hud.root;
   showBindings(hud, w.input().bindings());
-  if (settings.largeHudText) enlargeText(*hud.gameScreen);
   if (settings.watch) {
     AutoPlayer& autoPlayer = s.director->addComponent<AutoPlayer>();
     autoPlayer.Titles = {hud.winTitle, hud.failTitle};

@@ -97,6 +97,7 @@ void sound(UiKit& kit, engine::GameObject& b, SettingsMenu& m, SettingsScreen& s
     v.interactable = true;
     v.raycastTarget = true;
     v.showHandle = true;
+    UiKit::focusRing(v);
     v.setRange(0.0f, 100.0f);
     m.Volumes[k] = &v;
     m.VolumeTexts[k] = &kit.label(b, std::string("VolumeText") + names[k], {0.0f, 0.0f}, {kLeft + 470.0f, y},

@@ -272,6 +272,28 @@ TEST(MainMenu, RestartingAPracticeFightKeepsItAPractice) {
   EXPECT_GT(fk->LocalPlayer->getComponent<game::User_Stats>()->Health, 1e9f) << "a practice fighter's health";
 }
 
+// On a small or a portrait window the consent box fills the screen's width rather than a
+// third of it: its text stays readable, all of it on the screen, and Accept still takes a tap.
+TEST(ConsentScreen, ReadableAndWhollyShownOnSmallAndPortraitWindows) {
+  for (glm::vec2 screen : {glm::vec2(640, 360), glm::vec2(400, 720)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    MenuLoop g;
+    engine::EventSystem::install(*g.world).setScreenSize(screen);
+    g.start();
+    int lines = 0;
+    for (const engine::UiDrawCommand& c : g.world->system<engine::EventSystem>()->drawList()) {
+      EXPECT_GE(c.rect.min.x, 0.0f);
+      EXPECT_LE(c.rect.max.x, screen.x);
+      if (c.kind != engine::UiDrawCommand::Kind::Text || c.text.empty()) continue;
+      ++lines;
+      EXPECT_GE(c.fontSize, 10.0f) << c.text;
+    }
+    EXPECT_GE(lines, 4);
+    g.tap("Accept");
+    EXPECT_EQ(pref(g, "privacy"), 1);
+  }
+}
+
 TEST(ConsentScreen, ASecondStartOnTheSameDataFolderSkipsIt) {
   const auto dir = std::filesystem::temp_directory_path() / ("ringside_second_start_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
