@@ -9,6 +9,7 @@
 #include "engine/platform/EventPump.h"
 #include "engine/platform/SystemUrlOpener.h"
 #include "engine/platform/UrlPolicy.h"
+#include "engine/platform/Window.h"
 #include "game/Game.h"
 
 int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std::ostream& out, std::ostream& err) {
@@ -42,9 +43,32 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
     world = &game.startWindowWorld(options.gameOptions(seed), browser, out, err);
   }
 
-  const int status = runner->run(*world, err, [&game, &runner](engine::World&) {
+  // The settings' window: a picture keeps the size asked for and a fixed-step run keeps vsync
+  // off; --size and --fullscreen hold at the start, and any later change the player makes
+  // applies.
+  const bool picture = !options.screenshot.empty();
+  const bool keepSync = picture || options.fixedStep;
+  engine::Window& shown = runner->window();
+  auto apply = [&](const game::WindowSettings& want, const game::WindowSettings* had) {
+    if (picture) return;
+    if (!had || want.fullscreen != had->fullscreen) shown.setFullscreen(want.fullscreen);
+    if (!had || want.width != had->width || want.height != had->height) shown.setSize({want.width, want.height});
+    if (!keepSync && (!had || want.vsync != had->vsync)) shown.setVsync(want.vsync);
+  };
+  game::WindowSettings applied = game.windowSettings();
+  if (!options.fullscreen && !options.sizeGiven)
+    apply(applied, nullptr);
+  else if (!keepSync)
+    shown.setVsync(applied.vsync);
+
+  const int status = runner->run(*world, err, [&](engine::World&) {
     auto* pump = runner->pump();
     const game::Game::WindowFrame next = game.beforeFrame(!pump || pump->hasFocus());
+    const game::WindowSettings want = game.windowSettings();
+    if (!(want == applied)) {
+      apply(want, &applied);
+      applied = want;
+    }
     return NextFrame{next.world, next.newWorld, next.seconds};
   });
   const int finished = game.finishWindowRun(err);

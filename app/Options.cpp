@@ -59,7 +59,7 @@ const OptionDef kOptions[] = {
        if (v.empty()) throw std::invalid_argument(std::string(opt) + " needs a folder");
        o.dataDir = std::string(v);
      }},
-    {"--touch", false, "", "play with the on-screen joystick and buttons (mouse or touch) instead of the keyboard",
+    {"--touch", false, "", "play with the on-screen joystick and buttons (mouse or touch), whatever the settings say",
      [](Options& o, auto, auto) { o.touch = true; }},
     {"--fullscreen", false, "", "start in desktop full screen (F11 or Alt+Enter switch it)",
      [](Options& o, auto, auto) { o.fullscreen = true; }},
@@ -70,6 +70,7 @@ const OptionDef kOptions[] = {
          throw std::invalid_argument(std::string(opt) + " needs WxH within 320x180 to 7680x4320, not \"" + std::string(v) +
                                      "\"");
        o.size = *size;
+       o.sizeGiven = true;
      }},
     {"--screenshot", true, "FILE", "write the frame given by --frames (default 1) as a PNG and exit",
      [](Options& o, std::string_view opt, std::string_view v) {

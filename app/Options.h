@@ -45,6 +45,7 @@ class Options {
   bool touch = false;           // the touch control scheme
   bool fullscreen = false;
   glm::ivec2 size{1280, 720};   // window size
+  bool sizeGiven = false;       // --size was given (it holds over the settings' size at start)
   std::string screenshot;       // "" = none
   int frames = 0;               // 0 = until the window closes
   bool fixedStep = false;       // window: 1/60 s a frame, no vsync, no waiting

@@ -10,6 +10,7 @@
 #include "app/GameWindow.h"
 #include "app/Options.h"
 #include "engine/platform/CrashListener.h"
+#include "engine/platform/HeapTuning.h"
 #include "game/Game.h"
 
 namespace {
@@ -22,6 +23,7 @@ int usageError(const std::string& complaint) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::keepLargeBlocksMapped();
   std::vector<std::string_view> args(argv + 1, argv + argc);
   Options options;
   try {
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<game::Game> game;
   try {
     game = std::make_unique<game::Game>();  // finds the game's data from the program's path
+    game->useSoundCache();
   } catch (const std::exception& e) {
     std::cerr << "ringside: cannot start: " << e.what() << "\n";
     return 1;

@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
+#include "engine/core/DetMath.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
 
@@ -178,5 +180,29 @@ void BM_SceneChange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SceneChange)->Unit(benchmark::kMillisecond);
+
+// The simulation's sine, cosine and arc cosine beside the C library's, over the angles and
+// cosines a fight's rotations use.
+template <bool kOwn>
+void BM_Trig(benchmark::State& state) {
+  std::vector<float> xs(4096);
+  for (std::size_t i = 0; i < xs.size(); ++i) xs[i] = -3.2f + 6.4f * static_cast<float>(i) / 4096.0f;
+  for (auto _ : state) {
+    float sum = 0.0f;
+    for (float x : xs) {
+      if constexpr (kOwn) {
+        float s = 0.0f, c = 0.0f;
+        engine::det::sincos(x, s, c);
+        sum += s + c + engine::det::acos(x * 0.3f);
+      } else {
+        sum += std::sin(x) + std::cos(x) + std::acos(x * 0.3f);
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(xs.size()));
+}
+BENCHMARK(BM_Trig<true>)->Name("BM_TrigOwn");
+BENCHMARK(BM_Trig<false>)->Name("BM_TrigCLibrary");
 
 }  // namespace

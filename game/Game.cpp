@@ -26,6 +26,8 @@
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/settings/ApplySettings.h"
+#include "game/settings/SettingsStore.h"
 #include "game/watch/Autoplay.h"
 #include "game/watch/FightReport.h"
 #include "game/watch/ReplayError.h"
@@ -40,6 +42,7 @@ namespace game {
 Game::Game(const std::string& assetsDir)
     : content_(std::make_unique<FighterContent>(assetsDir)),
       bindings_(std::make_unique<engine::InputBindings>()),
+      settings_(std::make_unique<SettingsStore>()),
       policyFile_(assetsDir + "/privacy/index.html") {
   const std::string bindingsFile = assetsDir + "/input/bindings.json";
   *bindings_ = engine::InputBindings::fromFile(bindingsFile);
@@ -47,6 +50,8 @@ Game::Game(const std::string& assetsDir)
 }
 
 Game::Game() : Game(engine::assetsDir()) {}
+
+void Game::useSoundCache() { content_->cacheSoundsIn(engine::userCacheDir() + "/sounds"); }
 
 Game::~Game() = default;
 
@@ -67,6 +72,7 @@ engine::World& Game::buildWorld(const GameOptions& options, engine::UrlOpener& u
   watchFightsLeft_ = 0;
   recorder_ = nullptr;
   world_.reset();
+  *settings_ = SettingsStore();
   focused_ = true;
   resultsShownAt_ = -1.0;
   const engine::InputBindings& bindings = replay ? replay->bindings : *bindings_;
@@ -97,12 +103,11 @@ engine::World& Game::buildWorld(const GameOptions& options, engine::UrlOpener& u
   w.addSystem(std::make_unique<engine::Mixer>(w));
   // Only a run that keeps its progress keeps its last fight to watch again.
   offersWatchAgain_ = replay ? replay->watchAgain : !w.prefs().path().empty();
-  const ControlSetUp scheme = options.touch ? ControlSetUp::Mobile : ControlSetUp::Keyboard;
   if (options.watch) {
     // Watch mode goes straight to the fight, so it leaves what the menu would.
     leaveProgressForFight(w.prefs());
     GamePlaySettings settings;
-    settings.controlScheme = scheme;
+    if (options.touch) settings.play.controls = ControlSetUp::Mobile;
     settings.watch = true;
     settings.arenaSeed = options.seed;
     settings.offerWatchAgain = offersWatchAgain_;
@@ -114,8 +119,16 @@ engine::World& Game::buildWorld(const GameOptions& options, engine::UrlOpener& u
     w.scenes().load(GamePlayScene::kName);
     return w;
   }
+  // The settings sit beside the progress, in the same folder. A replay reads no settings file:
+  // its bindings, remaps included, are the recorded ones, and it keeps its settings in memory.
+  if (!replay)
+    settings_->open(options.dataDir.empty() ? engine::userDataDir() : options.dataDir, *bindings_,
+                    [&w](const std::string& line) { w.log().warning(line); });
+  applySettings(w, settings_->settings(), bindings);
   GameSceneSettings settings;
-  settings.controlScheme = scheme;
+  settings.settings = settings_.get();
+  settings.defaultBindings = &bindings;
+  settings.forceTouch = options.touch;
   settings.arenaSeed = options.seed;
   settings.urls = &urls;
   settings.policyAddress = policyAddress();
@@ -142,6 +155,7 @@ ReplayHeader Game::headerFor(const GameOptions& options, engine::World& world, i
 engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpener& urls, std::ostream& out,
                                       std::ostream& err) {
   replay_.reset();
+  heldWindow_.reset();
   live_ = options;
   urls_ = &urls;
   out_ = &out;
@@ -279,6 +293,7 @@ Game::WindowFrame Game::startWatchingAgain() {
     return {shown_, false, std::nullopt};
   }
   watchingAgain_ = true;
+  heldWindow_ = windowSettings();
   startPlayback(*out_, *err_);
   WindowFrame first = replayFrame();
   first.newWorld = true;
@@ -329,12 +344,18 @@ int Game::finishWindowRun(std::ostream& err) {
 
 void Game::finishRecording(std::ostream& err) {
   if (recordFile_.empty() || !recorder_) return;
-  std::string why;
-  if (!engine::writeFileAtomically(recordFile_, recorder_->text(), &why)) {
-    err << "ringside: --record: " << recordFile_ << " cannot be written: " << why << "\n";
+  const std::string folder = std::filesystem::path(recordFile_).parent_path().string();
+  if (const auto why = engine::writeFileAtomically(folder, recordFile_, recorder_->text())) {
+    err << "ringside: --record: " << recordFile_ << " cannot be written: " << *why << "\n";
     status_ = 1;
   }
   recordFile_.clear();
+}
+
+WindowSettings Game::windowSettings() const {
+  if (heldWindow_) return *heldWindow_;
+  const GameSettings& s = settings_->settings();
+  return {s.fullscreen, s.windowWidth, s.windowHeight, s.vsync, s.graphicsQuality};
 }
 
 int Game::runWatch(const GameOptions& options, std::ostream& out) {

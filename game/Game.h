@@ -7,7 +7,7 @@
 #include <string_view>
 
 namespace engine {
-class InputBindings;
+struct InputBindings;
 class RecordingUrlOpener;
 class UrlOpener;
 class World;
@@ -19,13 +19,15 @@ class Autoplay;
 class FighterContent;
 class ReplayPlayer;
 class ReplayRecorder;
+class SettingsStore;
 struct GamePlayScene;
 struct ReplayFile;
 struct ReplayHeader;
 
 // What the program asks of the game.
 struct GameOptions {
-  bool touch = false;      // the touch control scheme (joystick and on-screen buttons)
+  // The touch control scheme (joystick and on-screen buttons) whatever the settings say.
+  bool touch = false;
   bool watch = false;      // the computer boxes both corners of the fight scene alone
   bool autoplay = false;   // the whole game walked by injected input (Autoplay)
   uint64_t seed = 0;
@@ -41,6 +43,17 @@ struct GameOptions {
   std::string record;
   // The program's build (its --version line), written into recordings for information.
   std::string build;
+};
+
+// What the player's settings ask of the window. The program reads it after every frame and
+// applies what changed since it last looked.
+struct WindowSettings {
+  bool fullscreen = false;
+  int width = 1280;  // screen points, within 320x180 to 7680x4320
+  int height = 720;
+  bool vsync = true;
+  std::string graphicsQuality = "auto";  // "auto", "full" or "low", for the renderer
+  bool operator==(const WindowSettings&) const = default;
 };
 
 // The game as the program sees it: its content, its scenes and its modes. One per process.
@@ -67,6 +80,11 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
+  // From now on the synthesized sounds are read from the user's cache folder
+  // (engine::userCacheDir()/sounds) when there, and written there once made; the samples are
+  // the same either way. Without this call every sound is synthesized when first asked for.
+  void useSoundCache();
+
   // The build index a scene's name or index names: 0 "consent", 1 "mainMenue", 2 "GamePlay";
   // nullopt for anything else.
   // Why a --data-dir folder cannot hold the saved progress (it is made when missing), or
@@ -83,7 +101,8 @@ class Game {
   //  - watch: the fight scene alone, both corners boxed by the computer, on the progress the
   //    menu would leave;
   //  - otherwise the whole game from options.firstScene, the privacy page opened through urls
-  //    (which must outlive the world).
+  //    (which must outlive the world), with the player's settings from settings.json in the
+  //    data folder (a bad file is kept aside and reported in the log).
   // The world's log also goes to the log file. A run that keeps progress in a folder records
   // itself in memory and keeps its latest fight there (kLastFightFile) whenever a result shows;
   // the results' "Watch again" then plays that fight and comes back to the main menu.
@@ -108,6 +127,10 @@ class Game {
   // The exit status of the window's run so far: 1 once the autoplay is stuck, a replay
   // differed or a recording could not be written, else 0.
   int status() const;
+  // What the settings ask of the window now; the defaults before startWindowWorld and in watch
+  // and autoplay, which play on default settings. While "Watch again" plays, the window stays as
+  // the player's settings had it.
+  WindowSettings windowSettings() const;
 
   // Headless watch mode: options.fights fights through the fight scene, one JSON line each on
   // out; stops early when a fight's world requests the quit. With options.record the first
@@ -127,6 +150,7 @@ class Game {
  private:
   std::unique_ptr<FighterContent> content_;
   std::unique_ptr<engine::InputBindings> bindings_;
+  std::unique_ptr<SettingsStore> settings_;
   std::string policyFile_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<Autoplay> autoplay_;
@@ -148,6 +172,8 @@ class Game {
   bool replayFramePending_ = false;  // a replay frame was handed out and has not been compared
   bool replayReported_ = false;
   bool offersWatchAgain_ = false;  // the world's fight results have the "Watch again" button
+  // The window as the player's settings left it, held while "Watch again" plays.
+  std::optional<WindowSettings> heldWindow_;
   int status_ = 0;
   // The live window run, for coming back after "Watch again".
   GameOptions live_;

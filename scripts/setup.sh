@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev zlib1g-dev
+  libsdl2-dev libx11-dev libepoxy-dev libglm-dev nlohmann-json3-dev libstb-dev zlib1g-dev
   fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 libegl1
   libgtest-dev libgmock-dev googletest libbenchmark-dev

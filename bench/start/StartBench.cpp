@@ -4,7 +4,8 @@
 // The bare window (an SDL window with a GL 3.3 context that clears and presents once) is
 // measured in the same run as the reference; the goals are the game at most 1.5x it, and the
 // fight straight from the command line (--watch) at most 2x. Warm: Mesa's shader cache holds the
-// programs from an untimed run before; cold: the cache is disabled.
+// programs and the game's sound cache the sounds, both from an untimed run before; cold: the
+// shader cache is disabled and the sound cache emptied before each run (a first run ever).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -53,6 +54,7 @@ double timeToFirstFrame(Program p, Cache c) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return -1.0;
   const std::vector<std::string> args = command(p);
+  if (c == kCold) fs::remove_all(scratch() / "cache");
   const double before = steadyNow();
   const pid_t child = fork();
   if (child == 0) {

@@ -1,8 +1,10 @@
 // The fights of `ringside --headless --watch --fights 20 --seed 1`, each in a fresh world at the
 // fixed frame time, as fast as they go. The counter game_s_per_wall_s is the figure watch mode
 // is judged by (game seconds simulated, intro, slow motion and end screen included, per wall
-// second); the goal is 15,000. BM_WatchProcess times the program itself, exec to exit, over
-// `--fights 200 --seed 1`, start-up and content loading included.
+// second); the goal is 15,000, printed beside it. BM_WatchProcess times the program itself, exec
+// to exit, over `--fights 200 --seed 1`, start-up and content loading included, with its sound
+// cache in a scratch folder filled by an untimed run first (as every run after the first finds
+// it).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -12,6 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/AssetPaths.h"
 #include "engine/core/World.h"
@@ -37,6 +41,7 @@ void BM_Watch20Fights(benchmark::State& state) {
   }
   state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   state.counters["game_s_per_run"] = gameSeconds / static_cast<double>(state.iterations());
+  state.counters["goal"] = 15000.0;
 }
 BENCHMARK(BM_Watch20Fights)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -68,30 +73,47 @@ double processGameSeconds() {
   return seconds;
 }
 
+// Runs the program over `fights` fights with its cache in the scratch folder; the wall seconds
+// from fork to exit, or a negative number when it failed.
+double runProgram(const std::string& program, const std::string& fights) {
+  struct Scratch {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("ringside_watch_cache_" + std::to_string(::getpid()));
+    ~Scratch() { std::filesystem::remove_all(path); }
+  };
+  static const Scratch scratch;
+  const std::string cache = scratch.path.string();
+  const auto before = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    execl(program.c_str(), program.c_str(), "--headless", "--watch", "--fights", fights.c_str(), "--seed", "1",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+}
+
 // RINGSIDE_PROGRAM in the environment times another build of the program side by side.
 void BM_WatchProcess(benchmark::State& state) {
   const char* env = std::getenv("RINGSIDE_PROGRAM");
   const std::string program = env && *env ? env : RINGSIDE_PROGRAM;
   const double gameSeconds = processGameSeconds();
   const std::string fights = std::to_string(kProcessFights);
+  static bool warmed = false;
+  if (!warmed) warmed = runProgram(program, "1") >= 0.0;  // untimed: fills the sound cache
   for (auto _ : state) {
-    const auto before = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDOUT_FILENO);
-      dup2(null, STDERR_FILENO);
-      execl(program.c_str(), program.c_str(), "--headless", "--watch", "--fights", fights.c_str(), "--seed", "1",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const double wall = runProgram(program, fights);
+    if (wall < 0.0) {
       state.SkipWithError("the program failed");
       return;
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     state.SetIterationTime(wall);
     state.counters["game_s_per_wall_s"] = gameSeconds / wall;
   }

@@ -6,6 +6,7 @@
 
 #include "engine/anim/JsonCursor.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/core/MathUtil.h"
 
 namespace engine {
 
@@ -222,7 +223,7 @@ void AnimClip::rootSegment(float a, float b, glm::vec3& offset, float& yaw, Root
   glm::vec3 p1 = rootMotionOffset_.sample(b, false, length_);
   float y1 = rootMotionYaw_.sample(b, false, length_);
   if (memo) *memo = {this, std::bit_cast<uint32_t>(b), p1, y1};
-  offset = glm::angleAxis(-y0, glm::vec3(0, 1, 0)) * (p1 - p0);
+  offset = engine::angleAxis(-y0, glm::vec3(0, 1, 0)) * (p1 - p0);
   yaw = y1 - y0;
 }
 
@@ -254,7 +255,7 @@ void AnimClip::rootMotionFrom(double from, double to, glm::vec3& offset, float& 
     float dy;
     rootSegment(static_cast<float>(t - lapStart), static_cast<float>(segEnd - lapStart), d, dy, memo);
     // No turn yet (the first lap, or a clip that never turns): the lap's offset as it is.
-    offset += yaw == 0.0f ? d : glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * d;
+    offset += yaw == 0.0f ? d : engine::angleAxis(yaw, glm::vec3(0, 1, 0)) * d;
     yaw += dy;
     t = segEnd;
   }

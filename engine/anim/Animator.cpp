@@ -17,6 +17,7 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/TwoBoneIKJob.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/core/World.h"
 
@@ -57,7 +58,8 @@ struct Animator::RootStep {
   float yaw = 0.0f;
 };
 
-Animator::Animator() : generation_(freshGeneration()), rt_(std::make_unique<Runtime>()) {}
+Animator::Animator()
+    : generation_(freshGeneration()), rt_(std::make_unique<Runtime>()), playingState_(&rt_->play.current().state) {}
 Animator::~Animator() = default;
 
 void Animator::onCreate() { AnimationSystem::ensure(world()).add(*this); }
@@ -143,6 +145,17 @@ bool Animator::isInState(std::string_view name) const {
   return play.state(play.current()).name == name;
 }
 
+Animator::State Animator::state(std::string_view name) const {
+  const AnimController* ctrl = rt_->play.controller();
+  return {generation_, ctrl ? ctrl->findState(name) : -1};
+}
+
+void Animator::badState() const {
+  throw std::invalid_argument("Animator on \"" + gameObject().name() +
+                              "\": a state handle of another controller or animator was tested; find it with "
+                              "state() or refresh() on this animator after its setController");
+}
+
 const std::vector<glm::mat4>& Animator::modelPose() const { return rt_->matrices; }
 
 glm::vec3 Animator::boneWorldPosition(std::string_view bone) const {
@@ -166,6 +179,7 @@ void Animator::advance(float deltaSeconds, bool evaluatePose) {
   moveByRootMotion(blendCurvesAndRootMotion());
   const bool posed = evaluatePose && poseFromClips();
   r.play.finishFade();
+  if (!evaluatePose) return;
   requestIK();
   if (!posed || generation_ != generation) return;
   if (!r.goals.empty() && !solveIK()) return;
@@ -240,7 +254,7 @@ void Animator::moveByRootMotion(const RootStep& step) {
   Transform& tr = transform();
   const glm::vec3 offset = scaleRootMotion ? step.offset * tr.lossyScale() : step.offset;
   tr.setPosition(tr.position() + tr.rotation() * offset);
-  if (step.yaw != 0.0f) tr.setRotation(tr.rotation() * glm::angleAxis(step.yaw, glm::vec3(0, 1, 0)));
+  if (step.yaw != 0.0f) tr.setRotation(tr.rotation() * engine::angleAxis(step.yaw, glm::vec3(0, 1, 0)));
 }
 
 // Samples every clip with a share into the layers to blend. A clip that cannot be sampled
@@ -403,7 +417,7 @@ bool Animator::solveHandRotations() {
     if (!ch.valid() || w <= 0.0f) continue;
     const std::size_t end = static_cast<std::size_t>(ch.end);
     const glm::quat want = glm::normalize(invRotation * goal.rotation);
-    const glm::quat blended = glm::slerp(r.model[end].rotation, want, w);
+    const glm::quat blended = engine::slerp(r.model[end].rotation, want, w);
     const glm::quat parent = r.model[static_cast<std::size_t>(skel.parents()[end])].rotation;
     r.local[end].rotation = glm::normalize(glm::inverse(parent) * blended);
     moved = true;

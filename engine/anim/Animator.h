@@ -97,6 +97,26 @@ class Animator : public Component {
   AnimatorStateInfo currentState() const;
   // currentState().isName(name), without working out the rest of the snapshot.
   bool isInState(std::string_view name) const;
+  // A state found once by name, for code that tests it every frame or step: isInState with it
+  // answers as isInState(name) does, without comparing names. Like a Parameter it holds for
+  // the controller it was found under; refresh finds it again after setController. A name the
+  // controller lacks gives a handle of no state (never the current one); a default-made or
+  // stale handle throws std::invalid_argument when tested.
+  struct State {
+    uint64_t generation = 0;
+    int index = -1;
+  };
+  State state(std::string_view name) const;
+  bool isCurrent(const State& s) const { return s.generation == generation_; }
+  const State& refresh(State& handle, std::string_view name) const {
+    if (!isCurrent(handle)) handle = state(name);
+    return handle;
+  }
+  bool isInState(const State& s) const {
+    if (s.generation != generation_) [[unlikely]]
+      badState();
+    return s.index >= 0 && *playingState_ == s.index;
+  }
 
   // Model-space bone matrices of the last evaluated pose, IK applied, in the skeleton's bone
   // order (what the renderer skins with). Empty until the first animation step.
@@ -109,8 +129,8 @@ class Animator : public Component {
   // One animation step of deltaSeconds game seconds (negative counts as 0): transitions, clip
   // time, events, curves, root motion, pose and IK. The animation system calls it once per
   // frame with the frame time; tools and benchmarks may call it directly. Does nothing without
-  // a controller. With evaluatePose false the pose, the IK solve and modelPose() are left as
-  // they were (the IK request still reaches the components): a world that draws nothing
+  // a controller. With evaluatePose false the pose, the IK request and solve, modelPose() and
+  // lastIKGoals() are left as they were (goals only move bones): a world that draws nothing
   // saves most of the step's cost, while events, curves and root motion stay the same.
   // A pose job that fails (content that does not fit the skeleton it plays on) is logged on
   // the world's log as an error, once per setController, naming the object, the controller,
@@ -136,6 +156,7 @@ class Animator : public Component {
   }
   AnimController::Value& slot(const Parameter& p, PType want) const { return slot(p, want, want); }
   [[noreturn]] void badParameter(const Parameter& p, PType want) const;
+  [[noreturn]] void badState() const;
 
   // The steps of advance.
   bool fireEvents();
@@ -159,6 +180,8 @@ class Animator : public Component {
   uint64_t generation_ = 0;
   struct Runtime;
   std::unique_ptr<Runtime> rt_;
+  // The index of the playing state (-1 without a controller), where the playback keeps it.
+  const int* playingState_ = nullptr;
 };
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DetMath.h"
+#include "engine/core/MathUtil.h"
+
 namespace engine {
 
 bool LookAtJob::validate() const {
@@ -20,7 +23,7 @@ bool LookAtJob::run() const {
   const glm::vec3 want = to / dist;
   const glm::vec3 now = glm::normalize(joint->rotation * forward);
   float cosAngle = std::clamp(glm::dot(now, want), -1.0f, 1.0f);
-  float angle = std::acos(cosAngle);
+  float angle = det::acos(cosAngle);
   if (angle < 1e-6f) return true;
   glm::vec3 axis = glm::cross(now, want);
   if (glm::dot(axis, axis) < 1e-12f) {
@@ -31,7 +34,7 @@ bool LookAtJob::run() const {
   }
   axis = glm::normalize(axis);
   float turn = std::min(angle, maxAngle) * weight;
-  glm::quat q = glm::angleAxis(turn, axis);
+  glm::quat q = engine::angleAxis(turn, axis);
   *correction = glm::normalize(glm::inverse(joint->rotation) * q * joint->rotation);
   return true;
 }

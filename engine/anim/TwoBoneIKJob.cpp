@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/MathUtil.h"
+
 namespace engine {
 
 namespace {
@@ -18,7 +20,7 @@ glm::quat rotationBetween(glm::vec3 a, glm::vec3 b) {
   if (d < -1.0f + 1e-7f) {
     glm::vec3 axis = glm::cross(glm::vec3(1, 0, 0), a);
     if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(glm::vec3(0, 1, 0), a);
-    return glm::angleAxis(3.14159265f, glm::normalize(axis));
+    return engine::angleAxis(3.14159265f, glm::normalize(axis));
   }
   glm::vec3 c = glm::cross(a, b);
   return glm::normalize(glm::quat(1.0f + d, c.x, c.y, c.z));
@@ -69,8 +71,8 @@ bool TwoBoneIKJob::run() const {
   glm::quat startFix = glm::inverse(start->rotation) * q1 * start->rotation;
   glm::quat middleFix = glm::inverse(middle->rotation) * glm::inverse(q1) * q2 * q1 * middle->rotation;
   if (weight < 1.0f) {
-    startFix = glm::slerp(identity, startFix, weight);
-    middleFix = glm::slerp(identity, middleFix, weight);
+    startFix = engine::slerp(identity, startFix, weight);
+    middleFix = engine::slerp(identity, middleFix, weight);
   }
   *startCorrection = glm::normalize(startFix);
   *middleCorrection = glm::normalize(middleFix);

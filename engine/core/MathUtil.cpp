@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DetMath.h"
+
 namespace engine {
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -40,9 +42,9 @@ glm::quat slerp(const glm::quat& a, const glm::quat& b, float t) {
     cosTheta = -cosTheta;
   }
   if (cosTheta > 0.9995f) return nlerp(a, bb, t);
-  float theta = std::acos(std::min(cosTheta, 1.0f));
-  float s = std::sin(theta);
-  return glm::normalize(a * (std::sin((1.0f - t) * theta) / s) + bb * (std::sin(t * theta) / s));
+  float theta = det::acos(std::min(cosTheta, 1.0f));
+  float s = det::sin(theta);
+  return glm::normalize(a * (det::sin((1.0f - t) * theta) / s) + bb * (det::sin(t * theta) / s));
 }
 
 glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up) {
@@ -61,16 +63,22 @@ glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
+glm::quat angleAxis(float radians, const glm::vec3& axis) {
+  float s = 0.0f, c = 1.0f;
+  det::sincos(radians * 0.5f, s, c);
+  return glm::quat(c, axis.x * s, axis.y * s, axis.z * s);
+}
+
 glm::quat eulerDegrees(float pitchX, float yawY, float rollZ) {
-  glm::quat qy = glm::angleAxis(glm::radians(yawY), glm::vec3(0, 1, 0));
-  glm::quat qx = glm::angleAxis(glm::radians(pitchX), glm::vec3(1, 0, 0));
-  glm::quat qz = glm::angleAxis(glm::radians(rollZ), glm::vec3(0, 0, 1));
+  glm::quat qy = angleAxis(glm::radians(yawY), glm::vec3(0, 1, 0));
+  glm::quat qx = angleAxis(glm::radians(pitchX), glm::vec3(1, 0, 0));
+  glm::quat qz = angleAxis(glm::radians(rollZ), glm::vec3(0, 0, 1));
   return qy * qx * qz;
 }
 
 float angleDegrees(const glm::quat& a, const glm::quat& b) {
   float d = std::min(std::fabs(glm::dot(a, b)), 1.0f);
-  return glm::degrees(2.0f * std::acos(d));
+  return glm::degrees(2.0f * det::acos(d));
 }
 
 }  // namespace engine

@@ -22,6 +22,10 @@ glm::vec3 lerp(const glm::vec3& a, const glm::vec3& b, float t);
 // Same, without clamping t.
 glm::vec3 lerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t);
 
+// The rotation by angle radians about axis (unit length; any other length scales the result,
+// as it would in the quaternion formula). Runs on the simulation's own sine and cosine.
+glm::quat angleAxis(float radians, const glm::vec3& axis);
+
 // Normalised linear interpolation of rotations along the shorter arc, t clamped to [0, 1].
 glm::quat nlerp(const glm::quat& a, const glm::quat& b, float t);
 // Spherical interpolation along the shorter arc, t clamped to [0, 1].
@@ -35,7 +39,7 @@ glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up = kWorldU
 // Rotation from Euler angles in degrees, applied Z, then X, then Y (roll, pitch, yaw).
 glm::quat eulerDegrees(float pitchX, float yawY, float rollZ);
 
-// Angle in degrees between two rotations.
+// Angle in degrees between two rotations, in [0, 180].
 float angleDegrees(const glm::quat& a, const glm::quat& b);
 
 float clamp01(float v);

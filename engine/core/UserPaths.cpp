@@ -15,5 +15,6 @@ std::string xdgDir(const char* var, const char* homeRelative, const char* fallba
 
 std::string userDataDir() { return xdgDir("XDG_DATA_HOME", ".local/share", "ringside-data"); }
 std::string userStateDir() { return xdgDir("XDG_STATE_HOME", ".local/state", "ringside-state"); }
+std::string userCacheDir() { return xdgDir("XDG_CACHE_HOME", ".cache", "ringside-cache"); }
 
 }  // namespace engine

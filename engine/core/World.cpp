@@ -121,6 +121,8 @@ void World::createComponent(Component& c) {
   if (c.created_ || c.destroyed_) return;
   c.created_ = true;
   ++unstarted_;
+  if (!waiting_.empty() && waiting_.back()->serial_ > c.serial_) waitingSorted_ = false;
+  waiting_.push_back(&c);
   startCandidates_.push_back(&c);
   c.onCreate();
 }
@@ -154,9 +156,14 @@ void World::runStartSteps() {
   // A component shown by another's start step (a setup that shows the fighters) starts in
   // this same phase, so everything is linked before the first physics and frame steps.
   for (int round = 0; round < kMaxStartRounds && unstarted_ > 0; ++round) {
+    std::erase_if(waiting_, [](const Component* c) { return c->started_ || c->destroyed_; });
+    if (!waitingSorted_) {
+      std::sort(waiting_.begin(), waiting_.end(), [](const Component* x, const Component* y) { return x->serial_ < y->serial_; });
+      waitingSorted_ = true;
+    }
     batch_.clear();
-    for (Component* c : components_)
-      if (!c->started_ && eligible(*c)) batch_.push_back(c);
+    for (Component* c : waiting_)
+      if (eligible(*c)) batch_.push_back(c);
     if (batch_.empty()) break;
     for (Component* c : batch_)
       if (!c->started_ && eligible(*c)) startNow(*c);
@@ -400,6 +407,7 @@ void World::sweepEnded() {
     steppedDirty_ = true;
   }
   std::erase_if(startCandidates_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(waiting_, [](Component* c) { return c->destroyed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }
 

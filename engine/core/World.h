@@ -268,6 +268,10 @@ class World {
   bool quitRequested_ = false;
   int routineDepth_ = 0;          // routines running right now (a routine may start another)
   std::size_t unstarted_ = 0;     // created components not yet started (hidden ones included)
+  // Those components, for the start phase to look at instead of every component of the scene;
+  // it drops the started and destroyed ones and keeps them in creation order.
+  std::vector<Component*> waiting_;
+  bool waitingSorted_ = true;
   // Created or shown since the last start pass; started before the next physics or frame step.
   std::vector<Component*> startCandidates_;
 };

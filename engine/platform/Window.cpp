@@ -1,9 +1,14 @@
 #include "engine/platform/Window.h"
 
+#include <algorithm>
 #include <string>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <epoxy/gl.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(RINGSIDE_XLIB)
+#include <X11/Xatom.h>
+#endif
 
 #include "engine/platform/PlatformError.h"
 
@@ -36,6 +41,31 @@ PlatformError oldOpenGL(const std::string& found) {
   return PlatformError(PlatformError::Kind::OldOpenGL,
                        "Ringside needs OpenGL 3.3 (core profile); this system offers " + found +
                            ". Update the graphics driver (Mesa's llvmpipe offers 4.5), or run with --headless.");
+}
+
+// Whether a window manager answers for the window's display. Only X11 can run without one;
+// anything SDL cannot tell about counts as managed.
+bool windowManagerRuns(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(RINGSIDE_XLIB)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  // A running window manager names its check window on the root window.
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &count, &after, &data);
+  if (data) XFree(data);
+  return status == Success && count == 1;
+#else
+  (void)window;
+  return true;
+#endif
 }
 
 PlatformError noDisplay(const std::string& reason) {
@@ -86,6 +116,9 @@ Window::Window(const WindowOptions& options) {
     throw noDisplay("no window opens: " + reason);
   }
   fullscreen_ = options.fullscreen;
+  // Leaving a full screen the window started in gives it the size asked for, centred.
+  windowedSize_ = {options.width > 0 ? options.width : 1, options.height > 0 ? options.height : 1};
+  windowedPlace_ = {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED)};
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     SDL_DestroyWindow(window_);
@@ -105,6 +138,12 @@ Window::Window(const WindowOptions& options) {
   }
   vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync_) SDL_GL_SetSwapInterval(0);
+  // SDL's full screen from the start went unanswered without a window manager: cover the
+  // display the way setFullscreen does.
+  if (fullscreen_ && !windowManagerRuns(window_)) {
+    SDL_SetWindowFullscreen(window_, 0);
+    coverDisplay();
+  }
 }
 
 Window::~Window() {
@@ -125,10 +164,56 @@ glm::ivec2 Window::size() const {
   return {w, h};
 }
 
-void Window::present() { SDL_GL_SwapWindow(window_); }
+void Window::present() {
+  SDL_GL_SwapWindow(window_);
+  glFlush();
+}
+
+bool Window::coverDisplay() {
+  // SDL asks the window manager for full screen; with none to ask, the window would keep its
+  // size while SDL draws for the display's. Cover the display as a plain window instead.
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) != 0) return false;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  return true;
+}
 
 void Window::setFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  if (on == fullscreen_) return;
+  if (on) {
+    windowedSize_ = size();
+    SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+  }
+  const bool managed = windowManagerRuns(window_);
+  // A full screen SDL made (at the start, or under a window manager) is left through SDL.
+  const bool sdlFullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (managed || (!on && sdlFullscreen)) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  }
+  if (!managed && on && !coverDisplay()) return;
+  fullscreen_ = on;
+  if (!on) {
+    // A window manager gives the old size back; without one, nothing would.
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+    SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+  }
+}
+
+void Window::setSize(glm::ivec2 points) {
+  const glm::ivec2 size{std::max(points.x, 1), std::max(points.y, 1)};
+  // In full screen (SDL's or a covered display) the size waits for full screen to end.
+  if (fullscreen_)
+    windowedSize_ = size;
+  else
+    SDL_SetWindowSize(window_, size.x, size.y);
+}
+
+void Window::setVsync(bool on) {
+  vsync_ = on && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
 }
 
 }  // namespace engine

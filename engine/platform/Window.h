@@ -42,10 +42,19 @@ class Window {
   // Shows the frame just drawn.
   void present();
 
-  // Desktop full screen on or off; the display mode stays as it is.
+  // Desktop full screen on or off; the display mode stays as it is. On an X server with no
+  // window manager, where SDL's request would go unanswered, the window itself is made to
+  // cover the display without borders. Leaving puts the window back at the size and place it
+  // had before, also where no window manager would, so the drawable follows the window both
+  // ways.
   void setFullscreen(bool on);
   bool fullscreen() const { return fullscreen_; }
   void toggleFullscreen() { setFullscreen(!fullscreen_); }
+  // The window's size in screen points (1 or more each way); kept for when full screen ends.
+  void setSize(glm::ivec2 points);
+  // Waits for the display's refresh at each present, or not; falls back to no sync where the
+  // driver refuses (vsync() tells).
+  void setVsync(bool on);
 
   // "3.3 (Core Profile) Mesa ..." and "llvmpipe ..." as the driver says.
   const std::string& glVersion() const { return glVersion_; }
@@ -55,9 +64,15 @@ class Window {
   SDL_Window* sdlWindow() const { return window_; }
 
  private:
+  // Without a window manager: the window made borderless over its display; false when SDL
+  // cannot name the display.
+  bool coverDisplay();
+
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool fullscreen_ = false;
+  glm::ivec2 windowedSize_{1, 1};  // what leaving full screen gives back
+  glm::ivec2 windowedPlace_{0, 0};
   bool vsync_ = false;
   std::string glVersion_;
   std::string glRenderer_;

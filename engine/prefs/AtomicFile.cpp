@@ -9,9 +9,13 @@
 
 namespace engine {
 
-namespace {
+namespace fs = std::filesystem;
 
-bool writeAll(int fd, std::string_view data) {
+namespace {
+constexpr const char* kTempSuffix = ".tmp";
+
+// Writes all of data to fd; false on any failure.
+bool writeAll(int fd, const std::string& data) {
   const char* p = data.data();
   std::size_t left = data.size();
   while (left > 0) {
@@ -25,39 +29,63 @@ bool writeAll(int fd, std::string_view data) {
   }
   return true;
 }
-
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view text, std::string* error) {
-  auto fail = [error](int err) {
-    if (error) *error = std::strerror(err);
-    return false;
-  };
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+std::optional<std::string> writeFileAtomically(const std::string& folder, const std::string& path,
+                                               const std::string& text) {
   std::error_code ec;
-  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(errno);
-  const bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  fs::create_directories(folder, ec);
+  const std::string tmp = path + kTempSuffix;
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return std::string(std::strerror(errno));
+  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
   int err = errno;
   ::close(fd);
   if (!ok) {
     ::unlink(tmp.c_str());
-    return fail(err);
+    return std::string(std::strerror(err));
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     err = errno;
     ::unlink(tmp.c_str());
-    return fail(err);
+    return std::string(std::strerror(err));
   }
-  // The rename is only lasting once the folder's entry is on the disk too.
-  const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
-  return true;
+  return std::nullopt;
+}
+
+std::optional<std::string> keepAside(const std::string& path, std::string& error) {
+  std::error_code ec;
+  std::string aside;
+  for (int n = 1; n < 10000; ++n) {
+    std::string candidate = path + ".corrupt-" + std::to_string(n);
+    if (!fs::exists(candidate, ec)) {
+      aside = candidate;
+      break;
+    }
+  }
+  if (aside.empty())
+    ec = std::make_error_code(std::errc::file_exists);
+  else
+    fs::rename(path, aside, ec);
+  if (ec) {
+    error = ec.message();
+    return std::nullopt;
+  }
+  return aside;
+}
+
+void removeLeftoverTemp(const std::string& path, const std::function<void(const std::string&)>& note) {
+  const std::string tmp = path + kTempSuffix;
+  if (::unlink(tmp.c_str()) == 0) {
+    if (note) note("removed " + tmp + ", left by a save that did not finish");
+  } else if (errno != ENOENT && errno != ENOTDIR && note) {
+    note("could not remove " + tmp + ", left by a save that did not finish: " + std::strerror(errno));
+  }
 }
 
 }  // namespace engine

@@ -1,10 +1,5 @@
 #include "engine/prefs/PrefStore.h"
 
-#include "engine/prefs/AtomicFile.h"
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -15,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/AtomicFile.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -22,7 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kFileName = "prefs.json";
 constexpr int kFormatVersion = 1;
-constexpr const char* kTempSuffix = ".tmp";
 
 nlohmann::json realToJson(float r) {
   if (std::isnan(r)) return "NaN";
@@ -57,14 +53,7 @@ void PrefStore::open(std::string folder) {
   load();
 }
 
-void PrefStore::removeLeftoverTemp() {
-  const std::string tmp = path_ + kTempSuffix;
-  if (::unlink(tmp.c_str()) == 0) {
-    if (note_) note_("removed " + tmp + ", left by a save that did not finish");
-  } else if (errno != ENOENT && errno != ENOTDIR && note_) {
-    note_("could not remove " + tmp + ", left by a save that did not finish: " + std::strerror(errno));
-  }
-}
+void PrefStore::removeLeftoverTemp() { engine::removeLeftoverTemp(path_, note_); }
 
 void PrefStore::reportOnce(const std::string& what) {
   if (report_) report_(what);
@@ -118,25 +107,14 @@ void PrefStore::load() {
     return;
   }
 
-  // Keep the bad file for the player (or us) to look at, under a name not yet taken.
-  std::string aside;
-  for (int n = 1; n < 10000; ++n) {
-    std::string candidate = path_ + ".corrupt-" + std::to_string(n);
-    if (!fs::exists(candidate, ec)) {
-      aside = candidate;
-      break;
-    }
-  }
-  if (aside.empty())
-    ec = std::make_error_code(std::errc::file_exists);
-  else
-    fs::rename(path_, aside, ec);
-  if (ec) {
+  std::string error;
+  const std::optional<std::string> aside = keepAside(path_, error);
+  if (!aside) {
     memoryOnly_ = true;
     reportOnce("saved progress at " + path_ + " could not be read (" + reason + ") and could not be moved aside (" +
-               ec.message() + "); the game starts with empty progress and keeps it in memory only, leaving the file as it is");
+               error + "); the game starts with empty progress and keeps it in memory only, leaving the file as it is");
   } else
-    reportOnce("saved progress at " + path_ + " could not be read (" + reason + "); it was kept as " + aside +
+    reportOnce("saved progress at " + path_ + " could not be read (" + reason + "); it was kept as " + *aside +
                " and the game starts with empty progress");
 }
 
@@ -221,9 +199,7 @@ bool PrefStore::save() {
     return false;
   };
 
-  // The writer's temporary name is the kTempSuffix that open() clears away.
-  std::string why;
-  if (!writeFileAtomically(path_, text, &why)) return fail(why);
+  if (const auto why = writeFileAtomically(folder_, path_, text)) return fail(*why);
   dirty_ = false;
   if (writeFailureReported_) {
     writeFailureReported_ = false;

@@ -43,6 +43,26 @@ bool plausibleTrueType(const std::vector<unsigned char>& f) {
   return needed == 6;
 }
 
+// Rasterises the three ranges (32.., 160.., U+2010..) into a fresh atlas of width x height;
+// false when they do not fit.
+bool packRanges(const std::vector<unsigned char>& ttf, float bake, int width, int height,
+                std::vector<unsigned char>& atlas, std::vector<stbtt_packedchar>* const (&sets)[3]) {
+  atlas.assign(std::size_t(width) * std::size_t(height), 0);
+  stbtt_pack_context pc;
+  if (!stbtt_PackBegin(&pc, atlas.data(), width, height, 0, 2, nullptr)) return false;
+  constexpr int kFirst[3] = {32, 160, 0x2010};
+  stbtt_pack_range ranges[3] = {};
+  for (int r = 0; r < 3; ++r) {
+    ranges[r].font_size = bake;
+    ranges[r].first_unicode_codepoint_in_range = kFirst[r];
+    ranges[r].num_chars = int(sets[r]->size());
+    ranges[r].chardata_for_range = sets[r]->data();
+  }
+  const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, 3);
+  stbtt_PackEnd(&pc);
+  return ok != 0;
+}
+
 }  // namespace
 
 void Font::requireReadable(const std::string& path) {
@@ -62,28 +82,15 @@ Font::Font(const std::string& path, float bakePixels) : path_(path), bake_(std::
   if (!plausibleTrueType(ttf) || !stbtt_InitFont(&info, ttf.data(), 0))
     throw std::runtime_error("font file " + path + " is not a TrueType font" + missingHint(path));
 
-  atlasSize_ = bake_ > 64.0f ? 2048 : 1024;
-  atlas_.assign(std::size_t(atlasSize_) * std::size_t(atlasSize_), 0);
-  stbtt_pack_context pc;
-  if (!stbtt_PackBegin(&pc, atlas_.data(), atlasSize_, atlasSize_, 0, 2, nullptr))
-    throw std::runtime_error("font " + path + ": could not start baking the atlas");
+  // As short an atlas as holds the glyphs: a square one is mostly empty, and the texture made
+  // from it (with its mipmaps) is held for the whole run.
+  atlasWidth_ = bake_ > 64.0f ? 2048 : 1024;
   std::vector<stbtt_packedchar> a(95), l(96), p(24);
-  stbtt_pack_range ranges[3] = {};
-  ranges[0].font_size = bake_;
-  ranges[0].first_unicode_codepoint_in_range = 32;
-  ranges[0].num_chars = 95;
-  ranges[0].chardata_for_range = a.data();
-  ranges[1].font_size = bake_;
-  ranges[1].first_unicode_codepoint_in_range = 160;
-  ranges[1].num_chars = 96;
-  ranges[1].chardata_for_range = l.data();
-  ranges[2].font_size = bake_;
-  ranges[2].first_unicode_codepoint_in_range = 0x2010;
-  ranges[2].num_chars = 24;
-  ranges[2].chardata_for_range = p.data();
-  int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, 3);
-  stbtt_PackEnd(&pc);
-  if (!ok) throw std::runtime_error("font " + path + ": the glyphs do not fit the atlas");
+  std::vector<stbtt_packedchar>* const sets[3] = {&a, &l, &p};
+  bool packed = false;
+  for (atlasHeight_ = atlasWidth_ / 4; atlasHeight_ <= atlasWidth_; atlasHeight_ *= 2)
+    if ((packed = packRanges(ttf, bake_, atlasWidth_, atlasHeight_, atlas_, sets))) break;
+  if (!packed) throw std::runtime_error("font " + path + ": the glyphs do not fit the atlas");
   auto copy = [](const std::vector<stbtt_packedchar>& src, std::vector<Baked>& dst) {
     for (const auto& c : src)
       dst.push_back({float(c.x0), float(c.y0), float(c.x1), float(c.y1), c.xoff, c.yoff, c.xoff2, c.yoff2, c.xadvance});
@@ -134,9 +141,9 @@ bool Font::glyph(char32_t cp, float size, glm::vec2& pen, Quad& out) const {
   if (!blank) {
     out.min = {pen.x + b->xoff * k, pen.y + b->yoff * k};
     out.max = {pen.x + b->xoff2 * k, pen.y + b->yoff2 * k};
-    const float inv = 1.0f / float(atlasSize_);
-    out.uvMin = {b->x0 * inv, b->y0 * inv};
-    out.uvMax = {b->x1 * inv, b->y1 * inv};
+    const glm::vec2 inv(1.0f / float(atlasWidth_), 1.0f / float(atlasHeight_));
+    out.uvMin = glm::vec2(b->x0, b->y0) * inv;
+    out.uvMax = glm::vec2(b->x1, b->y1) * inv;
   }
   pen.x += b->xadvance * k;
   return !blank;

@@ -40,11 +40,13 @@ class Font {
   float ascent(float size) const { return ascent_ * size; }
   float lineHeight(float size) const { return lineHeight_ * size; }
 
-  // Atlas: atlasSize x atlasSize coverage bytes, rows from the top.
-  int atlasSize() const { return atlasSize_; }
+  // Atlas: atlasWidth x atlasHeight coverage bytes, rows from the top; both powers of two, the
+  // height as small as holds the glyphs.
+  int atlasWidth() const { return atlasWidth_; }
+  int atlasHeight() const { return atlasHeight_; }
   const std::vector<unsigned char>& atlas() const { return atlas_; }
   // Frees the atlas's pixels once a texture holds them: atlas() is empty afterwards, while
-  // atlasSize() and the glyph quads stay as they were.
+  // the atlas's size and the glyph quads stay as they were.
   void releaseAtlas() { std::vector<unsigned char>().swap(atlas_); }
   const std::string& path() const { return path_; }
 
@@ -60,7 +62,8 @@ class Font {
 
   std::string path_;
   float bake_ = 56.0f;
-  int atlasSize_ = 1024;
+  int atlasWidth_ = 1024;
+  int atlasHeight_ = 1024;
   std::vector<unsigned char> atlas_;
   std::vector<Baked> ascii_;   // 32..126
   std::vector<Baked> latin_;   // 160..255

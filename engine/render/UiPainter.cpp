@@ -64,8 +64,8 @@ UiPainter::UiPainter(Log* log, const std::string& regularFont, const std::string
   regular_ = std::make_unique<Font>(regularFont.empty() ? Font::kRegularPath : regularFont);
   bold_ = std::make_unique<Font>(boldFont.empty() ? Font::kBoldPath : boldFont);
   shader_ = std::make_unique<ShaderProgram>("ui", shaders::kUiVertex, shaders::kUiFragment);
-  regularTex_ = makeTexture(regular_->atlasSize(), regular_->atlasSize(), GL_RED, regular_->atlas().data());
-  boldTex_ = makeTexture(bold_->atlasSize(), bold_->atlasSize(), GL_RED, bold_->atlas().data());
+  regularTex_ = makeTexture(regular_->atlasWidth(), regular_->atlasHeight(), GL_RED, regular_->atlas().data());
+  boldTex_ = makeTexture(bold_->atlasWidth(), bold_->atlasHeight(), GL_RED, bold_->atlas().data());
   // The textures hold the glyphs now; a copy on our side would only take memory.
   regular_->releaseAtlas();
   bold_->releaseAtlas();
@@ -119,14 +119,28 @@ void UiPainter::quad(glm::vec2 a, glm::vec2 b, glm::vec2 uva, glm::vec2 uvb, con
 }
 
 void UiPainter::flush(unsigned texture, int mode) {
-  if (vertices_.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(UiVertex)), vertices_.data(), GL_STREAM_DRAW);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glUniform1i(shader_->uniform("uMode"), mode);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
-  ++drawCalls_;
+  if (vertices_.size() == batchFirst_) return;
+  batches_.push_back({texture, mode, batchFirst_, vertices_.size() - batchFirst_});
+  batchFirst_ = vertices_.size();
+}
+
+void UiPainter::submit() {
+  // One upload for the whole UI: a buffer store per batch would be a fresh allocation each time,
+  // and a deferred rasteriser keeps every one of them until the frame is drawn.
+  if (!vertices_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(UiVertex)), vertices_.data(), GL_STREAM_DRAW);
+    const GLint modeUniform = shader_->uniform("uMode");
+    for (const Batch& b : batches_) {
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      glUniform1i(modeUniform, b.mode);
+      glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+      ++drawCalls_;
+    }
+  }
   vertices_.clear();
+  batches_.clear();
+  batchFirst_ = 0;
 }
 
 void UiPainter::setBatch(unsigned texture, int mode) {
@@ -258,6 +272,7 @@ void UiPainter::draw(std::span<const UiDrawCommand> commands, glm::ivec2 screen)
     }
   }
   flush(batchTexture_, batchMode_);
+  submit();
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }

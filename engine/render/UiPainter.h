@@ -52,7 +52,10 @@ class UiPainter {
     unsigned id = 0;
   };
   void quad(glm::vec2 a, glm::vec2 b, glm::vec2 uva, glm::vec2 uvb, const glm::vec4& c);
+  // Closes the batch of vertices added since the last one, drawn with texture and mode.
   void flush(unsigned texture, int mode);
+  // Uploads the vertices of every closed batch at once and draws the batches in order.
+  void submit();
   void setBatch(unsigned texture, int mode);
   void roundedRect(const ScreenRect& r, float radius, const glm::vec4& c);
   void text(const UiDrawCommand& cmd);
@@ -65,6 +68,13 @@ class UiPainter {
   std::map<std::string, Texture, std::less<>> textures_;
   std::set<std::string, std::less<>> reported_;
   std::vector<UiVertex> vertices_;
+  struct Batch {
+    unsigned texture;
+    int mode;
+    std::size_t first, count;  // vertices
+  };
+  std::vector<Batch> batches_;
+  std::size_t batchFirst_ = 0;
   unsigned batchTexture_ = 0;
   int batchMode_ = 0;
   int drawCalls_ = 0;

@@ -10,6 +10,7 @@ bool Button::click() {
 
 void Button::appendDraw(std::vector<UiDrawCommand>& out, const Frame& frame) const {
   appendQuad(out, frame.rect, color * stateTint(), imageName);
+  appendFocusRing(out, frame);
 }
 
 }  // namespace engine

@@ -11,7 +11,12 @@ namespace engine {
 
 float Canvas::scaleFactorFor(glm::vec2 screen) const {
   if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) return 1.0f;
-  return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+  return readableScale(std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y), screen, leastSize);
+}
+
+float Canvas::readableScale(float fit, glm::vec2 screen, glm::vec2 least) {
+  if (!(least.x > 0.0f) || !(least.y > 0.0f)) return fit;
+  return std::max(fit, std::min({kReadableScale, screen.x / least.x, screen.y / least.y}));
 }
 
 float Canvas::scaleFactor() const { return scaleFactorFor(EventSystem::screenSizeOf(world())); }

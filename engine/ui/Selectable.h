@@ -18,6 +18,12 @@ class Selectable : public UIElement {
   // Whether keyboard and pad navigation can move the focus here.
   bool navigable = true;
   SelectableColors colors;
+  // While the control has the UI focus, a frame focusRingWidth reference pixels wide in
+  // focusRingColor is drawn around it, focusRingGap reference pixels outside its rectangle,
+  // so the focus shows whatever the control's colours. Width 0 or less draws none.
+  glm::vec4 focusRingColor{1.0f, 1.0f, 1.0f, 1.0f};
+  float focusRingWidth = 3.0f;
+  float focusRingGap = 3.0f;
 
   SelectionState state() const;
   glm::vec4 stateTint() const { return colors.forState(state()); }
@@ -40,6 +46,8 @@ class Selectable : public UIElement {
   // A navigation direction (unit screen vector, y down) while this control has the focus;
   // returns true when the control used it, so the focus stays.
   virtual bool moveWithin(glm::vec2) { return false; }
+  // Appends the focus ring around frame's rectangle while the control has the focus.
+  void appendFocusRing(std::vector<UiDrawCommand>& out, const Frame& frame) const;
 
  private:
   bool pressed_ = false;

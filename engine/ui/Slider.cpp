@@ -70,7 +70,10 @@ void Slider::appendDraw(std::vector<UiDrawCommand>& out, const Frame& frame) con
   appendQuad(out, frame.rect, color, imageName);
   const ScreenRect fill = fillRect(frame.rect);
   if (fill.size().x > 0.0f && fill.size().y > 0.0f) appendQuad(out, fill, fillColor, fillImageName);
-  if (!showHandle) return;
+  if (!showHandle) {
+    appendFocusRing(out, frame);
+    return;
+  }
   ScreenRect h = frame.rect;
   if (horizontal()) {
     const float x = reversed() ? fill.min.x : fill.max.x;
@@ -84,6 +87,7 @@ void Slider::appendDraw(std::vector<UiDrawCommand>& out, const Frame& frame) con
     h.max.y = y + half;
   }
   appendQuad(out, h, handleColor * stateTint(), handleImageName);
+  appendFocusRing(out, frame);
 }
 
 void Slider::followPointer(glm::vec2 p) {

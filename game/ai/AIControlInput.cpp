@@ -159,7 +159,8 @@ void AIControlInput::Attack() {
 
   me.Kick = me.Punch = false;
   blockDecided = false;
-  if (Anim->isInState("Locomotion") && Anim->getFloat(Anim->refresh(attacking_, "Attacking")) == 0.0f &&
+  const bool standing = Anim->isInState(Anim->refresh(locomotion_, "Locomotion"));
+  if (standing && Anim->getFloat(Anim->refresh(attacking_, "Attacking")) == 0.0f &&
       static_cast<double>(Stamina) > kTiredRatio)
     me.Block = Stamina > kFitRatio ? blockDecision >= 2 : blockDecision >= 3;
   else

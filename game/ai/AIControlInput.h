@@ -67,6 +67,7 @@ class AIControlInput : public engine::Component {
   // Parameters read or set every frame, each found once per controller: Anim's "Busy",
   // "Attacking" and "Reset", and the opponent animator's "Attacking".
   engine::Animator::Parameter busy_, attacking_, reset_, opponentAttacking_;
+  engine::Animator::State locomotion_;
   // The opponent's intents as they stood at the end of the previous frame. Read live, they
   // would be this frame's for whichever fighter steps second and last frame's for the other,
   // handing the later-created corner a frame's head start on every reaction.

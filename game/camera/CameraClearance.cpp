@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/DetMath.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/MissingLink.h"
 #include "engine/core/Transform.h"
@@ -57,8 +58,8 @@ void CameraClearance::onFrame() {
   // Pitch down by the angle the rise adds, seen from the aim point.
   const glm::vec3 flat = resting - aim;
   const float across = std::max(glm::length(glm::vec2(flat.x, flat.z)), 0.1f);
-  const float extra = std::atan2(flat.y + rise_, across) - std::atan2(flat.y, across);
-  Tilt->setLocalRotation(tiltRest_ * glm::angleAxis(extra, glm::vec3(1.0f, 0.0f, 0.0f)));
+  const float extra = engine::det::atan2(flat.y + rise_, across) - engine::det::atan2(flat.y, across);
+  Tilt->setLocalRotation(tiltRest_ * engine::angleAxis(extra, glm::vec3(1.0f, 0.0f, 0.0f)));
 }
 
 }  // namespace game

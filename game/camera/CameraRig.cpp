@@ -16,6 +16,7 @@
 namespace game {
 
 void CameraRig::ShakeCamera(float ShakePwr, float ShakeDur) {
+  if (!Shakes) return;
   ShakeTimer = ShakeDur;
   ShakeAmount = ShakePwr;
 }

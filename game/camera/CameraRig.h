@@ -36,6 +36,9 @@ class CameraRig : public engine::Component {
   float ShakeAmount = 0.0f;
   // How far a shake may wander the holder from its rest (its parent's origin), world units.
   float MaxWander = 0.12f;
+  // False: ShakeCamera is ignored (the player turned camera shake off); only the picture
+  // changes, never the fight.
+  bool Shakes = true;
 
  private:
   CameraSubject* GameSets = nullptr;
@@ -47,7 +50,8 @@ class CameraRig : public engine::Component {
   engine::Transform* MainCamHolder = nullptr;
 
   // Starts a shake of radius ShakePwr (world units) lasting ShakeDur game seconds, replacing
-  // any shake under way. A duration of 0 shakes exactly one frame.
+  // any shake under way (nothing while Shakes is false). A duration of 0 shakes exactly one
+  // frame.
   // Hit resolution reaches it as the message "ShakeCamera" with the two reals.
   void ShakeCamera(float ShakePwr, float ShakeDur);
 

@@ -44,6 +44,8 @@ class FighterContent {
 
   const engine::AnimLibrary& anims() const { return *anims_; }
   const SoundBank& sounds() const { return sounds_; }
+  // Where the sounds are cached (SoundBank::cacheIn); empty for none, the default.
+  void cacheSoundsIn(std::string folder) { sounds_.cacheIn(std::move(folder)); }
   const engine::Skeleton& skeleton() const { return *skeleton_; }
   const engine::AnimController& fighterController() const { return *fighter_; }
   const engine::AnimController& bodyController() const { return *body_; }

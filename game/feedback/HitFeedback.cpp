@@ -93,7 +93,7 @@ void HitFeedback::burst(const Burst& b, const glm::vec3& at, const glm::vec3& aw
 }
 
 void HitFeedback::HitLanded() {
-  if (Figure) {
+  if (Figure && Flashes) {
     flashLeft_ = FlashSeconds;
     Figure->flash = 1.0f;
   }

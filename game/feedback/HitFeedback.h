@@ -33,6 +33,8 @@ class HitFeedback : public engine::Component {
   engine::ParticleRenderer* Sparks = nullptr;
   // Game seconds a flash takes to fade, more than 0.
   float FlashSeconds = 0.12f;
+  // False: a landed blow does not flash the figure (the sparks still fly).
+  bool Flashes = true;
   int LandedSparks = 10;
   int BlockedSparks = 7;
 

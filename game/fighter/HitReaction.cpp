@@ -16,7 +16,6 @@
 namespace game {
 
 namespace {
-constexpr float kSlowMotionScale = 0.5f;
 constexpr float kSlowMotionSeconds = 1.7f;
 constexpr float kHardBlowAbove = 5.0f;
 constexpr float kBlockedStaminaFactor = 3.0f;
@@ -43,7 +42,7 @@ void HitReaction::SetupHealth() {
   // Runs every frame the fighter is down until the stop has happened; the body swap hides
   // this object within a frame, so at most two stops are ever pending.
   if (SlowmotionKO && !appliedSlowmo) {
-    world().time().timeScale = kSlowMotionScale;
+    world().time().timeScale = SlowMotionScale;
     invoke("StopSlowMo", kSlowMotionSeconds);
   }
 }
@@ -53,7 +52,9 @@ void HitReaction::refreshAllowHit() {
   engine::GameObject& opponent = U_S->Target->gameObject();
   if (!opponent.getComponent<User_Stats>()) return;
   auto* anim = opponent.getComponent<engine::Animator>();
-  AllowHit = !(anim && (anim->isInState("GetUpSupine") || anim->isInState("GetUpProne") || anim->isInState("Fall")));
+  AllowHit = !(anim && (anim->isInState(anim->refresh(getUpSupine_, "GetUpSupine")) ||
+                        anim->isInState(anim->refresh(getUpProne_, "GetUpProne")) ||
+                        anim->isInState(anim->refresh(fall_, "Fall"))));
 }
 
 void HitReaction::StopSlowMo() {

@@ -18,8 +18,8 @@ class User_Stats;
 // the struck fighter's HitReaction only applies the loss (TakeDamage, TakeStamina).
 //
 // Every frame it keeps the record's Alive flag (Health > 0), starts the knock-out slow motion
-// (time scale 0.5 for 1.7 game seconds, then the opponent's "Celebrate") when SlowmotionKO is
-// set, and refreshes AllowHit from the opponent's animation state: a fighter in "Fall",
+// (time scale SlowMotionScale for 1.7 game seconds, then the opponent's "Celebrate") when
+// SlowmotionKO is set, and refreshes AllowHit from the opponent's animation state: a fighter in "Fall",
 // "GetUpSupine" or "GetUpProne" cannot be hit.
 //
 // Required: a User_Stats on the same object (std::logic_error at start otherwise). Sounds are
@@ -32,6 +32,9 @@ class HitReaction : public engine::Component {
  public:
   // When this fighter is knocked out the game runs at half speed for 1.7 s of game time.
   bool SlowmotionKO = false;
+  // The time scale of that slow motion, in (0, 1]; 1 lets the knock-out play at full speed
+  // (the opponent still celebrates 1.7 game seconds later).
+  float SlowMotionScale = 0.5f;
   // The record this component reads and changes; taken at creation from the same object.
   User_Stats* U_S = nullptr;
 
@@ -61,6 +64,8 @@ class HitReaction : public engine::Component {
   float Stamina = 0.0f;  // the balance ratio last computed by SetDamage
   // The target animator's parameters each blow reads and sets, found once per controller.
   engine::Animator::Parameter targetAttacking_, targetHitID_, targetHit_;
+  // The opponent's states in which it cannot be hit.
+  engine::Animator::State getUpSupine_, getUpProne_, fall_;
 
  public:
   // Animation event: logs this fighter's balance ratio (smaller of Health and Stamina over

@@ -46,7 +46,7 @@ void User_Stats::onPhysicsStep() {
     MoveBack();
     MoveForward();
   } else {
-    if (anim->isInState("Locomotion")) PlayerRetargetting();
+    if (inLocomotion()) PlayerRetargetting();
   }
   if (SetStamina) StaminaSystem();
 }
@@ -56,7 +56,7 @@ void User_Stats::AssignStats() {
   const Params& p = params();
   anim->setFloat(p.x, sign * Speed);
   anim->setFloat(p.y, sign * Dir);
-  anim->setBool(p.dodge, anim->isInState("Locomotion") ? Dodge : false);
+  anim->setBool(p.dodge, inLocomotion() ? Dodge : false);
   anim->setBool(p.block, Block);
   anim->setBool(p.punch, Punch);
   anim->setBool(p.kick, Kick);
@@ -124,11 +124,15 @@ void User_Stats::InputStats() {
   engine::Input& input = world().input();
   Speed = -input.getAxis("Vertical");
   Dir = input.getAxis("Horizontal");
+  const bool blockDown = input.getButtonDown("Block");
+  if (BlockToggle && blockDown && !blockDownLastStep_) guardRaised_ = !guardRaised_;
+  blockDownLastStep_ = blockDown;
+  const bool guard = BlockToggle ? guardRaised_ : input.getButton("Block");
 
-  if (anim->isInState("Locomotion")) {
+  if (inLocomotion()) {
     PlayerRetargetting();
     Dodge = input.getButtonDown("Dodge");
-    Block = Stamina > kKeyboardMinStamina && input.getButton("Block");
+    Block = Stamina > kKeyboardMinStamina && guard;
   } else {
     Dodge = false;
     Block = false;
@@ -169,6 +173,8 @@ void User_Stats::MoveForward() {
   }
 }
 
+bool User_Stats::inLocomotion() { return anim->isInState(anim->refresh(params_.locomotion, "Locomotion")); }
+
 const User_Stats::Params& User_Stats::params() {
   if (!anim->isCurrent(params_.x)) {
     params_.x = anim->parameter("X");
@@ -179,6 +185,7 @@ const User_Stats::Params& User_Stats::params() {
     params_.block = anim->parameter("Block");
     params_.punch = anim->parameter("Punch");
     params_.kick = anim->parameter("Kick");
+    params_.locomotion = anim->state("Locomotion");
   }
   return params_;
 }

@@ -45,6 +45,10 @@ class User_Stats : public engine::Component {
  public:
   // The keyboard step steers this fighter in the physics step (written by the director).
   bool SetInput = false;
+  // The keyboard step's "Block": false guards while the button is held; true raises the guard
+  // on one press and lowers it on the next (the guard still drops outside "Locomotion" and at
+  // low stamina, and comes back up with them while raised).
+  bool BlockToggle = false;
   // Stamina is spent while attacking and regained otherwise, in the physics step.
   bool SetStamina = false;
   // "X" and "Y" receive the negated intents.
@@ -82,11 +86,18 @@ class User_Stats : public engine::Component {
  private:
   // Stamina per game second spent while attacking and regained otherwise.
   float staminaReductionValue = 0.0f;
+  // BlockToggle: the guard is raised; and whether the last physics step saw "Block" go down
+  // (every step of a frame sees one press, which must flip the guard once).
+  bool guardRaised_ = false;
+  bool blockDownLastStep_ = false;
   // The animator parameters set and read every frame, found once per controller.
   struct Params {
     engine::Animator::Parameter x, y, style, attacking, dodge, block, punch, kick;
+    engine::Animator::State locomotion;
   } params_;
   const Params& params();
+  // In the state "Locomotion" (false without a controller).
+  bool inLocomotion();
 
  public:
   // The fighter's Animator (null before creation).

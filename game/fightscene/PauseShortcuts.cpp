@@ -15,16 +15,17 @@ void PauseShortcuts::onStart() {
   engine::requireLink(*this, Manager, "Manager (the scene's GameuiManager)", "set it in the fight scene's builder");
 }
 
-bool PauseShortcuts::canPause() {
-  const GameuiManager* m = Manager;
-  auto up = [](const engine::GameObject* o) { return o && o->activeSelf(); };
-  return !up(m->gameWinPanel) && !up(m->GameFail) && !up(m->loadingPanel);
-}
+bool PauseShortcuts::shown(const engine::GameObject* o) const { return o && o->activeSelf(); }
 
 void PauseShortcuts::onFrame() {
   const engine::Input& in = world().input();
-  if (!in.backPressed() && !in.getKeyDown(kPadStart)) return;
-  if (!canPause()) return;
+  const bool back = in.backPressed();
+  if (!back && !in.getKeyDown(kPadStart)) return;
+  if (shown(Manager->loadingPanel)) return;
+  if (shown(Manager->gameWinPanel) || shown(Manager->GameFail)) {
+    if (back) Manager->ClickHome();
+    return;
+  }
   if (Manager->paused())
     Manager->ResumeBtnClick();
   else
@@ -32,7 +33,9 @@ void PauseShortcuts::onFrame() {
 }
 
 void PauseShortcuts::OnApplicationFocus(int focused) {
-  if (focused == 0 && canPause() && !Manager->paused()) Manager->PauseBtnClick();
+  if (focused != 0 || Manager->paused()) return;
+  if (shown(Manager->loadingPanel) || shown(Manager->gameWinPanel) || shown(Manager->GameFail)) return;
+  Manager->PauseBtnClick();
 }
 
 }  // namespace game

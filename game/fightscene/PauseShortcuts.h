@@ -1,14 +1,19 @@
 #pragma once
 #include "engine/core/Component.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 class GameuiManager;
 
 // The fight scene's ways into the pause besides the HUD's pause button: the Escape/back key
 // and a controller's Start toggle the pause screen, and losing the window's focus pauses.
-// Nothing happens once an end screen or the loading screen is up, so a pause can never hold
-// back a scene change or cover the results.
+// Over the win or loss screen the Escape/back key goes back to the menu, as the screen's HOME
+// button does; Start and focus loss do nothing there. Nothing happens once the loading screen
+// is up, so a key can never hold back a scene change or start a second one.
 //
 // Manager is the scene's GameuiManager (a required link, not owned).
 // The platform reports focus by sending "OnApplicationFocus" with 1 (focused) or 0 (lost) to
@@ -31,7 +36,7 @@ class PauseShortcuts : public engine::Component {
   void onFrame() override;
 
  private:
-  bool canPause();
+  bool shown(const engine::GameObject* o) const;
 };
 
 }  // namespace game

@@ -228,7 +228,7 @@ void FKManage::Show3() {
 }
 
 void FKManage::easeCamera() {
-  if (!CamStore) return;
+  if (!CamStore || !easeStaging) return;
   const glm::vec3 pos = RoundStarted ? GamePos : StartUp;
   const engine::Transform* rotFrom = RoundStarted ? GameRot : StartUpRot;
   CamStore->setLocalPosition(engine::lerp(CamStore->localPosition(), pos, kStagingWeight));
@@ -429,7 +429,14 @@ void FKManage::PunchFunc(int value) {
   if (p->Punch) p->drawStyle();
 }
 void FKManage::BlockFunc(int value) {
-  if (User_Stats* p = playerStats()) p->Block = value == 1 && !playerHeld();
+  User_Stats* p = playerStats();
+  if (!p) return;
+  if (BlockToggle) {
+    if (value == 1) guardRaised_ = !guardRaised_;
+    p->Block = guardRaised_ && !playerHeld();
+    return;
+  }
+  p->Block = value == 1 && !playerHeld();
 }
 void FKManage::DodgeFunc(int value) {
   if (User_Stats* p = playerStats()) p->Dodge = value == 1 && !playerHeld();

@@ -126,6 +126,9 @@ class FKManage : public engine::Component, public CameraSubject {
   // cleared each frame until the round starts and again once the match has ended. Off by
   // default, in which case the player steers from the first frame.
   bool holdPlayerOutsideRound = false;
+  // Ease CamStore toward its start-up or in-round pose every frame. On by default; a fight
+  // that no camera shows turns it off, since nothing else reads where CamStore stands.
+  bool easeStaging = true;
   // The round's call, shown in the round's first frame (with the start bell) and hidden once
   // FightCallSeconds of game time have passed; may be empty.
   engine::GameObject* FightCall = nullptr;
@@ -133,7 +136,9 @@ class FKManage : public engine::Component, public CameraSubject {
 
   // On-screen buttons: 1 sets the player's intent, any other value clears it (as does any
   // value while the player is held outside a round). A punch or kick set draws its style as the
-  // keyboard does.
+  // keyboard does. With BlockToggle, BlockFunc(1) raises the guard or lowers it again and any
+  // other value leaves it as it is.
+  bool BlockToggle = false;
   void KickFunc(int value);
   void PunchFunc(int value);
   void BlockFunc(int value);
@@ -211,6 +216,7 @@ class FKManage : public engine::Component, public CameraSubject {
   bool bellplayed = false;
   bool fightCalled_ = false;
   float fightCallLeft_ = 0.0f;
+  bool guardRaised_ = false;  // BlockToggle: the on-screen guard is up
   bool ShowCam1 = false;
   bool ShowCam2 = false;
   bool ShowCam3 = false;

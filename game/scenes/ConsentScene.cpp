@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menu/BackKey.h"
@@ -30,6 +31,9 @@ constexpr const char* kSummary =
     "Nothing is sent anywhere. There are no ads, no accounts and no tracking.";
 
 constexpr glm::vec2 kBoxSize{820.0f, 470.0f};
+// What a small or portrait screen keeps room for, drawing the rest larger: the box, a margin
+// and the address line under it.
+constexpr glm::vec2 kLeastRoom{kBoxSize.x + 40.0f, kBoxSize.y + 90.0f};
 
 void consentPanel(UiKit& kit, ConsentScene& s, privacyPOlicy& policy) {
   s.panel = &kit.group(*s.canvas, "PrivacyPolicyPanel");
@@ -59,6 +63,7 @@ ConsentScene ConsentScene::build(engine::World& w, const ConsentSettings& settin
 
   UiKit kit(w);
   s.canvas = &kit.canvas("Consent");
+  s.canvas->getComponent<engine::Canvas>()->leastSize = kLeastRoom;
   kit.panel(*s.canvas, "Backdrop", {0.06f, 0.03f, 0.04f, 1.0f}).raycastTarget = false;
   // The screen's component goes first: its creation decides which panel shows.
   privacyPOlicy& policy = s.canvas->addComponent<privacyPOlicy>();

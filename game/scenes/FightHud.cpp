@@ -13,6 +13,7 @@
 #include "game/fightscene/PauseShortcuts.h"
 #include "game/fightscene/WatchAgain.h"
 #include "game/match/FKManage.h"
+#include "game/scenes/HudFit.h"
 #include "game/scenes/UiKit.h"
 #include "game/touch/LeftAndroidController.h"
 
@@ -24,36 +25,59 @@ constexpr glm::vec4 kHealthFill{0.86f, 0.13f, 0.1f, 1.0f};
 constexpr glm::vec4 kStaminaFill{0.96f, 0.74f, 0.12f, 1.0f};
 const char* const kRatingNames[4] = {"PWR", "SPD", "DEF", "STA"};
 const char* const kResultRows[4] = {"BLOWS THROWN", "BLOWS LANDED", "BLOWS BLOCKED", "ACCURACY %"};
+constexpr float kCornerHeight = 210.0f;
+constexpr float kBigNameWidth = 480.0f;
+// The least room, in reference pixels, each layer keeps on a small screen: the in-fight
+// screen's corners and middle side by side over the touch buttons; the panels' widest row.
+constexpr glm::vec2 kFightLeast{640.0f, 540.0f};
+constexpr glm::vec2 kPanelsLeast{700.0f, 720.0f};
 
 // One side's bars, names, banner and ratings; side 0 is the player's (left), 1 the opponent's.
-void fighterPanel(UiKit& kit, FightHud& hud, engine::GameObject& canvas, FKManage& fk, GameuiManager& ui, int side) {
+// Each side is two corner groups that HudFit narrows on a small screen: the bars and the big
+// name (shown with the round) and the fighter's card (also seen during the intro shots).
+void fighterPanel(UiKit& kit, FightHud& hud, FKManage& fk, GameuiManager& ui, HudFit& fit, int side) {
   const bool right = side == 1;
   const glm::vec2 corner{right ? 1.0f : 0.0f, 0.0f};
-  const float x = right ? -40.0f : 40.0f;
+  const float x = right ? -HudFit::kCornerMargin : HudFit::kCornerMargin;
   const auto align = right ? engine::TextAlign::Right : engine::TextAlign::Left;
-  engine::GameObject& screen = *hud.gameScreen;
-  engine::Text& spaced = kit.label(screen, right ? "Player2NameUI" : "Player1NameUI", corner, {x, 20.0f}, {480.0f, 30.0f},
-                               22.0f, "", align);
-  engine::Slider& health = kit.bar(screen, right ? "EnemyHBar" : "HealthBar", corner, {x, 54.0f}, {460.0f, 26.0f},
-                               kHealthFill, right);
-  engine::Slider& stamina = kit.bar(screen, right ? "EnemySBar" : "StaminaBar", corner, {x, 84.0f}, {360.0f, 12.0f},
-                                kStaminaFill, right);
+  auto cornerGroup = [&](engine::GameObject& parent, const char* name) {
+    auto& g = kit.element<engine::UIElement>(parent, name, corner, {x, 0.0f}, {HudFit::kCornerWidth, kCornerHeight});
+    g.raycastTarget = false;
+    fit.Corners.push_back({&g, right});
+    return &g.gameObject();
+  };
+  // Across the corner's width (less `less` reference pixels), from its side.
+  auto across = [&](engine::UIElement& e, float less) {
+    e.anchorMin = {right ? less / HudFit::kCornerWidth : 0.0f, 0.0f};
+    e.anchorMax = {right ? 1.0f : 1.0f - less / HudFit::kCornerWidth, 0.0f};
+    e.size.x = 0.0f;
+  };
+  engine::GameObject& bars = *cornerGroup(*hud.gameScreen, right ? "EnemyCorner" : "PlayerCorner");
+  engine::Text& spaced = kit.label(bars, right ? "Player2NameUI" : "Player1NameUI", corner, {0.0f, 20.0f},
+                                   {kBigNameWidth, 30.0f}, 22.0f, "", align);
+  fit.Names.push_back({&spaced, kBigNameWidth});
+  engine::Slider& health = kit.bar(bars, right ? "EnemyHBar" : "HealthBar", corner, {0.0f, 54.0f},
+                                   {HudFit::kCornerWidth, 26.0f}, kHealthFill, right);
+  across(health, 0.0f);
+  engine::Slider& stamina = kit.bar(bars, right ? "EnemySBar" : "StaminaBar", corner, {0.0f, 84.0f}, {360.0f, 12.0f},
+                                    kStaminaFill, right);
+  across(stamina, HudFit::kCornerWidth - 360.0f);
   (right ? fk.Player2NameUI : fk.Player1NameUI) = &spaced;
   (right ? fk.EnemyHBar : fk.HealthBar) = &health;
   (right ? fk.EnemySBar : fk.StaminaBar) = &stamina;
 
-  // The fighter's card, also seen during the intro shots: the name and the four ratings.
-  engine::Text& banner = kit.label(canvas, right ? "Player2NameBanner" : "Player1NameBanner", corner, {x, 106.0f},
-                               {380.0f, 24.0f}, 18.0f, "", align);
+  engine::GameObject& card = *cornerGroup(*hud.fightLayer, right ? "EnemyCard" : "PlayerCard");
+  engine::Text& banner = kit.label(card, right ? "Player2NameBanner" : "Player1NameBanner", corner, {0.0f, 106.0f},
+                                   {380.0f, 24.0f}, 18.0f, "", align);
   (right ? fk.Player2NameBanner : fk.Player1NameBanner) = &banner;
+  const float out = right ? -1.0f : 1.0f;
   for (int k = 0; k < 4; ++k) {
     const float y = 134.0f + 18.0f * static_cast<float>(k);
-    kit.label(canvas, "RatingName", corner, {x, y}, {40.0f, 16.0f}, 13.0f, kRatingNames[k], align);
-    engine::Slider& s = kit.bar(canvas, "Rating", corner, {x + (right ? -46.0f : 46.0f), y + 3.0f}, {150.0f, 10.0f},
-                            {0.35f, 0.7f, 0.95f, 1.0f}, right);
+    kit.label(card, "RatingName", corner, {0.0f, y}, {40.0f, 16.0f}, 13.0f, kRatingNames[k], align);
+    engine::Slider& s =
+        kit.bar(card, "Rating", corner, {46.0f * out, y + 3.0f}, {150.0f, 10.0f}, {0.35f, 0.7f, 0.95f, 1.0f}, right);
     s.setRange(0.0f, 100.0f);
-    engine::Text& n = kit.label(canvas, "RatingValue", corner, {x + (right ? -202.0f : 202.0f), y}, {40.0f, 16.0f}, 13.0f,
-                            "", align);
+    engine::Text& n = kit.label(card, "RatingValue", corner, {202.0f * out, y}, {40.0f, 16.0f}, 13.0f, "", align);
     (right ? ui.SpecifacationEnemy : ui.Specifacations)[static_cast<std::size_t>(k)] = &s;
     (right ? ui.SpecficTextEnemy : ui.SpecficText)[static_cast<std::size_t>(k)] = &n;
   }
@@ -146,11 +170,11 @@ void controls(UiKit& kit, FightHud& hud, FKManage& fk) {
   area.gameObject().addComponent<engine::EventTrigger>();
   auto& base = kit.element<engine::Image>(area.gameObject(), "JoystickBase", {0.5f, 0.5f}, {0, 0}, {200.0f, 200.0f});
   base.imageName = "circle";
-  base.color = {1.0f, 1.0f, 1.0f, 0.22f};
+  base.color = UiKit::kTouchFace * glm::vec4(1.0f, 1.0f, 1.0f, 0.6f);
   base.raycastTarget = false;
   auto& knob = kit.element<engine::Image>(area.gameObject(), "JoystickKnob", {0.5f, 0.5f}, {0, 0}, {90.0f, 90.0f});
   knob.imageName = "circle";
-  knob.color = {1.0f, 1.0f, 1.0f, 0.55f};
+  knob.color = UiKit::kTouchRim;
   knob.raycastTarget = false;
   base.gameObject().setActive(false);
   knob.gameObject().setActive(false);
@@ -169,13 +193,22 @@ void controls(UiKit& kit, FightHud& hud, FKManage& fk) {
 
 }  // namespace
 
-FightHud FightHud::build(UiKit& kit, FKManage& fk, GameuiManager& ui, bool watch, bool watchAgain) {
+FightHud FightHud::build(UiKit& kit, FKManage& fk, GameuiManager& ui, bool watch, float textScale,
+                         bool watchAgain) {
   FightHud hud;
   hud.root = &kit.canvas("HUD");
   engine::GameObject& canvas = *hud.root;
-  hud.gameScreen = &kit.group(canvas, "GameScreen");
-  fighterPanel(kit, hud, canvas, fk, ui, 0);
-  fighterPanel(kit, hud, canvas, fk, ui, 1);
+  // Two layers HudFit keeps readable on small screens: the in-fight screen under the panels.
+  hud.fightLayer = &kit.group(canvas, "FightLayer");
+  engine::GameObject& panels = kit.group(canvas, "PanelLayer");
+  hud.fit = &hud.root->addComponent<HudFit>();
+  HudFit& fit = *hud.fit;
+  fit.TextScale = textScale;
+  fit.Layers = {{hud.fightLayer->getComponent<engine::UIElement>(), kFightLeast},
+                {panels.getComponent<engine::UIElement>(), kPanelsLeast}};
+  hud.gameScreen = &kit.group(*hud.fightLayer, "GameScreen");
+  fighterPanel(kit, hud, fk, ui, fit, 0);
+  fighterPanel(kit, hud, fk, ui, fit, 1);
   fk.Timer = &kit.label(*hud.gameScreen, "Timer", {0.5f, 0.0f}, {0.0f, 16.0f}, {180.0f, 56.0f}, 46.0f, "");
   kit.label(*hud.gameScreen, "LevelCaption", {0.5f, 0.0f}, {0.0f, 74.0f}, {120.0f, 18.0f}, 14.0f, "LEVEL");
   ui.levennum = &kit.label(*hud.gameScreen, "Level", {0.5f, 0.0f}, {0.0f, 92.0f}, {160.0f, 26.0f}, 22.0f, "1");
@@ -187,7 +220,7 @@ FightHud FightHud::build(UiKit& kit, FKManage& fk, GameuiManager& ui, bool watch
   } else {
     controls(kit, hud, fk);
   }
-  endScreens(kit, hud, canvas, fk, ui, watchAgain);
+  endScreens(kit, hud, panels, fk, ui, watchAgain);
   fk.EndScreenUI = hud.endScreen;
   fk.GameScreenUI = hud.gameScreen;
   fk.ControlSchemeOBJ = hud.keyboardHelp;

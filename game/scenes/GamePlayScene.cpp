@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/render/FigureRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/arena/Ring.h"
 #include "game/arena/RingDimensions.h"
 #include "game/camera/CameraClearance.h"
@@ -18,6 +20,8 @@
 #include "game/content/FighterFigures.h"
 #include "game/content/FighterLooks.h"
 #include "game/feedback/HitFeedback.h"
+#include "game/fighter/HitReaction.h"
+#include "game/fighter/User_Stats.h"
 #include "game/fightscene/AutoPlayer.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/match/FKManage.h"
@@ -25,7 +29,8 @@
 #include "game/scenes/FightHud.h"
 #include "game/scenes/Spectators.h"
 #include "game/scenes/UiKit.h"
-#include "game/sound/RoundBell.h"
+#include "game/settings/ControlSlot.h"
+#include "game/sound/ArenaSounds.h"
 
 namespace game {
 
@@ -51,6 +56,8 @@ constexpr float kEnemyCloseUpPitch = 6.0f;  // degrees down
 constexpr float kWaitSeconds = 6.5f;
 // Glove height between the fighters, for the glove touch.
 constexpr float kGloveHeight = 1.25f;
+// The in-fight screen's text with the larger HUD text setting.
+constexpr float kLargeTextScale = 1.25f;
 
 
 // --- The parts of the scene.
@@ -107,11 +114,33 @@ void addCameraRig(CameraParts& c) {
   clear.Camera = &c.camera->transform();
 }
 
+// The keyboard help names the keys in effect, remapped or not.
+void showBindings(const FightHud& hud, const engine::InputBindings& bindings) {
+  if (!hud.keyboardHelp || hud.keyboardHelp->transform().childCount() == 0) return;
+  if (auto* keys = hud.keyboardHelp->transform().child(0)->gameObject().getComponent<engine::Text>())
+    keys->text = keyboardHelp(bindings);
+}
+
+// The hall of a world that nothing draws: the objects the scene links (the crowd the setup shows
+// and hides), without the meshes, the lights and the crowd's thousand instances.
+Arena bareArena(engine::World& w) {
+  Arena a;
+  a.root = &w.create("Arena");
+  a.ring = &w.create("Ring", *a.root);
+  a.crowd = &w.create("Audience", *a.root);
+  a.lights = &w.create("Lights", *a.root);
+  return a;
+}
+
 }  // namespace
 
 GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& content, const GamePlaySettings& settings) {
   GamePlayScene s;
-  s.arena = buildArena(w, settings.arenaSeed);
+  s.play = settings.play;
+  // A world that evaluates no poses is one nobody sees (headless watch): what only drawing
+  // needs is left out.
+  const bool drawn = engine::AnimationSystem::ensure(w).evaluatePoses;
+  s.arena = drawn ? buildArena(w, settings.arenaSeed) : bareArena(w);
   addCrowdLoop(w, content.sounds());
   addMusic(w, content.sounds());
   addSpectators(w, content, s.arena);
@@ -133,12 +162,15 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   s.sparks = &w.create("Sparks").addComponent<engine::ParticleRenderer>();
   for (auto* rigs : {&s.playerRigs, &s.enemyRigs})
     for (FighterRig& r : *rigs) {
-      addFigures(w, r, content.skeleton());
+      if (drawn) addFigures(w, r, content.skeleton());
       ring.Fighters.push_back(&r.fighter->transform());
       auto& feedback = r.fighter->addComponent<HitFeedback>();
       feedback.Figure = r.model->getComponent<engine::FigureRenderer>();
       feedback.Sparks = s.sparks;
+      feedback.Flashes = settings.hitFlashes;
+      if (!settings.play.koSlowMotion) r.hit->SlowMotionScale = 1.0f;
     }
+  for (FighterRig& r : s.playerRigs) r.stats->BlockToggle = settings.play.blockToggle;
 
   // Markers: where the opponent stands, with its camera trackers riding along once the setup
   // hangs the marker under it; the glove-touch targets between the fighters.
@@ -166,6 +198,7 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   s.setup = &ui;
   addCameraRig(cam);
   s.cameraRig = cam.rig;
+  cam.rig->Shakes = settings.cameraShake;
 
   // The director, hidden until the setup has linked the fighters.
   s.director = &w.create("GameSettings");
@@ -173,7 +206,8 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   s.director->setActive(false);
   FKManage& fk = s.director->addComponent<FKManage>();
   s.fkManage = &fk;
-  fk.ControlScheme = settings.controlScheme;
+  fk.ControlScheme = settings.play.controls;
+  fk.BlockToggle = settings.play.blockToggle;
   fk.IntroAct = true;
   fk.OfflineReward = true;
   fk.FriendlyStart = true;
@@ -188,7 +222,7 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   fk.WaitTimer = kWaitSeconds;
   // The fighters wait in their corners through the intro shots and the waiting time.
   fk.holdPlayerOutsideRound = true;
-  fk.StartingBell = &roundBell();
+  fk.StartingBell = &content.sounds().clip(arena_sounds::kBell);
   fk.CameraScript = cam.rig;
   fk.CamStore = &cam.store->transform();
   fk.StartUp = glm::vec3(0.0f);
@@ -197,8 +231,10 @@ GamePlayScene GamePlayScene::build(engine::World& w, const FighterContent& conte
   fk.GameRot = &cam.gameRot->transform();
 
   UiKit kit(w);
-  const FightHud hud = FightHud::build(kit, fk, ui, settings.watch, settings.offerWatchAgain);
+  const FightHud hud = FightHud::build(kit, fk, ui, settings.watch, settings.largeHudText ? kLargeTextScale : 1.0f,
+                                       settings.offerWatchAgain);
   s.hud = hud.root;
+  showBindings(hud, w.input().bindings());
   if (settings.watch) {
     AutoPlayer& autoPlayer = s.director->addComponent<AutoPlayer>();
     autoPlayer.Titles = {hud.winTitle, hud.failTitle};
@@ -226,10 +262,14 @@ int GamePlayScene::opponentLook(int rig) { return rig >= 0 && rig < static_cast<
 
 void GamePlayScene::add(engine::World& world, const FighterContent& content, const GamePlaySettings& settings,
                         Built onBuilt) {
+  addLive(world, content, [settings] { return settings; }, std::move(onBuilt));
+}
+
+void GamePlayScene::addLive(engine::World& world, const FighterContent& content, SettingsNow settings, Built onBuilt) {
   // The struct lives with the registration so that what onBuilt keeps of it stays valid.
   auto scene = std::make_shared<GamePlayScene>();
   world.scenes().add(kBuildIndex, kName, [&content, settings, onBuilt, scene](engine::World& w) {
-    *scene = GamePlayScene::build(w, content, settings);
+    *scene = GamePlayScene::build(w, content, settings());
     if (onBuilt) onBuilt(*scene);
   });
 }

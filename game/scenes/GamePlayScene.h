@@ -5,7 +5,7 @@
 
 #include "game/arena/ArenaBuilder.h"
 #include "game/content/FighterRig.h"
-#include "game/match/ControlSetUp.h"
+#include "game/match/PlaySettings.h"
 
 namespace engine {
 class GameObject;
@@ -22,8 +22,15 @@ class GameuiManager;
 
 // How a fight scene is played.
 struct GamePlaySettings {
-  // Keyboard (and pad) by default; Mobile shows the joystick and the four buttons instead.
-  ControlSetUp controlScheme = ControlSetUp::Keyboard;
+  // What changes the fight: the control scheme (keyboard and pad by default; Mobile shows the
+  // joystick and the four buttons instead), block as hold or toggle, the knock-out's slow
+  // motion.
+  PlaySettings play;
+  // Only seen: the camera's shake on a landed blow, the struck figure's flash, and the
+  // in-fight screen's text a quarter larger.
+  bool cameraShake = true;
+  bool hitFlashes = true;
+  bool largeHudText = false;
   // The computer boxes for the player too (watch mode): the player rigs get an
   // AIControlInput and the director an AutoPlayer.
   bool watch = false;
@@ -57,10 +64,13 @@ struct GamePlayScene {
   engine::GameObject* hud = nullptr;
   engine::ParticleRenderer* sparks = nullptr;  // where blows' sparks fly (HitFeedback)
   Arena arena;
+  // The settings that change play this fight was built with (a recording keeps them).
+  PlaySettings play;
 
   // Builds the fight scene into world (call it from a scene builder). content must outlive
   // the scene. The fight starts when the first frame runs the setup, which reads the saved
-  // progress.
+  // progress. In a world that evaluates no poses (nothing draws it) the hall is bare objects
+  // (no meshes, lights or crowd) and the fighters have no figures; the fight is the same.
   static GamePlayScene build(engine::World& world, const FighterContent& content, const GamePlaySettings& settings);
   // The roster look (and so the name) of opponent rig 0..15: its own index, and look 0 for
   // rig 15 (met only by fighter 14 on a fresh start). Any other index gives 0.
@@ -71,6 +81,10 @@ struct GamePlayScene {
   using Built = std::function<void(GamePlayScene&)>;
   static void add(engine::World& world, const FighterContent& content, const GamePlaySettings& settings,
                   Built onBuilt = {});
+  // As above, the settings asked for at each build (so a fight plays with the settings the
+  // player has at the time it loads).
+  using SettingsNow = std::function<GamePlaySettings()>;
+  static void addLive(engine::World& world, const FighterContent& content, SettingsNow settings, Built onBuilt = {});
 };
 
 }  // namespace game

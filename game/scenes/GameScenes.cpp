@@ -7,6 +7,7 @@
 #include "game/scenes/ConsentScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/sound/ArenaSounds.h"
+#include "game/settings/SettingsStore.h"
 #include "game/sound/SoundBank.h"
 
 namespace game {
@@ -27,14 +28,31 @@ void addGameScenes(engine::World& world, const FighterContent& content, const Ga
   menu.urls = settings.urls;
   menu.policyAddress = settings.policyAddress;
   menu.arenaSeed = settings.arenaSeed;
+  menu.settings = settings.settings;
+  menu.defaultBindings = settings.defaultBindings;
   MainMenuScene::add(world, content, menu);
 
   GamePlaySettings fight;
-  fight.controlScheme = settings.controlScheme;
   fight.computerBoxesForPlayer = settings.computerBoxesForPlayer;
   fight.arenaSeed = settings.arenaSeed;
   fight.offerWatchAgain = settings.offerWatchAgain;
-  GamePlayScene::add(world, content, fight, settings.onFight);
+  const SettingsStore* store = settings.settings;
+  const bool forceTouch = settings.forceTouch;
+  GamePlayScene::addLive(
+      world, content,
+      [fight, store, forceTouch] {
+        GamePlaySettings now = fight;
+        if (store) {
+          const GameSettings& s = store->settings();
+          now.play = s.play;
+          now.cameraShake = s.cameraShake;
+          now.hitFlashes = s.hitFlashes;
+          now.largeHudText = s.largeHudText;
+        }
+        if (forceTouch) now.play.controls = ControlSetUp::Mobile;
+        return now;
+      },
+      settings.onFight);
 }
 
 std::optional<int> gameSceneIndex(std::string_view nameOrIndex) {

@@ -8,6 +8,7 @@
 #include "game/scenes/GamePlayScene.h"
 
 namespace engine {
+struct InputBindings;
 class UrlOpener;
 class World;
 }  // namespace engine
@@ -15,10 +16,17 @@ class World;
 namespace game {
 
 class FighterContent;
+class SettingsStore;
 
 // How the whole game's scenes are set up by the program.
 struct GameSceneSettings {
-  ControlSetUp controlScheme = ControlSetUp::Keyboard;
+  // The player's settings and the bindings file's table, owned by the program and outliving
+  // the world: the menu gets its settings screens and every fight plays with the settings as
+  // they are when it loads. Null: no settings screens, and fights as the defaults have them.
+  SettingsStore* settings = nullptr;
+  const engine::InputBindings* defaultBindings = nullptr;
+  // The touch control scheme whatever the settings say.
+  bool forceTouch = false;
   // The computer boxes for the player in every fight (autoplay); the screens stay the player's.
   bool computerBoxesForPlayer = false;
   // Seeds the hall's crowd in the menu and the fight.

@@ -6,6 +6,8 @@
 // opens the privacy page; the loading panel shows "Loading N%" before the fight ("GamePlay")
 // loads. Each of the main and selection panels has its own camera. The back key closes the
 // privacy panel, leaves the selection panel, and from the main panel returns to scene 0.
+// With the player's settings store the main panel also opens the settings screen and its
+// controls screen (SettingsScreen); the back key cancels a remap, then leaves those screens.
 #include "game/scenes/MainMenuScene.h"
 
 #include <string>
@@ -35,7 +37,9 @@
 #include "game/menu/TurnTable.h"
 #include "game/scenes/AmbienceBuilder.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/scenes/SettingsScreen.h"
 #include "game/scenes/UiKit.h"
+#include "game/settings/SettingsMenu.h"
 
 namespace game {
 
@@ -90,7 +94,6 @@ engine::Text& heading(UiKit& kit, engine::GameObject& parent, const char* name, 
 }
 
 void buildMainPanel(UiKit& kit, MainMenuScene& s, MainMenueManager& m) {
-  s.mainPanel = &kit.group(*s.canvas, "MainPanel");
   engine::GameObject& p = *s.mainPanel;
   auto& column = kit.element<engine::Image>(p, "Column", {0.0f, 0.0f}, {0.0f, 0.0f}, {420.0f, 720.0f});
   column.color = UiKit::kBackdrop;
@@ -110,10 +113,12 @@ void buildMainPanel(UiKit& kit, MainMenuScene& s, MainMenueManager& m) {
                               {"Practice", "PRACTICE", &m, "clickPratice"},
                               {"Fighters", "FIGHTERS", &m, "clickP"},
                               {"Privacy", "PRIVACY", &m, "clickPrivacyBtn"},
+                              {"Settings", "SETTINGS", s.settingsMenu, "openSettings"},
                               {"Quit", "QUIT", s.loader, "QuitGame"}};
   float y = 300.0f;
   engine::GameObject* first = nullptr;
   for (const Control& c : controls) {
+    if (!c.target) continue;  // no settings store, no settings button
     engine::Button& b = kit.button(p, c.name, {0.0f, 0.0f}, {48.0f, y}, c.caption, *c.target, c.message);
     b.size = {300.0f, 56.0f};
     if (!first) first = &b.gameObject();
@@ -201,9 +206,13 @@ void buildLoadingPanel(UiKit& kit, MainMenuScene& s) {
 void backKey(MainMenuScene& s) {
   auto& back = s.canvas->addComponent<BackKey>();
   auto& exit = s.canvas->addComponent<ExitOut>();
-  back.Actions = {{s.loadingPanel, nullptr, ""},
-                  {s.privacyPanel, s.privacyPanel->getComponent<CoveFalse>(), "offThis"},
-                  {s.selectionPanel, s.manager, "backCharator"}};
+  back.Actions = {{s.loadingPanel, nullptr, ""}};
+  if (s.settingsMenu)
+    back.Actions.insert(back.Actions.end(), {{s.remapPrompt, s.settingsMenu, "cancelRemap"},
+                                             {s.controlsPanel, s.settingsMenu, "closeControls"},
+                                             {s.settingsPanel, s.settingsMenu, "closeSettings"}});
+  back.Actions.insert(back.Actions.end(), {{s.privacyPanel, s.privacyPanel->getComponent<CoveFalse>(), "offThis"},
+                                           {s.selectionPanel, s.manager, "backCharator"}});
   back.Otherwise = &exit;
 }
 
@@ -223,12 +232,27 @@ MainMenuScene MainMenuScene::build(engine::World& w, const FighterContent& conte
   s.canvas = &kit.canvas("Menu");
   MainMenueManager& m = s.canvas->addComponent<MainMenueManager>();
   s.manager = &m;
-  s.canvas->addComponent<engine::AudioSource>();
+  s.canvas->addComponent<engine::AudioSource>().bus = engine::AudioBus::Ui;  // the clicks
   s.loader = &s.canvas->addComponent<MainMenu>();
   s.loader->Opener = settings.urls;
+  s.mainPanel = &kit.group(*s.canvas, "MainPanel");
+  std::vector<PanelFocus::Panel> settingsFocus;
+  if (settings.settings && settings.defaultBindings) {
+    // Built before the main panel's buttons so that SETTINGS can name its component; its focus
+    // panels go after the others (they show over them).
+    UiKit settingsKit(w);
+    const SettingsScreen screen = SettingsScreen::build(settingsKit, *s.canvas, *s.mainPanel, *settings.settings,
+                                                        *settings.defaultBindings, settings.click);
+    s.settingsMenu = screen.menu;
+    s.settingsPanel = screen.settingsPanel;
+    s.controlsPanel = screen.controlsPanel;
+    s.remapPrompt = screen.prompt;
+    settingsFocus = settingsKit.focusOrder();
+  }
   buildMainPanel(kit, s, m);
   buildSelectionPanel(kit, s, m);
   buildPrivacyPanel(kit, s, m);
+  for (const PanelFocus::Panel& p : settingsFocus) kit.focusPanel(*p.panel, *p.first);
   buildLoadingPanel(kit, s);
   s.loader->loadingSign = s.loadingPanel;
   s.loader->Menu = s.mainPanel;

@@ -5,6 +5,7 @@
 
 namespace engine {
 class GameObject;
+struct InputBindings;
 class UrlOpener;
 class World;
 struct SoundClip;
@@ -16,6 +17,8 @@ class ControllerRefocus;
 class FighterContent;
 class MainMenu;
 class MainMenueManager;
+class SettingsMenu;
+class SettingsStore;
 
 // How the main menu is set up by the program.
 struct MainMenuSettings {
@@ -28,6 +31,10 @@ struct MainMenuSettings {
   std::string policyAddress;
   // Seeds the hall's crowd behind the menu.
   uint64_t arenaSeed = 1;
+  // The player's settings and the bindings file's table, both outliving the world. With a
+  // store the main panel has SETTINGS (the settings and controls screens); without, it has not.
+  SettingsStore* settings = nullptr;
+  const engine::InputBindings* defaultBindings = nullptr;
 };
 
 // The objects of one main menu, valid while that scene lasts.
@@ -45,6 +52,11 @@ struct MainMenuScene {
   engine::GameObject* loadingPanel = nullptr;
   engine::GameObject* cameraMain = nullptr;
   engine::GameObject* cameraCrator = nullptr;
+  // The settings screens; null without a settings store.
+  SettingsMenu* settingsMenu = nullptr;
+  engine::GameObject* settingsPanel = nullptr;
+  engine::GameObject* controlsPanel = nullptr;
+  engine::GameObject* remapPrompt = nullptr;
   std::vector<engine::GameObject*> fighterButtons;  // 15, in roster order
   std::vector<engine::GameObject*> charators;       // the 15 display models
 

@@ -5,6 +5,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/touch/TouchButtonLook.h"
 
 namespace game {
 
@@ -56,6 +57,7 @@ engine::Button& UiKit::button(engine::GameObject& parent, const std::string& nam
   auto& b = element<engine::Button>(parent, name, anchor, position, kButtonSize);
   b.imageName = "rounded";
   b.color = kAccent;
+  focusRing(b);
   b.onClick.bind(target, message, arg);
   auto& t = label(b.gameObject(), "Caption", {0.5f, 0.5f}, {0.0f, 0.0f}, kButtonSize, kButtonText, caption);
   t.raycastTarget = false;
@@ -64,14 +66,32 @@ engine::Button& UiKit::button(engine::GameObject& parent, const std::string& nam
 
 engine::Image& UiKit::touchButton(engine::GameObject& parent, const std::string& caption, glm::vec2 position,
                                   engine::Component& target, const char* message) const {
-  auto& img = element<engine::Image>(parent, caption + "Button", {1.0f, 1.0f}, position, {120.0f, 120.0f});
-  img.imageName = "circle";
-  img.color = {1.0f, 1.0f, 1.0f, 0.28f};
-  auto& trigger = img.gameObject().addComponent<engine::EventTrigger>();
-  trigger.on(engine::EventTriggerType::PointerDown).bind(target, message, engine::MessageArg::ofInt(1));
-  trigger.on(engine::EventTriggerType::PointerUp).bind(target, message, engine::MessageArg::ofInt(0));
-  label(img.gameObject(), "Caption", {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 40.0f}, 22.0f, caption).raycastTarget = false;
-  return img;
+  auto& rim = element<engine::Image>(parent, caption + "Button", {1.0f, 1.0f}, position, {kTouchSize, kTouchSize});
+  rim.imageName = "circle";
+  rim.color = kTouchRim;
+  auto& face = element<engine::Image>(rim.gameObject(), "Face", {0.5f, 0.5f}, {0.0f, 0.0f},
+                                      {kTouchSize - 2.0f * kTouchRimWidth, kTouchSize - 2.0f * kTouchRimWidth});
+  face.imageName = "circle";
+  face.raycastTarget = false;
+  auto& look = rim.gameObject().addComponent<TouchButtonLook>();
+  look.Face = &face;
+  look.NormalColor = kTouchFace;
+  look.PressedColor = kTouchPressed;
+  face.color = kTouchFace;
+  auto& trigger = rim.gameObject().addComponent<engine::EventTrigger>();
+  for (auto [type, down] : {std::pair{engine::EventTriggerType::PointerDown, 1}, {engine::EventTriggerType::PointerUp, 0}}) {
+    trigger.on(type).bind(target, message, engine::MessageArg::ofInt(down));
+    trigger.on(type).bind(look, "Press", engine::MessageArg::ofInt(down));
+  }
+  label(rim.gameObject(), "Caption", {0.5f, 0.5f}, {0.0f, 0.0f}, {kTouchSize, 40.0f}, 22.0f, caption).raycastTarget =
+      false;
+  return rim;
+}
+
+void UiKit::focusRing(engine::Selectable& control) {
+  control.focusRingColor = kFocusRing;
+  control.focusRingWidth = kFocusRingWidth;
+  control.focusRingGap = kFocusRingGap;
 }
 
 PanelFocus& UiKit::addPanelFocus(engine::GameObject& holder) const {

@@ -14,6 +14,7 @@ class Button;
 class Component;
 class GameObject;
 class Image;
+class Selectable;
 class Slider;
 class World;
 }  // namespace engine
@@ -40,6 +41,18 @@ class UiKit {
   static constexpr glm::vec4 kBarTrack{0.05f, 0.05f, 0.07f, 0.75f};
   static constexpr glm::vec2 kButtonSize{220.0f, 56.0f};
   static constexpr float kButtonText = 24.0f;
+  // The frame around the control with the keyboard's and pad's focus: gold on every panel,
+  // clear of the control's own colours.
+  static constexpr glm::vec4 kFocusRing = kGold;
+  static constexpr float kFocusRingWidth = 4.0f;
+  static constexpr float kFocusRingGap = 4.0f;
+  // On-screen buttons: a light rim round a dark face, so the caption reads over the bright
+  // canvas and the dark hall alike; the face turns the accent colour under a finger.
+  static constexpr float kTouchSize = 120.0f;
+  static constexpr float kTouchRimWidth = 5.0f;
+  static constexpr glm::vec4 kTouchRim{1.0f, 1.0f, 1.0f, 0.85f};
+  static constexpr glm::vec4 kTouchFace{0.04f, 0.04f, 0.06f, 0.78f};
+  static constexpr glm::vec4 kTouchPressed{0.85f, 0.12f, 0.1f, 0.95f};
 
   explicit UiKit(engine::World& world) : world_(world) {}
 
@@ -64,14 +77,20 @@ class UiKit {
   engine::Slider& bar(engine::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                       glm::vec2 size, glm::vec4 fill, bool mirrored = false) const;
   // A rounded button of kButtonSize with its caption, calling target's message (with arg) on
-  // a click. Its four looks (normal, pointer over, pressed, focused) tint the accent colour.
+  // a click. Its four looks (normal, pointer over, pressed, focused) tint the accent colour,
+  // and the focused one also wears the focus ring.
   engine::Button& button(engine::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                          const std::string& caption, engine::Component& target, const char* message,
                          const engine::MessageArg& arg = {}) const;
-  // A round on-screen button, 120 px, anchored at the bottom right: calls target's message
-  // with 1 while a finger is down on it and with 0 when it lifts.
+  // A round on-screen button, kTouchSize across, anchored at the bottom right: calls target's
+  // message with 1 when a finger goes down on it and with 0 when it lifts, and looks pressed
+  // (a TouchButtonLook on the button) in between.
   engine::Image& touchButton(engine::GameObject& parent, const std::string& caption, glm::vec2 position,
                              engine::Component& target, const char* message) const;
+
+  // Gives a control built outside the kit (an interactable slider, say) the kit's gold focus
+  // ring, the one its buttons wear.
+  static void focusRing(engine::Selectable& control);
 
   // Focus order: while panel shows, the keyboard and the pad move among its controls, starting
   // at first. Panels are listed bottom to top; the last shown one counts.

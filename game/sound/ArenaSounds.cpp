@@ -7,6 +7,7 @@
 
 #include "engine/audio/Biquad.h"
 #include "engine/audio/NoiseSource.h"
+#include "game/sound/RoundBell.h"
 #include "game/sound/SoundBank.h"
 
 namespace game {
@@ -62,14 +63,23 @@ std::vector<float> seamless(std::size_t length, std::size_t fold, Voice&& voice)
 
 // A sine by table: the crowd and the music make millions of samples, and std::sin would take
 // seconds.
-float sine(float cycles) {
-  static const std::vector<float> table = [] {
-    std::vector<float> t(4097);
-    for (std::size_t i = 0; i < t.size(); ++i) t[i] = std::sin(kTwoPi * float(i) / 4096.0f);
-    return t;
-  }();
-  float x = (cycles - std::floor(cycles)) * 4096.0f;
-  const std::size_t i = std::size_t(x);
+struct SineTable {
+  float v[4097];
+  SineTable() {
+    for (int i = 0; i < 4097; ++i) v[i] = std::sin(kTwoPi * float(i) / 4096.0f);
+  }
+};
+const SineTable& sineTable() {
+  static const SineTable table;
+  return table;
+}
+
+// x lies in [0, 4096], so a signed index truncates exactly as an unsigned one would, without
+// the unsigned conversions' extra steps (this is most of a music track's making).
+inline float sine(float cycles) {
+  const float* table = sineTable().v;
+  const float x = (cycles - std::floor(cycles)) * 4096.0f;
+  const int i = int(x);
   const float f = x - float(i);
   return table[i] + (table[i + 1] - table[i]) * f;
 }
@@ -211,12 +221,15 @@ const Track kTracks[3] = {
 }  // namespace
 
 void addArenaSounds(SoundBank& bank) {
-  bank.addLazy(std::string(arena_sounds::kClick), click);
-  bank.addLazy(std::string(arena_sounds::kCrowdLoop), crowdLoop);
+  // Each takes no arguments beyond the rate, so its name (with the bank's version) is its key.
+  bank.addLazy(std::string(arena_sounds::kClick), click, "click");
+  bank.addLazy(std::string(arena_sounds::kCrowdLoop), crowdLoop, "crowd loop");
   for (int i = 0; i < 3; ++i) {
     const Track t = kTracks[i];
-    bank.addLazy(std::string(arena_sounds::kMusic[i]), [t](int rate) { return music(rate, t); });
+    bank.addLazy(std::string(arena_sounds::kMusic[i]), [t](int rate) { return music(rate, t); },
+                 "music track " + std::to_string(i));
   }
+  bank.addLazy(std::string(arena_sounds::kBell), [](int) { return makeRoundBell().samples; }, "round bell");
 }
 
 }  // namespace game

@@ -59,9 +59,4 @@ engine::SoundClip makeRoundBell() {
   return c;
 }
 
-const engine::SoundClip& roundBell() {
-  static const engine::SoundClip clip = makeRoundBell();
-  return clip;
-}
-
 }  // namespace game

@@ -4,8 +4,7 @@
 namespace game {
 
 // Three strikes of a small ring bell (mono, 48 kHz, 2.2 s, peak at -1 dBFS), deterministic.
+// A scene plays it from the sound bank (arena_sounds::kBell), where it is made once.
 engine::SoundClip makeRoundBell();
-// The bell made once for the process and kept for its life (components may keep the pointer).
-const engine::SoundClip& roundBell();
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 #include "game/sound/SoundRecipes.h"
 
@@ -32,6 +33,17 @@ constexpr GruntShape kOof{118.0f, 92.0f, {440, 1020, 2240}, {300, 870, 2240}, {6
 constexpr GruntShape kAh{170.0f, 118.0f, {730, 1090, 2440}, {700, 1100, 2440}, {90, 100, 130}, {0, -5, -10},
                          0.52f, 0.08f, 0.0f, 0.75f};
 
+// The bytes of a recipe's arguments, for its cache key. The shapes are plain floats (no padding
+// whose bytes could differ between two equal shapes).
+template <class Shape>
+std::string keyOf(const char* kind, uint64_t seed, const Shape& shape) {
+  static_assert(std::is_trivially_copyable_v<Shape> && alignof(Shape) == alignof(float) &&
+                sizeof(Shape) % sizeof(float) == 0, "a recipe's shape is a struct of floats");
+  std::string key = std::string(kind) + " seed " + std::to_string(seed) + " ";
+  key.append(reinterpret_cast<const char*>(&shape), sizeof shape);
+  return key;
+}
+
 SoundBank::Recipe impactOf(uint64_t seed, ImpactShape shape) {
   return [seed, shape](int rate) { return recipes::impact(rate, seed, shape); };
 }
@@ -46,27 +58,51 @@ SoundBank::Recipe gruntOf(uint64_t seed, GruntShape shape) {
 
 SoundBank::SoundBank() {
   // Made when first asked for (a fight scene's rigs ask at its load), not at start-up.
-  addLazy(std::string(kHitLight1), impactOf(11, kLight1));
-  addLazy(std::string(kHitLight2), impactOf(12, kLight2));
-  addLazy(std::string(kHitHard), impactOf(13, kHard));
-  addLazy(std::string(kBlock1), impactOf(21, kBlockA));
-  addLazy(std::string(kBlock2), impactOf(22, kBlockB));
-  addLazy(std::string(kSwish), whooshOf(31, kSwishShape));
-  addLazy(std::string(kSwash), whooshOf(32, kSwashShape));
-  addLazy(std::string(kGetUp), [](int rate) { return recipes::rustle(rate, 41); });
-  addLazy(std::string(kPain1), gruntOf(51, kUh));
-  addLazy(std::string(kPain2), gruntOf(52, kOof));
-  addLazy(std::string(kPain3), gruntOf(53, kAh));
+  addLazy(std::string(kHitLight1), impactOf(11, kLight1), keyOf("impact", 11, kLight1));
+  addLazy(std::string(kHitLight2), impactOf(12, kLight2), keyOf("impact", 12, kLight2));
+  addLazy(std::string(kHitHard), impactOf(13, kHard), keyOf("impact", 13, kHard));
+  addLazy(std::string(kBlock1), impactOf(21, kBlockA), keyOf("impact", 21, kBlockA));
+  addLazy(std::string(kBlock2), impactOf(22, kBlockB), keyOf("impact", 22, kBlockB));
+  addLazy(std::string(kSwish), whooshOf(31, kSwishShape), keyOf("whoosh", 31, kSwishShape));
+  addLazy(std::string(kSwash), whooshOf(32, kSwashShape), keyOf("whoosh", 32, kSwashShape));
+  addLazy(std::string(kGetUp), [](int rate) { return recipes::rustle(rate, 41); }, "rustle seed 41");
+  addLazy(std::string(kPain1), gruntOf(51, kUh), keyOf("grunt", 51, kUh));
+  addLazy(std::string(kPain2), gruntOf(52, kOof), keyOf("grunt", 52, kOof));
+  addLazy(std::string(kPain3), gruntOf(53, kAh), keyOf("grunt", 53, kAh));
 }
 
 SoundBank::~SoundBank() = default;
 
+namespace {
+bool inRange(const std::vector<float>& samples) {
+  for (float v : samples)
+    if (!(std::abs(v) <= 1.0f)) return false;
+  return true;
+}
+
+// What a cached sound's samples depend on besides its recipe: the synthesis code's version, the
+// rate, and the compiler and the floating-point code it makes (contracted multiply-adds give
+// other last bits), so that a cache filled by another build is never taken for this one's.
+std::string cacheDescription(const std::string& name, const std::string& recipeKey) {
+  std::string d = "ringside sound v" + std::to_string(SoundBank::kSynthesisVersion) + " rate " +
+                  std::to_string(SoundBank::kSampleRate) + " " + __VERSION__;
+#if defined(__FMA__)
+  d += " fma";
+#endif
+#if defined(__OPTIMIZE__)
+  d += " optimised";
+#endif
+  d += "\n" + name + "\n";
+  d += recipeKey;
+  return d;
+}
+}  // namespace
+
 void SoundBank::make(engine::SoundClip& clip, const Recipe& recipe) {
   std::vector<float> samples = recipe(kSampleRate);
   if (samples.empty()) throw std::invalid_argument("SoundBank: the recipe of \"" + clip.name + "\" made no samples");
-  for (float v : samples)
-    if (!(std::abs(v) <= 1.0f))
-      throw std::invalid_argument("SoundBank: the recipe of \"" + clip.name + "\" made a sample outside [-1, 1]");
+  if (!inRange(samples))
+    throw std::invalid_argument("SoundBank: the recipe of \"" + clip.name + "\" made a sample outside [-1, 1]");
   clip.samples = std::move(samples);
 }
 
@@ -94,11 +130,31 @@ const engine::SoundClip& SoundBank::add(std::string name, const Recipe& recipe) 
   return ref;
 }
 
-void SoundBank::addLazy(std::string name, Recipe recipe) {
+void SoundBank::addLazy(std::string name, Recipe recipe, std::string recipeKey) {
   checkName(name, clips_.count(name) > 0);
   if (!recipe) throw std::invalid_argument("SoundBank: the sound \"" + name + "\" needs a recipe");
-  Entry e{emptyClip(name, kSampleRate), std::move(recipe), false, 0};
+  Entry e{emptyClip(name, kSampleRate), std::move(recipe), false, 0, 0};
+  if (!recipeKey.empty()) e.cacheKey = engine::SampleCache::keyOf(cacheDescription(name, recipeKey));
   clips_.emplace(std::move(name), std::move(e));
+}
+
+void SoundBank::cacheIn(std::string folder) { cache_ = engine::SampleCache(std::move(folder)); }
+
+void SoundBank::makeLazy(Entry& e) const {
+  if (e.cacheKey != 0 && cache_.enabled()) {
+    if (auto samples = cache_.read(e.cacheKey, kSampleRate)) {
+      // Checked as a recipe's samples are: an entry that passed its checksum yet holds what no
+      // recipe could make is made again.
+      if (inRange(*samples)) {
+        e.clip->samples = std::move(*samples);
+        e.made = true;
+        return;
+      }
+    }
+  }
+  make(*e.clip, e.recipe);
+  e.made = true;
+  if (e.cacheKey != 0) cache_.write(e.cacheKey, kSampleRate, e.clip->samples);
 }
 
 SoundBank::Entry* SoundBank::entry(std::string_view name) const {
@@ -109,10 +165,7 @@ SoundBank::Entry* SoundBank::entry(std::string_view name) const {
 const engine::SoundClip* SoundBank::find(std::string_view name) const {
   Entry* e = entry(name);
   if (!e) return nullptr;
-  if (!e->made) {
-    make(*e->clip, e->recipe);
-    e->made = true;
-  }
+  if (!e->made) makeLazy(*e);
   return e->clip.get();
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/SampleCache.h"
 #include "engine/audio/SoundClip.h"
 
 namespace game {
@@ -54,8 +55,18 @@ class SoundBank {
 
   // Registers a sound that is made the first time it is asked for. Throws std::invalid_argument
   // when the name is taken or empty, or the recipe is empty; a recipe that gives no samples or
-  // samples outside [-1, 1] throws so at that first ask.
-  void addLazy(std::string name, Recipe recipe);
+  // samples outside [-1, 1] throws so at that first ask. recipeKey, when given, describes the
+  // recipe and its arguments completely (two recipes that make different samples never share a
+  // key): it lets the sound come from the sample cache (cacheIn) instead of being synthesized.
+  void addLazy(std::string name, Recipe recipe, std::string recipeKey = {});
+
+  // Keeps the lazy sounds that have a recipe key in folder (engine::SampleCache): a sound asked
+  // for is read from there when a whole entry made by this code is there, and written there
+  // once made otherwise. The samples are the same bit for bit either way. Empty: no cache (the
+  // default). Sounds made before the call stay as they are.
+  void cacheIn(std::string folder);
+  // Bumped whenever a recipe's code changes what it makes, so that no older entry is read.
+  static constexpr int kSynthesisVersion = 1;
 
   // The clip of that name, made now if it is a lazy sound not made yet. Throws
   // std::out_of_range naming it and the bank's sounds when there is none.
@@ -85,9 +96,13 @@ class SoundBank {
     Recipe recipe;  // empty for a sound made by add()
     bool made = false;
     int holders = 0;
+    uint64_t cacheKey = 0;  // 0: never cached
   };
   static void make(engine::SoundClip& clip, const Recipe& recipe);
+  void makeLazy(Entry& e) const;
   Entry* entry(std::string_view name) const;
+
+  engine::SampleCache cache_;
 
   // Mutable: making a lazy sound on its first ask and releasing it change what is in memory,
   // not what the bank offers.

@@ -1,6 +1,7 @@
 #include "game/watch/ReplayRecorder.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "engine/prefs/AtomicFile.h"
@@ -78,12 +79,13 @@ std::string ReplayRecorder::text(uint64_t showFrom) {
 }
 
 void ReplayRecorder::keepLastFight() {
-  std::string why;
-  if (engine::writeFileAtomically(lastFightPath_, text(fightFrom_), &why)) {
+  const std::string folder = std::filesystem::path(lastFightPath_).parent_path().string();
+  const auto why = engine::writeFileAtomically(folder, lastFightPath_, text(fightFrom_));
+  if (!why) {
     warnedWrite_ = false;
     return;
   }
-  if (!warnedWrite_) world_->log().warning("the last fight cannot be kept in " + lastFightPath_ + ": " + why);
+  if (!warnedWrite_) world_->log().warning("the last fight cannot be kept in " + lastFightPath_ + ": " + *why);
   warnedWrite_ = true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
+#include "game/camera/CameraClearance.h"
 #include "game/camera/CameraRig.h"
 #include "game/fighter/BlowTally.h"
 #include "game/fighter/User_Stats.h"
@@ -49,6 +50,8 @@ SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, 
   settings.arenaSeed = seed;
   GamePlayScene::add(w, content, settings, [this, configure = options.configure](GamePlayScene& s) {
     scene_ = &s;
+    // The staging it eases only moves the camera, which nothing here shows.
+    if (s.fkManage) s.fkManage->easeStaging = false;
     if (configure) configure(s);
   });
   w.scenes().load(GamePlayScene::kName);
@@ -59,14 +62,16 @@ SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, 
 SceneWatch::~SceneWatch() = default;
 
 void SceneWatch::stillCamera() {
-  // No camera renders a headless fight, and no fight reads where it is: following the fighters
-  // and shaking would only be seen. Disabled once started, since a shown component that has not
-  // started keeps the world looking for it every frame.
+  // No camera renders a headless fight, and no fight reads where it is: following the fighters,
+  // shaking and rising over the posts would only be seen. Disabled once started, since a shown
+  // component that has not started keeps the world looking for it every frame.
   CameraRig* rig = scene_->cameraRig;
-  if (!cameraStilled_ && rig && rig->isStarted()) {
-    rig->enabled = false;
-    cameraStilled_ = true;
-  }
+  if (cameraStilled_ || !rig || !rig->isStarted()) return;
+  auto* clearance = rig->gameObject().getComponent<CameraClearance>();
+  if (clearance && !clearance->isStarted()) return;
+  rig->enabled = false;
+  if (clearance) clearance->enabled = false;
+  cameraStilled_ = true;
 }
 
 const FightReport& SceneWatch::run() {

@@ -37,8 +37,9 @@ struct SceneWatchOptions {
 // knock-out, slow motion, the winner's celebration, end screen — until the win or loss screen
 // is up, at a fixed frame time and as fast as it goes. The fight scene itself updates the
 // progress on a win; the report carries "Level" and "Coins" as saved afterwards. Nothing draws:
-// poses are not evaluated, the mixer mixes no samples and the camera rig is disabled once it has
-// started. content must outlive the watch.
+// poses are not evaluated, the mixer mixes no samples and the camera stands still (its rig and
+// clearance are disabled once started, the director does not ease its staging). content must
+// outlive the watch.
 class SceneWatch {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;

@@ -47,7 +47,8 @@ void ScriptedBoxer::onFrame() {
   }
   sinceBlow_ += dt;
   const engine::Animator* own = Fighter->animator();
-  const bool idle = own && own->getFloat(own->refresh(ownAttacking_, "Attacking")) == 0.0f && own->isInState("Locomotion");
+  const bool idle = own && own->getFloat(own->refresh(ownAttacking_, "Attacking")) == 0.0f &&
+                    own->isInState(own->refresh(ownLocomotion_, "Locomotion"));
   if (!guard && idle && distance <= Reach + 0.1f && sinceBlow_ >= Tempo) {
     keys_->press(++blows_ % 3 == 0 ? "Kick" : "Punch");
     released_ = false;

@@ -49,6 +49,7 @@ class ScriptedBoxer : public engine::Component {
   float stepping_ = 0.0f;
   // "Attacking" on each side's animator, found once rather than by name every frame.
   engine::Animator::Parameter ownAttacking_, opponentAttacking_;
+  engine::Animator::State ownLocomotion_;
 };
 
 }  // namespace game

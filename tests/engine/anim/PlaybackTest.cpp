@@ -137,19 +137,27 @@ TEST(Transitions, ATriggerIsConsumedByTheTransitionThatTakesIt) {
   EXPECT_EQ(a.recorder->count("Begin"), 1) << "one trigger, one punch";
 }
 
-TEST(Transitions, TheStateTestAgreesWithTheSnapshotThroughAPunch) {
+TEST(Transitions, TheStateTestsAgreeWithTheSnapshotThroughAPunch) {
   Actor a;
   a.frame(0.01f);
   a.animator->setTrigger("Punch");
+  const char* names[] = {"Locomotion", "Punch", "", "NoSuchState"};
+  engine::Animator::State handles[4];
+  for (int n = 0; n < 4; ++n) handles[n] = a.animator->state(names[n]);
   for (int i = 0; i < 120; ++i) {
     a.frame(0.01f);
     const auto s = a.animator->currentState();
-    for (const char* name : {"Locomotion", "Punch", ""})
-      EXPECT_EQ(a.animator->isInState(name), s.isName(name)) << name << " at frame " << i;
+    for (int n = 0; n < 4; ++n) {
+      EXPECT_EQ(a.animator->isInState(names[n]), s.isName(names[n])) << names[n] << " at frame " << i;
+      EXPECT_EQ(a.animator->isInState(handles[n]), s.isName(names[n])) << names[n] << " by handle at frame " << i;
+    }
   }
   a.animator->setController(nullptr);
   EXPECT_TRUE(a.animator->isInState(""));
   EXPECT_FALSE(a.animator->isInState("Locomotion"));
+  EXPECT_THROW((void)a.animator->isInState(handles[0]), std::invalid_argument) << "found under the old controller";
+  EXPECT_FALSE(a.animator->isInState(a.animator->refresh(handles[0], "Locomotion")));
+  EXPECT_THROW((void)a.animator->isInState(engine::Animator::State{}), std::invalid_argument);
 }
 
 TEST(Transitions, ATriggerNothingTakesStaysSetUntilTakenOrReset) {

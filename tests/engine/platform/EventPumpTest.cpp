@@ -86,16 +86,23 @@ TEST_F(EventPumpTest, KeysDriveTheBoundAxesAndButtons) {
   EXPECT_TRUE(in.backPressed());
 }
 
+// No window manager runs here: the drawable must follow the window into full screen and back
+// to the size it had.
 TEST_F(EventPumpTest, FullScreenKeysToggleTheWindowAndStayOutOfTheGame) {
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+  ASSERT_NE(glm::ivec2(display.w, display.h), kSize) << "the display must differ from the window to see a change";
   EXPECT_FALSE(window->fullscreen());
   key(SDL_SCANCODE_F11, true);
   frame();
   EXPECT_TRUE(window->fullscreen());
+  EXPECT_EQ(window->drawableSize(), glm::ivec2(display.w, display.h));
   EXPECT_TRUE(world.input().keysDownThisFrame().empty());
   key(SDL_SCANCODE_F11, false);
   key(SDL_SCANCODE_RETURN, true, KMOD_LALT);
   frame();
   EXPECT_FALSE(window->fullscreen());
+  EXPECT_EQ(window->drawableSize(), kSize);
   EXPECT_FALSE(world.input().getKey("Return"));
   key(SDL_SCANCODE_RETURN, false);
   key(SDL_SCANCODE_RETURN, true);  // Enter alone is a game key

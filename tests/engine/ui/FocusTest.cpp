@@ -184,3 +184,41 @@ TEST_F(Focus, AFocusedInteractableSliderStepsAlongItsAxis) {
   pressKey("Down");  // across its axis the focus moves on
   EXPECT_EQ(selectedName(), "Middle");
 }
+
+// The ring is drawn over the focused control only, outside its rectangle by the gap, and
+// follows the focus as it moves; a control whose ring width is 0 shows none.
+TEST_F(Focus, TheFocusRingFramesTheFocusedControlOnly) {
+  for (auto& [name, b] : menu.buttons) {
+    b->focusRingWidth = 4.0f;
+    b->focusRingGap = 2.0f;
+    b->focusRingColor = {1.0f, 0.85f, 0.2f, 1.0f};
+  }
+  menu.buttons.at("Right")->focusRingWidth = 0.0f;
+  auto ringOf = [this](const std::string& name) {
+    std::vector<engine::ScreenRect> bars;
+    for (const engine::UiDrawCommand& c : ui.drawList())
+      if (c.source == menu.buttons.at(name) && c.color == glm::vec4(1.0f, 0.85f, 0.2f, 1.0f)) bars.push_back(c.rect);
+    return bars;
+  };
+  frame();
+  for (const char* name : {"Left", "Middle", "Right", "Below"}) EXPECT_TRUE(ringOf(name).empty()) << name;
+
+  ui.setSelected(obj("Middle"));
+  const std::vector<engine::ScreenRect> ring = ringOf("Middle");
+  ASSERT_EQ(ring.size(), 4u);
+  engine::ScreenRect outer = ring[0];
+  for (const engine::ScreenRect& r : ring) {
+    outer.min = glm::min(outer.min, r.min);
+    outer.max = glm::max(outer.max, r.max);
+    // No bar covers the button itself (500..700 x 300..360).
+    EXPECT_TRUE(r.max.x <= 498.0f || r.min.x >= 702.0f || r.max.y <= 298.0f || r.min.y >= 362.0f);
+  }
+  EXPECT_EQ(outer.min, glm::vec2(494.0f, 294.0f));
+  EXPECT_EQ(outer.max, glm::vec2(706.0f, 366.0f));
+  EXPECT_TRUE(ringOf("Left").empty());
+
+  pressKey("Right");
+  EXPECT_EQ(selectedName(), "Right");
+  EXPECT_TRUE(ringOf("Middle").empty());
+  EXPECT_TRUE(ringOf("Right").empty()) << "a ring width of 0 draws none";
+}

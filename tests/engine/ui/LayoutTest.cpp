@@ -73,6 +73,37 @@ TEST_F(Layout, AnchoredRectsFollowTheCanvasScale) {
   }
 }
 
+// With a least size, small screens draw the canvas larger (up to the readable scale) and it
+// lays out in less than its reference; screens that fit it readably keep the plain fit.
+TEST_F(Layout, ALeastSizeDrawsSmallScreensLargerInLessRoom) {
+  canvas.leastSize = {800, 500};
+  auto& bottomRight = world.create("BottomRight", canvasObject).addComponent<engine::Image>();
+  bottomRight.anchorMin = bottomRight.anchorMax = bottomRight.pivot = {1, 1};
+  bottomRight.size = {100, 100};
+  struct Case {
+    glm::vec2 screen;
+    float scale;  // max(fit, min(0.75, w / 800, h / 500))
+  } cases[] = {
+      {{1280, 720}, 1.0f},        // fits as it is
+      {{960, 540}, 0.75f},        // fit 0.75 too
+      {{640, 360}, 0.72f},        // fit 0.5; 360 / 500 holds it under 0.75
+      {{1280, 360}, 0.72f},       // fit 0.5
+      {{400, 720}, 0.5f},         // fit 0.3125; 400 / 800
+      {{1600, 400}, 0.75f},       // fit 0.5556; the readable scale caps it
+      {{300, 200}, 0.375f},       // 300 / 800, above the fit of 0.234
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+    ui.setScreenSize(c.screen);
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), c.scale);
+    // Anchored at the screen's corner whatever the scale, drawn at it.
+    expectRect(bottomRight.screenRect(), {c.screen - 100.0f * c.scale, c.screen});
+  }
+  canvas.leastSize = {0, 500};
+  ui.setScreenSize({640, 360});
+  EXPECT_FLOAT_EQ(canvas.scaleFactor(), 0.5f) << "a least size of 0 one way keeps the plain fit";
+}
+
 TEST_F(Layout, ScaledElementsLandOnTheScreenPositionTheyAreGiven) {
   ui.setScreenSize({1920, 1080});
   auto& area = place<engine::Image>("Area", {0, 360}, {640, 360});

@@ -50,8 +50,8 @@ TEST(Replay, SeededFightsRunFrameForFrameAsRecorded) {
     uint64_t hash;
   };
   const Case cases[] = {
-      {1, 1, 3807, 8207234244392272579ull},
-      {7, 1, 4945, 12585995049419329421ull},
+      {1, 1, 3807, 1930612152109012261ull},
+      {7, 1, 4945, 8120863873185993520ull},
   };
   static const game::FighterContent content(engine::assetsDir());
   for (const Case& c : cases) {

@@ -215,6 +215,21 @@ TEST_F(HitReactionTest, KnockOutRunsInSlowMotionUntilTheWinnerCelebrates) {
   EXPECT_TRUE(player.anim->currentState().isName("Celebrate"));
 }
 
+TEST_F(HitReactionTest, AtFullSpeedTheKnockOutStillEndsInTheWinnersCelebration) {
+  opponent.hit->SlowmotionKO = true;
+  opponent.hit->SlowMotionScale = 1.0f;
+  opponent.stats->Health = 4.0f;
+  player.hit->HitReact(0);
+  run();
+  EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+  // 1.7 game seconds at full speed are 102 frames.
+  run(98);
+  EXPECT_FALSE(player.anim->getBool("Celebrate"));
+  run(6);
+  EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+  EXPECT_TRUE(player.anim->getBool("Celebrate"));
+}
+
 TEST_F(HitReactionTest, WithoutSlowMotionAKnockOutKeepsTheClock) {
   opponent.stats->Health = 4.0f;
   player.hit->HitReact(0);

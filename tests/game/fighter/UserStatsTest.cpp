@@ -281,6 +281,29 @@ TEST_F(KeyboardStep, APressIsSeenOnceEvenInAFrameWithoutAPhysicsStep) {
   EXPECT_FALSE(player.stats->Punch);
 }
 
+TEST_F(KeyboardStep, WithBlockToggleOnePressRaisesTheGuardAndTheNextLowersIt) {
+  player.stats->BlockToggle = true;
+  auto tap = [&](float frameSeconds) {
+    keys->press("Block");
+    run(1, frameSeconds);
+    keys->release("Block");
+    run(3);
+  };
+  tap(2.5f * kFrame);  // one press seen by both physics steps of a long frame
+  EXPECT_TRUE(player.stats->Block) << "up after the button is let go";
+  player.stats->Stamina = 10.0f;
+  run();
+  EXPECT_FALSE(player.stats->Block) << "too tired to guard";
+  player.stats->Stamina = 10.01f;
+  run();
+  EXPECT_TRUE(player.stats->Block) << "back up with the stamina";
+  tap(kFrame);
+  EXPECT_FALSE(player.stats->Block);
+  player.stats->BlockToggle = false;
+  tap(kFrame);
+  EXPECT_FALSE(player.stats->Block) << "held, the guard drops with the button";
+}
+
 TEST_F(KeyboardStep, VerticalAxisSteersSidewaysNegated) {
   keys->holdAxis("Vertical", 1.0f);
   run(30);  // past the axis smoothing

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -288,6 +289,52 @@ TEST_F(GamePlayTest, FighterFourteenOnAFreshStartMeetsARigOfItsOwn) {
   EXPECT_TRUE(fk->Enemy->activeInHierarchy());
 }
 
+// What one watched fight does, frame by frame: both fighters' health, stamina and place, and
+// the clock, until the results are up.
+struct FightTrace {
+  std::vector<float> values;
+  double knockOutAt = -1.0;  // game seconds
+  float slowestAfter = 1.0f;  // the smallest time scale from the knock-out on
+  bool operator==(const FightTrace&) const = default;
+};
+
+TEST_F(GamePlayTest, CameraShakeHitFlashesAndHudTextChangeNoFightAndSlowMotionOnlyItsEnd) {
+  auto trace = [this](const game::GamePlaySettings& settings) {
+    start(11, settings);
+    FightTrace t;
+    while (world->time().scaledTime < 400.0 && !resultsShown()) {
+      world->tick(kFrame);
+      if (fk->RoundEnded && t.knockOutAt < 0.0) t.knockOutAt = world->time().scaledTime;
+      if (t.knockOutAt >= 0.0) {
+        t.slowestAfter = std::min(t.slowestAfter, world->time().timeScale);
+        continue;
+      }
+      for (const game::User_Stats* f : {&playerStats(), &enemyStats()}) {
+        const glm::vec3 at = f->transform().position();
+        t.values.insert(t.values.end(), {f->Health, f->Stamina, at.x, at.z});
+      }
+    }
+    EXPECT_TRUE(resultsShown());
+    return t;
+  };
+  game::GamePlaySettings plain;
+  plain.watch = true;
+  const FightTrace seen = trace(plain);
+  ASSERT_GT(seen.knockOutAt, 0.0);
+  EXPECT_FLOAT_EQ(seen.slowestAfter, 0.5f);
+
+  game::GamePlaySettings calm = plain;
+  calm.cameraShake = calm.hitFlashes = false;
+  calm.largeHudText = true;
+  EXPECT_TRUE(trace(calm) == seen) << "a presentation setting changed the fight";
+
+  game::GamePlaySettings quick = plain;
+  quick.play.koSlowMotion = false;
+  FightTrace fast = trace(quick);
+  EXPECT_FLOAT_EQ(fast.slowestAfter, 1.0f);
+  EXPECT_EQ(fast.values, seen.values) << "the fight up to the knock-out is the same";
+}
+
 TEST_F(GamePlayTest, WatchModeBoxesTheWholeSceneThrough) {
   game::GamePlaySettings watch;
   watch.watch = true;
@@ -457,7 +504,7 @@ TEST_F(GamePlayTest, PauseFromTheButtonEscapeAndFocusLoss) {
 
 TEST_F(GamePlayTest, TheTouchControlsDriveThePlayer) {
   game::GamePlaySettings touchScheme;
-  touchScheme.controlScheme = game::ControlSetUp::Mobile;
+  touchScheme.play.controls = game::ControlSetUp::Mobile;
   start(13, touchScheme);
   while (!fk->RoundStarted) world->tick(kFrame);
   world->tick(kFrame);
@@ -508,7 +555,7 @@ TEST_F(GamePlayTest, KeysPadAndTouchMoveTheFighterTheSameWay) {
   for (Device device : {Device::Keys, Device::Pad, Device::Touch}) {
     SCOPED_TRACE(static_cast<int>(device));
     game::GamePlaySettings settings;
-    if (device == Device::Touch) settings.controlScheme = game::ControlSetUp::Mobile;
+    if (device == Device::Touch) settings.play.controls = game::ControlSetUp::Mobile;
     start(21, settings);
     world->input().setBindings(engine::InputBindings::fromFile(engine::assetsDir() + "/input/bindings.json"));
     engine::EventSystem::install(*world);

@@ -101,12 +101,29 @@ TEST_F(Shortcuts, LosingFocusPausesAndRegainingItDoesNotResume) {
   EXPECT_TRUE(pausePanel->activeSelf());
 }
 
-TEST_F(Shortcuts, DoNothingOverTheResultsOrTheLoadingScreen) {
-  ui->gameCompleat();
-  press("Escape");
-  shortcuts->sendMessage("OnApplicationFocus", engine::MessageArg::ofInt(0));
-  EXPECT_FALSE(pausePanel->activeSelf());
-  EXPECT_EQ(world.time().effectiveScale(), 1.0f);
+// Over either end screen Escape is the way back, as its HOME button; Start and a focus loss
+// neither pause nor leave. Over the loading screen no key starts anything more.
+TEST_F(Shortcuts, EscapeOverTheResultsGoesHomeAndNothingElseActsThere) {
+  for (const char* end : {"gameCompleat", "gameFailed"}) {
+    SCOPED_TRACE(end);
+    world.scenes().load("GamePlay");
+    run();
+    ASSERT_TRUE(ui->sendMessage(end));
+    press("Pad.Start");
+    shortcuts->sendMessage("OnApplicationFocus", engine::MessageArg::ofInt(0));
+    EXPECT_FALSE(pausePanel->activeSelf());
+    EXPECT_FALSE(loadingPanel->activeSelf());
+    EXPECT_EQ(world.time().effectiveScale(), 1.0f);
+
+    const int loads = world.scenes().loadsCompleted();
+    press("Escape");
+    EXPECT_TRUE(loadingPanel->activeSelf());
+    EXPECT_FALSE(pausePanel->activeSelf());
+    press("Escape");  // a second press over the loading screen changes nothing
+    run(240);
+    EXPECT_EQ(world.scenes().loadsCompleted(), loads + 1);
+    EXPECT_EQ(world.scenes().activeName(), "mainMenue");
+  }
 }
 
 }  // namespace

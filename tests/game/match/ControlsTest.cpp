@@ -34,6 +34,17 @@ TEST_F(ControlsTest, ButtonsSetTheIntentOnlyForOne) {
   }
 }
 
+TEST_F(ControlsTest, WithBlockToggleEachPressOfTheBlockButtonFlipsTheGuard) {
+  run();
+  fk->BlockToggle = true;
+  game::User_Stats& p = playerStats();
+  // Press (1) and release (0), as the on-screen button sends them.
+  for (auto [value, guard] : {std::pair{1, true}, {0, true}, {2, true}, {1, false}, {0, false}, {1, true}}) {
+    fk->BlockFunc(value);
+    EXPECT_EQ(p.Block, guard) << value;
+  }
+}
+
 TEST_F(ControlsTest, PunchAndKickButtonsDrawTheStyleAsTheKeyboardDoes) {
   run();
   game::User_Stats& p = playerStats();

@@ -1,5 +1,5 @@
-// The consent panel, the main panel and the selection panel with fighter 13, drawn offscreen
-// at 640x360 (RINGSIDE_MENU_IMAGE_SIZE=1280x720 draws them larger for a person to look at).
+// The consent panel, the main panel, the selection panel with fighter 13, the settings screen
+// and the controls screen, drawn offscreen at 640x360 (RINGSIDE_MENU_IMAGE_SIZE=1280x720 draws them larger for a person to look at).
 // Each frame is written beside the test as a PNG.
 #include <gtest/gtest.h>
 
@@ -39,21 +39,23 @@ class MenuImageTest : public ::testing::Test {
     const engine::ScreenRect r = game.find(name)->getComponent<engine::UIElement>()->screenRect();
     return {int(r.min.x), int(r.min.y), int(r.max.x), int(r.max.y)};
   }
-  // Pixels of white text inside the named element's rectangle: every channel bright (the
-  // buttons' red and the backdrops fail it).
-  int whiteIn(const PixelFrame& f, const char* name) const {
+  // Pixels inside the named element's rectangle for which the test holds.
+  template <class Test>
+  int pixelsIn(const PixelFrame& f, const char* name, Test test) const {
     const glm::ivec4 r = rectOf(name);
     int n = 0;
     for (int y = std::max(0, r.y); y < std::min(size.y, r.w); ++y)
-      for (int x = std::max(0, r.x); x < std::min(size.x, r.z); ++x) {
-        const glm::vec3 c = f.at(x, y);
-        n += std::min({c.x, c.y, c.z}) > 0.5f;
-      }
+      for (int x = std::max(0, r.x); x < std::min(size.x, r.z); ++x) n += test(f.at(x, y));
     return n;
+  }
+  // Pixels of white text inside the named element's rectangle: every channel bright (the
+  // buttons' red and the backdrops fail it).
+  int whiteIn(const PixelFrame& f, const char* name) const {
+    return pixelsIn(f, name, [](glm::vec3 c) { return std::min({c.x, c.y, c.z}) > 0.5f; });
   }
 
   glm::ivec2 size = frameSize();
-  MenuLoop game;
+  MenuLoop game{3, MenuLoop::WithSettings{}};
   OffscreenView view{size};
 };
 
@@ -83,6 +85,34 @@ TEST_F(MenuImageTest, ConsentMainAndSelectionPanels) {
   // The fighter stands between the buttons and the ratings, in fighter 13's gloves.
   const glm::ivec4 column = rectOf("Ratings");
   EXPECT_GT(selection.count({size.x * 56 / 100, 0}, {column.x, size.y}, gloves, 0.2f), 20 * size.x / 640);
+}
+
+TEST_F(MenuImageTest, SettingsAndControlsScreens) {
+  game.start();
+  game.tap("Accept");
+  ASSERT_TRUE(game.runUntilScene("mainMenue", 5.0));
+  game.tap("Settings");
+  game.run(0.2);
+  const PixelFrame settings = draw("menu-4-settings.png");
+  // Every row's caption is drawn inside its button, and the sliders' fills show.
+  for (const char* row : {"MuteMusic", "MuteUi", "Fullscreen", "Quality", "ControlScheme", "SlowMotion", "LargeText",
+                          "Controls", "Back"})
+    EXPECT_GT(whiteIn(settings, row), 15) << row;
+  EXPECT_GT(pixelsIn(settings, "VolumeMusic", [](glm::vec3 c) { return c.z > 0.6f && c.x < 0.5f; }), 40)
+      << "the music slider's blue fill";
+
+  game.tap("Controls");
+  game.tap("KeysPunch");
+  const PixelFrame prompt = draw("menu-5-remap-prompt.png");
+  EXPECT_GT(whiteIn(prompt, "PromptText"), 200);
+  EXPECT_GT(whiteIn(prompt, "Cancel"), 15);
+  game.key("K");  // Kick's: refused, with the message on screen
+  game.run(0.2);
+  const PixelFrame refused = draw("menu-6-controls-refused.png");
+  EXPECT_GT(pixelsIn(refused, "Message", [](glm::vec3 c) { return c.x > 0.6f && c.y > 0.4f && c.z < 0.3f; }), 40)
+      << "the refusal is shown in gold";
+  EXPECT_GT(whiteIn(refused, "KeysPunch"), 5);
+  EXPECT_GT(whiteIn(refused, "PadBack"), 5);
 }
 
 }  // namespace

@@ -272,6 +272,28 @@ TEST(MainMenu, RestartingAPracticeFightKeepsItAPractice) {
   EXPECT_GT(fk->LocalPlayer->getComponent<game::User_Stats>()->Health, 1e9f) << "a practice fighter's health";
 }
 
+// On a small or a portrait window the consent box fills the screen's width rather than a
+// third of it: its text stays readable, all of it on the screen, and Accept still takes a tap.
+TEST(ConsentScreen, ReadableAndWhollyShownOnSmallAndPortraitWindows) {
+  for (glm::vec2 screen : {glm::vec2(640, 360), glm::vec2(400, 720)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    MenuLoop g;
+    engine::EventSystem::install(*g.world).setScreenSize(screen);
+    g.start();
+    int lines = 0;
+    for (const engine::UiDrawCommand& c : g.world->system<engine::EventSystem>()->drawList()) {
+      EXPECT_GE(c.rect.min.x, 0.0f);
+      EXPECT_LE(c.rect.max.x, screen.x);
+      if (c.kind != engine::UiDrawCommand::Kind::Text || c.text.empty()) continue;
+      ++lines;
+      EXPECT_GE(c.fontSize, 10.0f) << c.text;
+    }
+    EXPECT_GE(lines, 4);
+    g.tap("Accept");
+    EXPECT_EQ(pref(g, "privacy"), 1);
+  }
+}
+
 TEST(ConsentScreen, ASecondStartOnTheSameDataFolderSkipsIt) {
   const auto dir = std::filesystem::temp_directory_path() / ("ringside_second_start_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -325,43 +347,10 @@ TEST(MainMenu, KeyboardOnlyAndPadOnlyRunsReachTheFight) {
   }
 }
 
-// Every control of a panel is reached with the arrow keys from where the focus lands, and the
-// focus never leaves the panel.
-std::set<std::string> reachedByKeys(MenuLoop& g, const std::string& panel) {
-  auto* events = g.world->system<engine::EventSystem>();
-  engine::GameObject* p = g.find(panel);
-  std::set<engine::GameObject*> seen;
-  std::vector<engine::GameObject*> todo;
-  g.world->tick(MenuLoop::kFrame);
-  if (g.focus()) todo.push_back(g.focus());
-  while (!todo.empty()) {
-    engine::GameObject* at = todo.back();
-    todo.pop_back();
-    if (!seen.insert(at).second) continue;
-    EXPECT_TRUE(at->transform().isChildOf(p->transform())) << at->name() << " is outside " << panel;
-    for (const char* k : {"Up", "Down", "Left", "Right"}) {
-      events->setSelected(at);
-      g.key(k);
-      if (g.focus()) todo.push_back(g.focus());
-    }
-  }
-  std::set<std::string> names;
-  for (engine::GameObject* o : seen) names.insert(o->name());
-  return names;
-}
-
-std::set<std::string> controlsOf(MenuLoop& g, const std::string& panel) {
-  std::set<std::string> names;
-  for (engine::Selectable* s : g.world->findObjectsOfType<engine::Selectable>())
-    if (s->interactable && s->gameObject().transform().isChildOf(g.find(panel)->transform()))
-      names.insert(s->gameObject().name());
-  return names;
-}
-
 TEST(MainMenu, TheKeyboardReachesEveryControlOfEveryPanel) {
   MenuLoop g;
   g.start();
-  EXPECT_EQ(reachedByKeys(g, "PrivacyPolicyPanel"), controlsOf(g, "PrivacyPolicyPanel"));
+  EXPECT_EQ(g.reachedByKeys("PrivacyPolicyPanel"), g.controlsOf("PrivacyPolicyPanel"));
   g.world->system<engine::EventSystem>()->setSelected(nullptr);
   g.world->tick(MenuLoop::kFrame);  // the focus goes back to the panel's first control, accept
   g.key("Return");
@@ -372,9 +361,9 @@ TEST(MainMenu, TheKeyboardReachesEveryControlOfEveryPanel) {
     SCOPED_TRACE(panels[i]);
     open[i]();
     g.world->system<engine::EventSystem>()->setSelected(nullptr);
-    const std::set<std::string> controls = controlsOf(g, panels[i]);
+    const std::set<std::string> controls = g.controlsOf(panels[i]);
     EXPECT_GE(controls.size(), i == 1 ? 16u : 2u);
-    EXPECT_EQ(reachedByKeys(g, panels[i]), controls);
+    EXPECT_EQ(g.reachedByKeys(panels[i]), controls);
     if (i == 1) g.tap("Back");
   }
 }

@@ -168,9 +168,10 @@ TEST_F(ReplayRunTest, APunchLeftOutIsReportedAtTheFirstCheckItChanges) {
   const uint64_t parted = std::stoull(r.err.substr(at + prefix.size()));
   EXPECT_GE(parted, punch);
   EXPECT_LE(parted, firstCheckAfter);
-  if (parted != firstCheckAfter)
+  if (parted != firstCheckAfter) {
     EXPECT_NE(r.err.find("seen at the check of frame " + std::to_string(firstCheckAfter) + ": player."), std::string::npos)
         << r.err;
+  }
   EXPECT_NE(r.err.find(": player."), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(", replayed "), std::string::npos) << r.err;
 }

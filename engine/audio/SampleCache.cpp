@@ -1,0 +1,129 @@
+#include "engine/audio/SampleCache.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+constexpr char kMagic[8] = {'R', 'S', 'S', 'M', 'P', 'L', '0', '1'};
+constexpr uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+struct Header {
+  char magic[8];
+  uint64_t key;
+  uint32_t sampleRate;
+  uint32_t reserved;
+  uint64_t count;
+  uint64_t checksum;
+};
+static_assert(sizeof(Header) == 40, "the entry header is read and written as 40 bytes");
+
+// Word by word rather than byte by byte: a music track is millions of samples, and the check
+// runs on every read.
+uint64_t checksumOf(std::span<const float> samples) {
+  uint64_t h = kFnvOffset;
+  const std::size_t n = samples.size();
+  std::size_t i = 0;
+  for (; i + 2 <= n; i += 2) {
+    uint64_t word;
+    std::memcpy(&word, samples.data() + i, sizeof word);
+    h = (h ^ word) * kFnvPrime;
+    h ^= h >> 29;
+  }
+  if (i < n) {
+    uint32_t last;
+    std::memcpy(&last, samples.data() + i, sizeof last);
+    h = (h ^ last) * kFnvPrime;
+  }
+  return h ^ n;
+}
+
+bool readAll(int fd, void* to, std::size_t bytes) {
+  auto* p = static_cast<char*>(to);
+  while (bytes > 0) {
+    const ssize_t got = ::read(fd, p, bytes);
+    if (got <= 0) return false;
+    p += got;
+    bytes -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool writeAll(int fd, const void* from, std::size_t bytes) {
+  const auto* p = static_cast<const char*>(from);
+  while (bytes > 0) {
+    const ssize_t put = ::write(fd, p, bytes);
+    if (put <= 0) return false;
+    p += put;
+    bytes -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+uint64_t SampleCache::keyOf(std::string_view description) {
+  uint64_t h = kFnvOffset;
+  for (unsigned char c : description) h = (h ^ c) * kFnvPrime;
+  return h;
+}
+
+std::string SampleCache::pathOf(uint64_t key) const {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.pcm", static_cast<unsigned long long>(key));
+  return folder_ + "/" + name;
+}
+
+std::optional<std::vector<float>> SampleCache::read(uint64_t key, int sampleRate) const {
+  if (!enabled()) return std::nullopt;
+  const int fd = ::open(pathOf(key).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::vector<float>> out;
+  Header h{};
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  const bool headerOk = size >= static_cast<off_t>(sizeof h) && ::lseek(fd, 0, SEEK_SET) == 0 &&
+                        readAll(fd, &h, sizeof h) && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
+                        h.key == key && h.sampleRate == static_cast<uint32_t>(sampleRate) && h.count > 0 &&
+                        static_cast<uint64_t>(size) == sizeof h + h.count * sizeof(float);
+  if (headerOk) {
+    std::vector<float> samples(static_cast<std::size_t>(h.count));
+    if (readAll(fd, samples.data(), samples.size() * sizeof(float)) && checksumOf(samples) == h.checksum)
+      out = std::move(samples);
+  }
+  ::close(fd);
+  return out;
+}
+
+bool SampleCache::write(uint64_t key, int sampleRate, std::span<const float> samples) const {
+  if (!enabled() || samples.empty() || sampleRate <= 0) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  const std::string path = pathOf(key);
+  // Unique per process, so two games filling the cache at once do not write into one file.
+  const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  Header h{};
+  std::memcpy(h.magic, kMagic, sizeof kMagic);
+  h.key = key;
+  h.sampleRate = static_cast<uint32_t>(sampleRate);
+  h.count = samples.size();
+  h.checksum = checksumOf(samples);
+  // No fsync: an entry torn by a crash fails its checksum and is made again, which is all a
+  // cache needs, and the first run's start does not wait on the disk.
+  const bool ok = writeAll(fd, &h, sizeof h) && writeAll(fd, samples.data(), samples.size_bytes());
+  const bool closed = ::close(fd) == 0;
+  if (!ok || !closed || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

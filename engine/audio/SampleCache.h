@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A folder of made sound samples (mono or interleaved float PCM), one file per key, so that
+// sounds synthesized once need not be synthesized again on the next run. The key names what
+// made the samples (a hash of the recipe, its arguments and the synthesis code's version:
+// keyOf); a different recipe gives a different file, never a stale one.
+//
+// An entry is checked on every read: its header (the key, the sample rate, the count), its
+// length and a checksum of the samples. Anything amiss (a short, corrupt or foreign file) reads
+// as no entry, and the caller makes the samples and writes them again. Writes go to a temporary
+// file that is renamed over the entry, so a reader sees a whole entry or none; a write that
+// fails leaves nothing behind and is not reported (the samples are simply made next time too).
+// No thread or clock is involved: it works the same where there are none.
+class SampleCache {
+ public:
+  // folder: where the entries live, created on the first write. Empty: a cache that holds
+  // nothing and writes nothing.
+  explicit SampleCache(std::string folder = {}) : folder_(std::move(folder)) {}
+
+  bool enabled() const { return !folder_.empty(); }
+  const std::string& folder() const { return folder_; }
+
+  // The samples stored under key at sampleRate, or nothing when there is no whole, matching
+  // entry.
+  std::optional<std::vector<float>> read(uint64_t key, int sampleRate) const;
+  // Stores samples under key; false when the cache is off or the entry could not be written.
+  bool write(uint64_t key, int sampleRate, std::span<const float> samples) const;
+  // The file of key's entry (whether or not it exists).
+  std::string pathOf(uint64_t key) const;
+
+  // A 64-bit key for a recipe's description (its kind, its arguments' bytes, a version).
+  static uint64_t keyOf(std::string_view description);
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "game/scenes/HudFit.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+namespace {
+
+// A line's width per glyph, in font sizes: a little above what the HUD's font averages over
+// capitals and spaces, so a name judged to fit does.
+constexpr float kAdvance = 0.5f;
+constexpr float kMinTextScale = 0.5f, kMaxTextScale = 2.0f;
+
+std::size_t glyphs(const std::string& utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+void HudFit::onStart() {
+  engine::UIElement* fight = Layers.empty() ? nullptr : Layers.front().element;
+  if (!fight) return;
+  for (engine::Text* t : world().findObjectsOfType<engine::Text>(true))
+    if (t->transform().isChildOf(fight->transform())) labels_.push_back({t, t->fontSize});
+}
+
+void HudFit::onFrame() {
+  const glm::vec2 screen = engine::EventSystem::screenSizeOf(world());
+  for (std::size_t i = 0; i < Layers.size(); ++i) {
+    engine::UIElement* layer = Layers[i].element;
+    if (!layer) continue;
+    const engine::Canvas* canvas = layer->canvas();
+    const float scale =
+        engine::Canvas::readableScale(canvas ? canvas->scaleFactor() : 1.0f, screen, Layers[i].leastSize);
+    fitLayer(*layer, screen, scale);
+    if (i == 0) {
+      fightScale_ = scale;
+      fitText(scale, screen.x / scale);
+    }
+  }
+}
+
+void HudFit::fitLayer(engine::UIElement& layer, glm::vec2 screen, float scale) {
+  const engine::Canvas* canvas = layer.canvas();
+  const float canvasScale = canvas ? canvas->scaleFactor() : 1.0f;
+  layer.anchorMin = layer.anchorMax = layer.pivot = {0.0f, 0.0f};
+  layer.position = {0.0f, 0.0f};
+  // Children lay out in size reference pixels, drawn at scale: together the screen.
+  layer.size = screen / scale;
+  const float k = canvasScale > 0.0f ? scale / canvasScale : 1.0f;
+  layer.transform().setLocalScale({k, k, 1.0f});
+}
+
+void HudFit::fitText(float scale, float layerWidth) {
+  const float textScale = std::clamp(TextScale, kMinTextScale, kMaxTextScale);
+  const float least = kMinTextPixels / scale;
+  for (const Label& l : labels_) l.text->fontSize = std::max(l.builtSize * textScale, least);
+
+  const float margin = kCornerMargin * std::min(1.0f, layerWidth / kReferenceWidth);
+  const float corner = std::clamp(layerWidth * 0.5f - kMiddleWidth * 0.5f - 2.0f * margin, 0.0f, kCornerWidth);
+  for (const Corner& c : Corners) {
+    if (!c.group) continue;
+    c.group->position.x = c.right ? -margin : margin;
+    c.group->size.x = corner;
+  }
+  for (const Name& n : Names) {
+    if (!n.label) continue;
+    const float room = n.width * corner / kCornerWidth;
+    const float wide = static_cast<float>(glyphs(n.label->text)) * kAdvance;
+    if (wide * n.label->fontSize > room) n.label->fontSize = room / wide;
+    // A floating-point hair under the floor still reads as the floor.
+    n.label->enabled = n.label->fontSize * scale >= kMinTextPixels * 0.999f;
+  }
+}
+
+}  // namespace game
