@@ -27,6 +27,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/settings/ApplySettings.h"
+#include "game/settings/ControlSlot.h"
 #include "game/settings/SettingsStore.h"
 #include "game/watch/Autoplay.h"
 #include "game/watch/FightReport.h"
@@ -107,7 +108,7 @@ engine::World& Game::buildWorld(const GameOptions& options, engine::UrlOpener& u
     // Watch mode goes straight to the fight, so it leaves what the menu would.
     leaveProgressForFight(w.prefs());
     GamePlaySettings settings;
-    if (options.touch) settings.play.controls = ControlSetUp::Mobile;
+    settings.play = replay ? replay->play : playFor(options);
     settings.watch = true;
     settings.arenaSeed = options.seed;
     settings.offerWatchAgain = offersWatchAgain_;
@@ -120,14 +121,17 @@ engine::World& Game::buildWorld(const GameOptions& options, engine::UrlOpener& u
     return w;
   }
   // The settings sit beside the progress, in the same folder. A replay reads no settings file:
-  // its bindings, remaps included, are the recorded ones, and it keeps its settings in memory.
-  if (!replay)
+  // it keeps the recorded ones in memory.
+  const engine::InputBindings* defaults = bindings_.get();
+  if (replay)
+    defaults = &replaySettings(*replay);
+  else
     settings_->open(options.dataDir.empty() ? engine::userDataDir() : options.dataDir, *bindings_,
                     [&w](const std::string& line) { w.log().warning(line); });
-  applySettings(w, settings_->settings(), bindings);
+  applySettings(w, settings_->settings(), *defaults);
   GameSceneSettings settings;
   settings.settings = settings_.get();
-  settings.defaultBindings = &bindings;
+  settings.defaultBindings = defaults;
   settings.forceTouch = options.touch;
   settings.arenaSeed = options.seed;
   settings.urls = &urls;
@@ -138,6 +142,25 @@ engine::World& Game::buildWorld(const GameOptions& options, engine::UrlOpener& u
   return w;
 }
 
+PlaySettings Game::playFor(const GameOptions& options) const {
+  // Watch and autoplay box on the default settings; the game on the player's.
+  PlaySettings play = options.watch || options.autoplay ? PlaySettings{} : settings_->settings().play;
+  if (options.touch) play.controls = ControlSetUp::Mobile;
+  return play;
+}
+
+const engine::InputBindings& Game::replaySettings(const ReplayHeader& replay) {
+  GameSettings recorded;
+  recorded.play = replay.play;
+  // The recorded bindings as this game's defaults with the player's remaps, so that the
+  // controls screen shows them and a reset puts back what it did; bindings that no remaps of
+  // ours make are played as they are, with none.
+  const auto remaps = remapsBetween(*bindings_, replay.bindings);
+  if (remaps) recorded.remaps = *remaps;
+  settings_->set(recorded);
+  return remaps ? *bindings_ : replay.bindings;
+}
+
 ReplayHeader Game::headerFor(const GameOptions& options, engine::World& world, int fight) const {
   ReplayHeader h;
   h.build = options.build;
@@ -146,7 +169,7 @@ ReplayHeader Game::headerFor(const GameOptions& options, engine::World& world, i
   h.fight = fight;
   h.fights = options.fights;
   h.firstScene = options.firstScene;
-  h.play.controls = options.touch ? ControlSetUp::Mobile : ControlSetUp::Keyboard;
+  h.play = playFor(options);
   h.watchAgain = offersWatchAgain_;
   h.bindings = world.input().bindings();
   return h;

@@ -21,6 +21,7 @@ class ReplayPlayer;
 class ReplayRecorder;
 class SettingsStore;
 struct GamePlayScene;
+struct PlaySettings;
 struct ReplayFile;
 struct ReplayHeader;
 
@@ -188,6 +189,12 @@ class Game {
   // Makes the world options ask for; replaying, from its header, on its progress in memory.
   engine::World& buildWorld(const GameOptions& options, engine::UrlOpener& urls, std::ostream& out, std::ostream& err,
                             const ReplayHeader* replay);
+  // The settings that change the fight options asks for: the player's from the settings store
+  // in the game, the defaults in watch and autoplay; --touch forces touch controls.
+  PlaySettings playFor(const GameOptions& options) const;
+  // Puts a replay's recorded settings into the in-memory settings store; returns the defaults
+  // their remaps apply to.
+  const engine::InputBindings& replaySettings(const ReplayHeader& replay);
   ReplayHeader headerFor(const GameOptions& options, engine::World& world, int fight) const;
   // Loads file into replay_; throws ReplayError.
   void loadReplay(const std::string& file);

@@ -86,6 +86,21 @@ engine::InputBindings bindingsInEffect(const engine::InputBindings& defaults, co
   return b;
 }
 
+std::optional<std::map<std::string, GameSettings::Remap, std::less<>>> remapsBetween(
+    const engine::InputBindings& defaults, const engine::InputBindings& inEffect) {
+  GameSettings settings;
+  for (const ControlSlot& s : kSlots) {
+    GameSettings::Remap remap;
+    std::vector<std::string> keys = s.controls(inEffect, ControlSlot::Device::Keys);
+    std::vector<std::string> pad = s.controls(inEffect, ControlSlot::Device::Pad);
+    if (keys != s.controls(defaults, ControlSlot::Device::Keys)) remap.keys = std::move(keys);
+    if (pad != s.controls(defaults, ControlSlot::Device::Pad)) remap.pad = std::move(pad);
+    if (!(remap == GameSettings::Remap{})) settings.remaps.emplace(std::string(s.id), std::move(remap));
+  }
+  if (!(bindingsInEffect(defaults, settings) == inEffect)) return std::nullopt;
+  return std::move(settings.remaps);
+}
+
 const ControlSlot* slotUsing(const engine::InputBindings& bindings, std::string_view control,
                              const ControlSlot* except) {
   for (const ControlSlot& s : kSlots) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,12 @@ struct ControlSlot {
 
 // The bindings in effect: defaults with every remap applied (unknown slots are skipped).
 engine::InputBindings bindingsInEffect(const engine::InputBindings& defaults, const GameSettings& settings);
+
+// The remaps that turn defaults into inEffect, slot by slot and device by device; nothing when
+// inEffect differs from defaults elsewhere than in the slots' controls, or empties a slot's
+// device (no remap can), so that bindingsInEffect(defaults, {remaps}) is inEffect itself.
+std::optional<std::map<std::string, GameSettings::Remap, std::less<>>> remapsBetween(
+    const engine::InputBindings& defaults, const engine::InputBindings& inEffect);
 
 // The slot (other than `except`) that already uses control in bindings; nullptr when none.
 const ControlSlot* slotUsing(const engine::InputBindings& bindings, std::string_view control,

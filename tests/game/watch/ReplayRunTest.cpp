@@ -5,9 +5,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -174,6 +177,63 @@ TEST_F(ReplayRunTest, APunchLeftOutIsReportedAtTheFirstCheckItChanges) {
   }
   EXPECT_NE(r.err.find(": player."), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(", replayed "), std::string::npos) << r.err;
+}
+
+// The settings that change a fight, set in the player's settings file: a run boxed by the
+// player's keyboard records them and plays back to the same checks and result; the same file
+// played without that one setting parts from its recording.
+TEST_F(ReplayRunTest, TheFightsSettingsAreRecordedAndPlayedBack) {
+  struct Case {
+    const char* what;
+    const char* settings;  // settings.json
+    std::function<bool(game::ReplayHeader&)> undo;  // whether the header had it; takes it out
+  };
+  auto punchKeys = [](game::ReplayHeader& h) -> std::vector<std::string>& { return h.bindings.buttons["Punch"]; };
+  const Case cases[] = {
+      {"block toggle", R"({"version": 1, "play": {"blockToggle": true}})",
+       [](game::ReplayHeader& h) { return std::exchange(h.play.blockToggle, false); }},
+      {"no knock-out slow motion", R"({"version": 1, "play": {"koSlowMotion": false}})",
+       [](game::ReplayHeader& h) { return !std::exchange(h.play.koSlowMotion, true); }},
+      {"punch on P", R"({"version": 1, "remaps": {"Punch": {"keys": ["P"]}}})",
+       [&](game::ReplayHeader& h) { return std::replace(punchKeys(h).begin(), punchKeys(h).end(), std::string("P"),
+                                                        std::string("J")), true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game::Game& game = sharedGame();
+    engine::RecordingUrlOpener urls;
+    std::ostringstream out, err;
+    game::GameOptions o;
+    o.firstScene = 2;
+    o.seed = 3;
+    o.dataDir = (dir / c.what).string();
+    o.record = (dir / "set.replay").string();
+    fs::create_directories(o.dataDir);
+    write(fs::path(o.dataDir) / "settings.json", c.settings);
+    engine::World* w = &game.startWindowWorld(o, urls, out, err);
+    for (int frame = 0; frame < 60 * 400 && !resultShown(*w); ++frame) {
+      w = game.beforeFrame(true).world;
+      w->tick(1.0f / 60.0f);
+      auto* fk = w->findObjectOfType<game::FKManage>();
+      if (fk && fk->LocalPlayer && !w->findByName("Keyboard"))
+        w->create("Keyboard").addComponent<game::ScriptedBoxer>().Fighter = fk->LocalPlayer->getComponent<game::User_Stats>();
+    }
+    const std::string result = resultOf(*w);
+    ASSERT_NE(result, "none") << "the fight never ended";
+    ASSERT_EQ(game.finishWindowRun(err), 0) << err.str();
+    const Replayed same = replay(o.record);
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_TRUE(same.line["matches"]);
+    EXPECT_EQ(same.line["result"], result);
+
+    game::ReplayFile file = game::ReplayFile::load(o.record);
+    ASSERT_TRUE(c.undo(file.header)) << "the recording lacks the setting";
+    const fs::path without = dir / "without.replay";
+    write(without, file.text());
+    const Replayed parted = replay(without);
+    EXPECT_EQ(parted.status, 1) << "the setting changed nothing in the fight";
+    EXPECT_FALSE(parted.line["matches"]);
+  }
 }
 
 TEST_F(ReplayRunTest, AFileThatCannotBePlayedIsRefusedWithStatusOne) {
