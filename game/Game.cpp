@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include <chrono>
+#include <cstdio>
 #include <ostream>
 
 #include "engine/audio/Mixer.h"
@@ -9,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputBindings.h"
 #include "engine/platform/CrashListener.h"
+#include "engine/platform/Watchdog.h"
 #include "engine/platform/UrlPolicy.h"
 #include "engine/prefs/DataFolder.h"
 #include "game/content/FighterContent.h"
@@ -19,6 +22,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/watch/Autoplay.h"
 #include "game/watch/FightReport.h"
+#include "game/watch/Monkey.h"
 #include "game/watch/SceneWatch.h"
 
 namespace game {
@@ -140,6 +144,40 @@ int Game::runAutoplay(const GameOptions& options, std::ostream& out, std::ostrea
   Autoplay autoplay(*content_, *bindings_, walk, out, err);
   engine::CrashListener::instance().startListening(autoplay.world());
   return autoplay.run();
+}
+
+int Game::runMonkey(const GameOptions& options, std::ostream& out, std::ostream& err) {
+  engine::CrashListener::instance().setSeed(options.seed);
+  MonkeyOptions monkeyOptions{options.seed, options.monkeyEvents, options.dataDir, policyFile_, true};
+  Monkey monkey(*content_, *bindings_, monkeyOptions, out, err);
+  const uint64_t seed = options.seed;
+  engine::Watchdog watchdog(std::chrono::seconds(kHangSeconds), [seed](int64_t event) {
+    std::fprintf(stderr, "ringside: monkey: seed %llu, event %lld: no frame has ended for %d s\n",
+                 static_cast<unsigned long long>(seed), static_cast<long long>(event), kHangSeconds);
+  });
+  int started = 0;
+  try {
+    while (!monkey.finished()) {
+      // Each start is a new world, seen as a window's game would be: focused at first.
+      if (monkey.starts() != started) {
+        started = monkey.starts();
+        shown_ = &monkey.world();
+        focused_ = true;
+        engine::CrashListener::instance().startListening(*shown_);
+      }
+      monkey.beforeFrame();
+      beforeFrame(monkey.focused());
+      monkey.world().tick(Monkey::kFrameSeconds);
+      monkey.afterFrame();
+      watchdog.feed(monkey.event());
+    }
+  } catch (const std::exception& e) {
+    err << "ringside: monkey: seed " << seed << ", event " << monkey.event() << ": " << e.what() << "\n";
+    shown_ = nullptr;
+    return 1;
+  }
+  shown_ = nullptr;
+  return monkey.status();
 }
 
 }  // namespace game
