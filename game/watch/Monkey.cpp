@@ -16,7 +16,6 @@
 #include "engine/input/InputBindings.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Selectable.h"
 #include "game/menu/PrefKeys.h"
 #include "game/scenes/ConsentScene.h"
@@ -24,6 +23,7 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/watch/FightReport.h"
 #include "game/watch/GameWorld.h"
+#include "game/watch/ScreenIndex.h"
 
 namespace game {
 
@@ -81,6 +81,7 @@ constexpr PanelScreen kPanelScreens[] = {
 };
 // The rows under the results' title are part of the results screen.
 constexpr std::string_view kResultRows = "ResultPanel";
+constexpr std::string_view kWinPanel = "WinPanel";
 
 void addUnique(std::vector<std::string>& to, const std::string& key) {
   if (std::find(to.begin(), to.end(), key) == to.end()) to.push_back(key);
@@ -142,6 +143,7 @@ void Monkey::startGame() {
   engine::AnimationSystem::ensure(*world_).evaluatePoses = false;
   world_->system<engine::Mixer>()->setMixing(false);
   world_->system<engine::EventSystem>()->setScreenSize(screenSize_);
+  ScreenIndex::install(*world_);
   input_ = std::make_unique<engine::InjectionDevice>(world_->input());
   held_.clear();
   keyUps_.clear();
@@ -320,15 +322,7 @@ void Monkey::resize() {
 }
 
 glm::vec2 Monkey::point() {
-  std::vector<engine::ScreenRect> controls;
-  for (engine::GameObject* o : world_->objects()) {
-    if (!o->activeInHierarchy()) continue;
-    const auto* selectable = o->getComponent<engine::Selectable>();
-    const auto* trigger = o->getComponent<engine::EventTrigger>();
-    const bool live = (selectable && selectable->isInteractableNow()) || (trigger && trigger->enabled);
-    const auto* element = o->getComponent<engine::UIElement>();
-    if (live && element && element->isShown()) controls.push_back(element->screenRect());
-  }
+  const std::vector<engine::ScreenRect> controls = ScreenIndex::install(*world_).liveControls();
   const float x = unit();
   const float y = unit();
   const glm::vec2 f(x, y);
@@ -365,19 +359,12 @@ void Monkey::afterFrame() {
   if (event_ >= options_.events && framesLeft_ == 0) endRun();
 }
 
-std::string Monkey::topPanel() const {
-  std::string top;
-  for (engine::GameObject* o : world_->objects())
-    if (o->name().ends_with("Panel") && o->name() != kResultRows && o->activeInHierarchy()) top = o->name();
-  return top;
-}
-
 std::string Monkey::screen() const {
   const std::string scene = world_->scenes().activeName();
-  const std::string panel = topPanel();
+  const std::string_view panel = ScreenIndex::install(*world_).topPanel(kResultRows);
   for (const PanelScreen& p : kPanelScreens)
     if (p.panel == panel) return std::string(p.screen);
-  if (!panel.empty()) return panel;
+  if (!panel.empty()) return std::string(panel);
   if (scene == ConsentScene::kName) return "consent";
   if (scene == MainMenuScene::kName) return "menu";
   if (scene == GamePlayScene::kName) return "fight";
@@ -388,9 +375,8 @@ void Monkey::checkProgress() {
   ProgressRules::Frame frame;
   const bool fight = world_->scenes().activeName() == GamePlayScene::kName;
   if (fight) {
-    frame.fightBuild = loads_;
-    const engine::GameObject* win = world_->findByName("WinPanel");
-    frame.winShown = win && win->activeInHierarchy();
+    frame.fightBuild = fights_;
+    frame.winShown = ScreenIndex::install(*world_).shownPanel(kWinPanel) != nullptr;
     frame.practice = PrefKeys::kPratice.read(world_->prefs()) == 1;
   }
   if (const std::string broke = rules_.check(world_->prefs(), frame); !broke.empty()) fail(broke);

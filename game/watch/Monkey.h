@@ -108,7 +108,6 @@ class Monkey {
   void loseOrRegainFocus();
   glm::vec2 point();
   std::string screen() const;
-  std::string topPanel() const;
   void checkProgress();
   void checkProgressing();
   uint64_t draw(uint64_t n);  // uniform in [0, n)
