@@ -1,7 +1,5 @@
 #include "game/watch/ScreenIndex.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Selectable.h"
@@ -28,9 +26,11 @@ void ScreenIndex::refresh() {
   stale_ = false;
 }
 
-void ScreenIndex::onObjectDestroyed(engine::World&, engine::GameObject& object) {
-  std::erase(panels_, &object);
-  std::erase(controls_, &object);
+void ScreenIndex::onObjectDestroyed(engine::World&, engine::GameObject&) {
+  // Made again on the next look: an object made in the same frame leaves the count as it was.
+  panels_.clear();
+  controls_.clear();
+  stale_ = true;
 }
 
 std::string_view ScreenIndex::topPanel(std::string_view skip) {

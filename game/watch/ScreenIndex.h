@@ -15,9 +15,9 @@ namespace game {
 // What a runner reads of the screen up every frame, without walking every object each time:
 // the scene's panels (objects whose name ends in "Panel") and the controls a press can reach
 // (an object with a UIElement and a Selectable or an EventTrigger). A system of the world it
-// is installed on; the lists are made again after a scene load or when the world's object
-// count changed, and an object about to be destroyed leaves them at once, so nothing here
-// ever points at a dead object.
+// is installed on; the lists are made again on the first look after a scene load, an object
+// made (the world's object count grew) or one destroyed (the lists are dropped at once, so
+// nothing here ever points at a dead object).
 class ScreenIndex : public engine::WorldSystem {
  public:
   // The world's index, added when it has none.
