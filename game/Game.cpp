@@ -155,7 +155,10 @@ int Game::runMonkey(const GameOptions& options, std::ostream& out, std::ostream&
     std::fprintf(stderr, "ringside: monkey: seed %llu, event %lld: no frame has ended for %d s\n",
                  static_cast<unsigned long long>(seed), static_cast<long long>(event), kHangSeconds);
   });
+  // A crash or a sanitizer's report says where the run was, to play up to it again.
+  engine::CrashListener& crash = engine::CrashListener::instance();
   int started = 0;
+  int64_t noted = -1;
   try {
     while (!monkey.finished()) {
       // Each start is a new world, seen as a window's game would be: focused at first.
@@ -163,9 +166,13 @@ int Game::runMonkey(const GameOptions& options, std::ostream& out, std::ostream&
         started = monkey.starts();
         shown_ = &monkey.world();
         focused_ = true;
-        engine::CrashListener::instance().startListening(*shown_);
+        crash.startListening(*shown_);
       }
       monkey.beforeFrame();
+      if (monkey.event() != noted) {
+        noted = monkey.event();
+        crash.setNote("monkey: seed " + std::to_string(seed) + ", event " + std::to_string(noted));
+      }
       beforeFrame(monkey.focused());
       monkey.world().tick(Monkey::kFrameSeconds);
       monkey.afterFrame();
@@ -173,9 +180,11 @@ int Game::runMonkey(const GameOptions& options, std::ostream& out, std::ostream&
     }
   } catch (const std::exception& e) {
     err << "ringside: monkey: seed " << seed << ", event " << monkey.event() << ": " << e.what() << "\n";
+    crash.setNote("");
     shown_ = nullptr;
     return 1;
   }
+  crash.setNote("");
   shown_ = nullptr;
   return monkey.status();
 }
