@@ -15,6 +15,7 @@
 #include "engine/input/InjectionDevice.h"
 #include "engine/input/InputBindings.h"
 #include "engine/platform/RecordingUrlOpener.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/menu/PrefKeys.h"
@@ -29,8 +30,9 @@ namespace game {
 
 namespace {
 
-// How often each kind of event comes, out of the sum. Clicks and taps land mostly on controls
-// and submits press the focused one, so that the menus are walked and not only poked at.
+// How often each kind of event comes (in the order of Monkey::Kind), out of the sum. Clicks and
+// taps land mostly on controls and submits press the focused one, so that the menus are
+// walked and not only poked at.
 constexpr int kKindCount = 12;
 constexpr int kWeights[kKindCount] = {
     26,  // Key
@@ -379,7 +381,14 @@ void Monkey::checkProgress() {
     frame.winShown = ScreenIndex::install(*world_).shownPanel(kWinPanel) != nullptr;
     frame.practice = PrefKeys::kPratice.read(world_->prefs()) == 1;
   }
-  if (const std::string broke = rules_.check(world_->prefs(), frame); !broke.empty()) fail(broke);
+  const auto coins = rules_.coins();
+  const auto level = rules_.level();
+  if (const std::string broke = rules_.check(world_->prefs(), frame); !broke.empty()) return fail(broke);
+  if (coins == rules_.coins() && level == rules_.level()) return;
+  // The frame that changed the progress has saved it: the file must hold it now, not only
+  // the store in memory.
+  const engine::PrefStore saved(dataDir_);
+  if (const std::string lost = rules_.checkReloaded(saved); !lost.empty()) fail("after the frame that saved, " + lost);
 }
 
 void Monkey::checkProgressing() {

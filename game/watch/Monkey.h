@@ -42,7 +42,9 @@ struct MonkeyOptions {
 // with a control scheme (keys or touch) and a corner boxer (the player or the computer) drawn
 // for that start.
 //
-// After each frame it checks the stored progress (ProgressRules), and that the game goes on:
+// After each frame it checks the stored progress (ProgressRules; after a frame that changed it,
+// the file on the data folder too, and after each start the store read back), and that the
+// game goes on:
 // game time stands still only under the pause panel, and no loading panel stays up for
 // kLoadingSeconds. The first fault ends the run: one line on err, "ringside: monkey: seed S,
 // event E: <what>" (E events issued: a run of E events from seed S plays up to the fault),
@@ -57,7 +59,8 @@ struct MonkeyOptions {
 class Monkey {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
-  // Each event is followed by 1 to this many frames, drawn.
+  // Each event is followed by 1 to this many frames, drawn (eight times as many on a loading
+  // panel).
   static constexpr int kMaxFramesPerEvent = 4;
   static constexpr double kStandstillSeconds = 120.0;  // real-clock seconds
   static constexpr double kLoadingSeconds = 60.0;      // real-clock seconds
