@@ -148,9 +148,16 @@ int Game::runAutoplay(const GameOptions& options, std::ostream& out, std::ostrea
 
 int Game::runMonkey(const GameOptions& options, std::ostream& out, std::ostream& err) {
   engine::CrashListener::instance().setSeed(options.seed);
-  MonkeyOptions monkeyOptions{options.seed, options.monkeyEvents, options.dataDir, policyFile_, true};
-  Monkey monkey(*content_, *bindings_, monkeyOptions, out, err);
   const uint64_t seed = options.seed;
+  MonkeyOptions monkeyOptions{seed, options.monkeyEvents, options.dataDir, policyFile_, true};
+  std::unique_ptr<Monkey> made;
+  try {
+    made = std::make_unique<Monkey>(*content_, *bindings_, monkeyOptions, out, err);
+  } catch (const std::exception& e) {
+    err << "ringside: monkey: seed " << seed << ", before the first event: " << e.what() << "\n";
+    return 1;
+  }
+  Monkey& monkey = *made;
   engine::Watchdog watchdog(std::chrono::seconds(kHangSeconds), [seed](int64_t event) {
     std::fprintf(stderr, "ringside: monkey: seed %llu, event %lld: no frame has ended for %d s\n",
                  static_cast<unsigned long long>(seed), static_cast<long long>(event), kHangSeconds);

@@ -156,9 +156,10 @@ void Monkey::startGame() {
   loads_ = -1;
   lastScaled_ = 0.0;
   standing_ = loading_ = 0.0;
-  if (starts_ > 1) {
-    if (const std::string lost = rules_.checkReloaded(world_->prefs()); !lost.empty()) fail(lost);
-  }
+  if (starts_ == 1)
+    rules_.adopt(world_->prefs());  // a --data-dir may hold progress from before
+  else if (const std::string lost = rules_.checkReloaded(world_->prefs()); !lost.empty())
+    fail(lost);
   world_->scenes().load(ConsentScene::kBuildIndex);
 }
 

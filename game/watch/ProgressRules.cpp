@@ -29,6 +29,11 @@ std::string step(const char* name, std::optional<int32_t> was, std::optional<int
 
 }  // namespace
 
+void ProgressRules::adopt(const engine::PrefStore& store) {
+  coins_ = stored(store, PrefKeys::kCoins);
+  level_ = stored(store, PrefKeys::kLevel);
+}
+
 std::string ProgressRules::check(const engine::PrefStore& store, const Frame& frame) {
   const std::optional<int32_t> coins = stored(store, PrefKeys::kCoins);
   const std::optional<int32_t> level = stored(store, PrefKeys::kLevel);

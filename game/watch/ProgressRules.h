@@ -13,7 +13,8 @@ namespace game {
 //  - "Coins" and "Level" appear only with their first-run values (100 and 0) and never vanish;
 //  - they never fall, and rise only together, once per fight, on a win outside practice: the
 //    coins by kWinCoins, the level by exactly 1.
-// A store read back after the game starts again must hold what was last seen.
+// A store read back after the game starts again must hold what was last seen. Before the first
+// check (or adopt) both keys count as absent.
 class ProgressRules {
  public:
   static constexpr int32_t kFirstCoins = 100;
@@ -28,6 +29,8 @@ class ProgressRules {
     bool practice = false;    // the fight up is a practice fight
   };
 
+  // Takes the store's values as they are, judging nothing: progress from before the run.
+  void adopt(const engine::PrefStore& store);
   // Checks store after a frame; "" when it keeps the rules, else what broke, with the values.
   // The values seen become the ones the next check compares with.
   std::string check(const engine::PrefStore& store, const Frame& frame);
@@ -42,7 +45,6 @@ class ProgressRules {
  private:
   std::optional<int32_t> coins_;
   std::optional<int32_t> level_;
-  bool seen_ = false;  // a first check has run
   int paidBuild_ = -2;  // the fight build that paid a win last
   int wins_ = 0;
 };

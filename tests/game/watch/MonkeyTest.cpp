@@ -61,4 +61,22 @@ TEST(Monkey, AShortRunReachesTheFightKeepsTheRulesAndRepeatsItself) {
   fs::remove_all(dir);
 }
 
+// Progress from before the run is where the rules start from, not a rule broken.
+TEST(Monkey, ProgressAlreadyInTheFolderIsTakenAsFound) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("ringside-monkey-kept-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  {
+    engine::PrefStore before(dir.string());
+    game::PrefKeys::kPrivacy.write(before, 1);
+    game::PrefKeys::kCoins.write(before, 2100);
+    game::PrefKeys::kLevel.write(before, 2);
+    ASSERT_TRUE(before.save());
+  }
+  const Outcome r = monkey(2, 500, dir.string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_GE(nlohmann::json::parse(r.out)["coins"].get<int>(), 2100);
+  fs::remove_all(dir);
+}
+
 }  // namespace
