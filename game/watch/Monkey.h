@@ -28,7 +28,8 @@ class FighterContent;
 struct MonkeyOptions {
   uint64_t seed = 0;
   int64_t events = 1000;   // 1 or more
-  std::string dataDir;     // "" = a folder of its own in the temporary folder, removed after a run that passed
+  std::string dataDir;     // "" = a folder of its own in the temporary folder, removed after
+                           // a run that passed
   std::string policyFile;  // the privacy page the screens offer (its opening is recorded, never made)
   bool logToFile = false;  // the log file in the user's state folder, opened before the store
 };
@@ -42,14 +43,13 @@ struct MonkeyOptions {
 // with a control scheme (keys or touch) and a corner boxer (the player or the computer) drawn
 // for that start.
 //
-// After each frame it checks the stored progress (ProgressRules; after a frame that changed it,
-// the file on the data folder too, and after each start the store read back), and that the
-// game goes on:
-// game time stands still only under the pause panel, and no loading panel stays up for
-// kLoadingSeconds. The first fault ends the run: one line on err, "ringside: monkey: seed S,
-// event E: <what>" (E events issued: a run of E events from seed S plays up to the fault),
-// status() 1, and a folder of its own is kept for a look. After the last event's frames (or a fault) it writes one JSON
-// line on out:
+// After each frame it checks the stored progress (ProgressRules, starting from what the folder
+// held; after a frame that changed it, the file too; after each start, the store read back)
+// and that the game goes on: game time stands still only under the pause panel, and no
+// loading panel stays up for kLoadingSeconds. The first fault ends the run: one line on err,
+// "ringside: monkey: seed S, event E: <what>" (E events issued: a run of E events from seed S
+// plays up to the fault), status() 1, and a folder of its own is kept for a look. After the
+// last event's frames (or a fault) it writes one JSON line on out:
 //   {"seed":S,"events":issued,"frames":F,"games":started,"fights":entered,"wins":paid,
 //    "coins":C,"level":L,"screens":{"<screen>":{"entered":n,"events":n},...},"unreached":[...]}
 // screens by name (kScreens, or the name of a panel no screen names); unreached lists the
