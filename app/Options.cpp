@@ -40,6 +40,12 @@ const OptionDef kOptions[] = {
     {"--autoplay", false, "",
      "walk the whole game as a player would (consent, menu, fight, Home); one JSON line per fight on stdout",
      [](Options& o, auto, auto) { o.autoplay = true; }},
+    {"--monkey", true, "N",
+     "with --headless: N random input events (keys, pad, touches, clicks, focus, sizes) over every screen, checking "
+     "progress; one JSON line at the end",
+     [](Options& o, std::string_view opt, std::string_view v) {
+       o.monkey = wholeNumber<int64_t>(opt, v, 1, Options::kMaxMonkeyEvents);
+     }},
     {"--scene", true, "NAME|N", "start at this scene: consent (0), mainMenue (1) or GamePlay (2)",
      [](Options& o, std::string_view opt, std::string_view v) {
        o.scene = game::Game::sceneIndex(v);
@@ -113,6 +119,11 @@ Options Options::parse(std::span<const std::string_view> args) {
     def->apply(o, name, *inlineValue);
   }
   if (o.watch && o.autoplay) throw std::invalid_argument("--watch and --autoplay are two modes; choose one");
+  if (o.monkey > 0) {
+    if (o.watch || o.autoplay) throw std::invalid_argument("--monkey is a mode of its own; leave out --watch and --autoplay");
+    if (o.scene) throw std::invalid_argument("--monkey starts at the consent screen; leave out --scene");
+    if (!o.headless) throw std::invalid_argument("--monkey runs headless; add --headless");
+  }
   if (o.watch && o.scene) throw std::invalid_argument("--watch runs the fight scene alone; leave out --scene");
   return o;
 }
@@ -126,6 +137,7 @@ game::GameOptions Options::gameOptions(uint64_t seed) const {
   play.fights = fights;
   play.dataDir = dataDir;
   play.firstScene = scene.value_or(0);
+  play.monkeyEvents = monkey;
   return play;
 }
 
@@ -142,6 +154,7 @@ std::string Options::usage() {
        "Watch a fight in the window:  ringside --watch [--seed N]\n"
        "Watch fights without one:     ringside --headless --watch [--seed N] [--fights K]\n"
        "Walk the whole game:          ringside [--headless] --autoplay [--fights K] [--data-dir DIR]\n"
+       "Random input on every screen: ringside --headless --monkey N [--seed N] [--data-dir DIR]\n"
        "Picture of a screen:          ringside --scene mainMenue --screenshot menu.png --frames 300\n"
        "Menus: arrows and Return (or a pad's D-pad and A) or the mouse; Escape goes back.\n"
        "Fight: arrows or WASD move, J punch, K kick, L block, Space dodge, Escape pause, F11 full screen.\n";

@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include <chrono>
+#include <cstdio>
 #include <ostream>
 
 #include "engine/audio/Mixer.h"
@@ -9,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputBindings.h"
 #include "engine/platform/CrashListener.h"
+#include "engine/platform/Watchdog.h"
 #include "engine/platform/UrlPolicy.h"
 #include "engine/prefs/DataFolder.h"
 #include "game/content/FighterContent.h"
@@ -21,6 +24,7 @@
 #include "game/settings/SettingsStore.h"
 #include "game/watch/Autoplay.h"
 #include "game/watch/FightReport.h"
+#include "game/watch/Monkey.h"
 #include "game/watch/SceneWatch.h"
 
 namespace game {
@@ -156,6 +160,56 @@ int Game::runAutoplay(const GameOptions& options, std::ostream& out, std::ostrea
   Autoplay autoplay(*content_, *bindings_, walk, out, err);
   engine::CrashListener::instance().startListening(autoplay.world());
   return autoplay.run();
+}
+
+int Game::runMonkey(const GameOptions& options, std::ostream& out, std::ostream& err) {
+  engine::CrashListener::instance().setSeed(options.seed);
+  const uint64_t seed = options.seed;
+  MonkeyOptions monkeyOptions{seed, options.monkeyEvents, options.dataDir, policyFile_, true};
+  std::unique_ptr<Monkey> made;
+  try {
+    made = std::make_unique<Monkey>(*content_, *bindings_, monkeyOptions, out, err);
+  } catch (const std::exception& e) {
+    err << "ringside: monkey: seed " << seed << ", before the first event: " << e.what() << "\n";
+    return 1;
+  }
+  Monkey& monkey = *made;
+  engine::Watchdog watchdog(std::chrono::seconds(kHangSeconds), [seed](int64_t event) {
+    std::fprintf(stderr, "ringside: monkey: seed %llu, event %lld: no frame has ended for %d s\n",
+                 static_cast<unsigned long long>(seed), static_cast<long long>(event), kHangSeconds);
+  });
+  // A crash or a sanitizer's report says where the run was, to play up to it again.
+  engine::CrashListener& crash = engine::CrashListener::instance();
+  int started = 0;
+  int64_t noted = -1;
+  try {
+    while (!monkey.finished()) {
+      // Each start is a new world, seen as a window's game would be: focused at first.
+      if (monkey.starts() != started) {
+        started = monkey.starts();
+        shown_ = &monkey.world();
+        focused_ = true;
+        crash.startListening(*shown_);
+      }
+      monkey.beforeFrame();
+      if (monkey.event() != noted) {
+        noted = monkey.event();
+        crash.setNote("monkey: seed " + std::to_string(seed) + ", event " + std::to_string(noted));
+      }
+      beforeFrame(monkey.focused());
+      monkey.world().tick(Monkey::kFrameSeconds);
+      monkey.afterFrame();
+      watchdog.feed(monkey.event());
+    }
+  } catch (const std::exception& e) {
+    err << "ringside: monkey: seed " << seed << ", event " << monkey.event() << ": " << e.what() << "\n";
+    crash.setNote("");
+    shown_ = nullptr;
+    return 1;
+  }
+  crash.setNote("");
+  shown_ = nullptr;
+  return monkey.status();
 }
 
 }  // namespace game

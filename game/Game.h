@@ -33,6 +33,8 @@ struct GameOptions {
   // saving nothing, in watch mode and autoplay.
   std::string dataDir;
   int firstScene = 0;      // build index the game starts at (sceneIndex); watch ignores it
+  // Headless random input: this many events (Monkey), 1 or more; 0 = no monkey.
+  int64_t monkeyEvents = 0;
 };
 
 // What the player's settings ask of the window. The program reads it after every frame and
@@ -99,6 +101,12 @@ class Game {
   int runWatch(const GameOptions& options, std::ostream& out);
   // Headless autoplay; returns 0, or 1 when stuck (err says where).
   int runAutoplay(const GameOptions& options, std::ostream& out, std::ostream& err);
+  // Headless random input over every screen (Monkey): options.monkeyEvents events from the
+  // seed, on options.dataDir (else a temporary folder); the summary line goes to out, a fault
+  // to err. A frame that does not end within kHangSeconds of wall time ends the process with
+  // status 1 and the seed and event on err. Returns 0, or 1 after a fault.
+  int runMonkey(const GameOptions& options, std::ostream& out, std::ostream& err);
+  static constexpr int kHangSeconds = 60;
 
  private:
   std::unique_ptr<FighterContent> content_;

@@ -85,9 +85,9 @@ class Autoplay {
   Hand hand() const;
   bool practiceFight() const { return fight_ % 3 == 0; }
 
+  std::unique_ptr<engine::RecordingUrlOpener> urls_;  // outlives the world, which may reach it
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::InjectionDevice> input_;
-  std::unique_ptr<engine::RecordingUrlOpener> urls_;
   std::ostream* out_;
   std::ostream* err_;
   AutoplayOptions options_;

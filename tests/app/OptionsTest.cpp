@@ -41,6 +41,8 @@ TEST(OptionsTest, ReadsEveryOptionInBothSpellings) {
   EXPECT_TRUE(parse({"--help"}).help);
   EXPECT_FALSE(parse({}).fixedStep);
   EXPECT_TRUE(parse({"--fixed-step"}).fixedStep);
+  EXPECT_EQ(parse({"--headless", "--monkey=1000000000"}).gameOptions(1).monkeyEvents, 1000000000);
+  EXPECT_EQ(parse({}).gameOptions(1).monkeyEvents, 0);
 }
 
 TEST(OptionsTest, RefusesWhatItCannotUseAndSaysWhy) {
@@ -63,6 +65,11 @@ TEST(OptionsTest, RefusesWhatItCannotUseAndSaysWhy) {
       {{"--fights", "100001"}, "out of range"},
       {{"--fights", "3x"}, "whole number"},
       {{"--help=yes"}, "takes no value"},
+      {{"--monkey", "0", "--headless"}, "out of range"},
+      {{"--monkey", "many", "--headless"}, "whole number"},
+      {{"--monkey", "5"}, "add --headless"},
+      {{"--monkey", "5", "--headless", "--autoplay"}, "a mode of its own"},
+      {{"--monkey", "5", "--headless", "--scene", "1"}, "starts at the consent screen"},
   };
   for (const Case& c : cases) {
     std::string trace(c.args[0]);
