@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/Mixer.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +16,8 @@
 #include "game/content/FighterContent.h"
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
+#include "game/match/FKManage.h"
+#include "game/menu/PrefKeys.h"
 #include "game/menu/MenuProgress.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GameScenes.h"
@@ -103,6 +107,20 @@ void Game::beforeFrame(bool windowFocused) {
   }
   if (autoplay_) autoplay_->beforeFrame();
   if (watched_ && watchFightsLeft_ > 0) startNextWatchedFight();
+}
+
+std::string Game::stateJson() const {
+  if (!shown_) return "{}";
+  nlohmann::json j;
+  j["scene"] = shown_->scenes().activeName();
+  j["coins"] = PrefKeys::kCoins.read(shown_->prefs());
+  j["level"] = PrefKeys::kLevel.read(shown_->prefs());
+  if (const auto* director = shown_->findObjectOfType<FKManage>()) {
+    const User_Stats* player = director->LocalPlayer ? director->LocalPlayer->getComponent<User_Stats>() : nullptr;
+    const User_Stats* enemy = director->Enemy ? director->Enemy->getComponent<User_Stats>() : nullptr;
+    if (player && enemy) j["fight"] = {{"player", player->Health}, {"opponent", enemy->Health}};
+  }
+  return j.dump();
 }
 
 void Game::startNextWatchedFight() {

@@ -69,6 +69,11 @@ class Game {
   // the message "OnApplicationFocus", so the fight pauses itself while the player is away),
   // and the autoplay's input for the coming frame.
   void beforeFrame(bool windowFocused);
+  // What the shown world holds now, one line of JSON for a web page and its tests:
+  //   {"scene":"GamePlay","coins":1100,"level":1,"fight":{"player":150,"opponent":120.5}}
+  // with "fight" (both fighters' health) only while a fight scene's director has both
+  // fighters; "{}" before startWindowWorld().
+  std::string stateJson() const;
   // The exit status of the window's run so far: 1 once the autoplay is stuck, else 0.
   int status() const;
 
