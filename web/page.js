@@ -104,6 +104,8 @@ var ringsidePage = (function () {
   return {
     syncStorage: syncStorage,
     storage: function () { return storage; },
+    // True while progress is on its way to the browser's storage.
+    saving: function () { return syncing || syncAgain; },
     running: function () {
       document.getElementById('loading').hidden = true;
       Module['canvas'].focus();
