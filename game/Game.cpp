@@ -119,6 +119,7 @@ std::string Game::stateJson() const {
   j["scene"] = shown_->scenes().activeName();
   j["coins"] = PrefKeys::kCoins.read(shown_->prefs());
   j["level"] = PrefKeys::kLevel.read(shown_->prefs());
+  j["paused"] = shown_->time().paused;
   const auto* events = shown_->system<engine::EventSystem>();
   j["screen"] = events ? nlohmann::json::array({events->screenSize().x, events->screenSize().y}) : nlohmann::json();
   nlohmann::json controls = nlohmann::json::object();
