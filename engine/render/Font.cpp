@@ -67,6 +67,7 @@ Font::Font(const std::string& path, float bakePixels) : path_(path), bake_(std::
   stbtt_pack_context pc;
   if (!stbtt_PackBegin(&pc, atlas_.data(), atlasSize_, atlasSize_, 0, 2, nullptr))
     throw std::runtime_error("font " + path + ": could not start baking the atlas");
+  // The web page's fonts hold these three ranges only (web/CutFonts.cmake): change both together.
   std::vector<stbtt_packedchar> a(95), l(96), p(24);
   stbtt_pack_range ranges[3] = {};
   ranges[0].font_size = bake_;
