@@ -48,7 +48,7 @@ export async function phone(browser, width, height, scale = 2) {
 // Opens the game and waits for its first frame; returns the milliseconds that took.
 export async function open(p, url) {
   const start = Date.now();
-  await p.page.goto(url);
+  await p.page.goto(url, { timeout: 90000 });
   await p.page.waitForFunction(() => document.getElementById('loading').hidden ||
                                      !document.getElementById('failed').hidden, null, { timeout: 90000 });
   const why = await p.page.evaluate(() => document.getElementById('failed').hidden ? '' : document.getElementById('why').textContent);
