@@ -15,6 +15,7 @@ var ringsidePage = (function () {
   var storage = 'loading';  // 'loading', 'ok' or 'failed'
   var syncing = false, syncAgain = false, failedSync = false;
   var soundWasOn = false;
+  var shown = false;  // the game has drawn its first frame
 
   function say(text) {
     note.textContent = text;
@@ -107,6 +108,7 @@ var ringsidePage = (function () {
     // True while progress is on its way to the browser's storage.
     saving: function () { return syncing || syncAgain; },
     running: function () {
+      shown = true;
       document.getElementById('loading').hidden = true;
       Module['canvas'].focus();
     },
@@ -116,8 +118,9 @@ var ringsidePage = (function () {
       document.getElementById('why').textContent = why;
       document.getElementById('failed').hidden = false;
     },
+    // {} until the game has drawn its first frame.
     state: function () {
-      return JSON.parse(UTF8ToString(Module['_ringside_state']()));
+      return shown ? JSON.parse(UTF8ToString(Module['_ringside_state']())) : {};
     },
     sound: function () {
       var ctx = audioContext();

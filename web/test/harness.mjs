@@ -2,7 +2,6 @@
 // viewport with touch, touches sent the way a touch screen sends them (CDP), and the game's
 // own account of what it shows (ringsidePage.state()).
 import { spawn } from 'node:child_process';
-import { once } from 'node:events';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -15,13 +14,18 @@ export async function serve() {
   const dir = process.env.RINGSIDE_WEB_DIR || join(root, 'build', 'web');
   const child = spawn('python3', [join(root, 'web', 'serve.py'), '--port', '0', '--dir', dir],
                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  // The pipe stays read to its end: a server whose stdout closed would die at its next line.
   let text = '';
-  for await (const chunk of child.stdout) {
-    text += chunk;
-    const m = /serving (\S+)/.exec(text);
-    if (m) return { url: m[1], stop: () => child.kill() };
-  }
-  throw new Error('serve.py stopped before it listened: is the web build there? (cmake --build --preset web)');
+  const url = await new Promise((resolve, reject) => {
+    child.stdout.on('data', chunk => {
+      text += chunk;
+      const m = /serving (\S+)\n/.exec(text);
+      if (m) resolve(m[1]);
+    });
+    child.on('exit', () => reject(new Error('serve.py stopped before it listened: is the web build there? ' +
+                                            '(cmake --build --preset web)')));
+  });
+  return { url, stop: () => child.kill() };
 }
 
 export async function launch() {
@@ -45,10 +49,12 @@ export async function phone(browser, width, height, scale = 2) {
   return { context, page, cdp, problems };
 }
 
-// Opens the game and waits for its first frame; returns the milliseconds that took.
+// Opens the game (or, without url, loads the page again) and waits for its first frame;
+// returns the milliseconds that took.
 export async function open(p, url) {
   const start = Date.now();
-  await p.page.goto(url, { timeout: 90000 });
+  if (url) await p.page.goto(url, { timeout: 90000 });
+  else await p.page.reload({ timeout: 90000 });
   await p.page.waitForFunction(() => document.getElementById('loading').hidden ||
                                      !document.getElementById('failed').hidden, null, { timeout: 90000 });
   const why = await p.page.evaluate(() => document.getElementById('failed').hidden ? '' : document.getElementById('why').textContent);
@@ -83,12 +89,14 @@ async function touch(p, type, points) {
   await p.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((q, i) => ({ x: q.x, y: q.y, id: q.id ?? i })) });
 }
 
-export async function tap(p, name) {
+// Presses a control for holdMs. The game reads touches once a frame, so a press must outlast a
+// frame (on a software renderer a frame can take a quarter of a second) to be seen as held.
+export async function tap(p, name, holdMs = 300) {
   const c = await centre(p, name);
   await touch(p, 'touchStart', [c]);
-  await p.page.waitForTimeout(80);
+  await p.page.waitForTimeout(holdMs);
   await touch(p, 'touchEnd', []);
-  await p.page.waitForTimeout(80);
+  await p.page.waitForTimeout(100);
 }
 
 // Holds a finger on the joystick's area and drags it by (dx, dy) CSS pixels in steps.
@@ -104,11 +112,12 @@ export async function dragJoystick(p, dx, dy, holdMs) {
   await touch(p, 'touchEnd', []);
 }
 
-// From the consent screen to a running fight, by touches only.
-export async function startFight(p) {
+// From the consent screen to a running fight, by touches only, through the main menu's button
+// ("Play" or "Practice").
+export async function startFight(p, button = 'Play') {
   await until(p, 'the consent or the menu', s => s.scene === 'consent' || s.scene === 'mainMenue');
   if ((await state(p)).scene === 'consent') await tap(p, 'Accept');
-  await until(p, 'the main menu', s => s.scene === 'mainMenue' && s.controls.Play, 30);
-  await tap(p, 'Play');
+  await until(p, 'the main menu', s => s.scene === 'mainMenue' && s.controls[button], 30);
+  await tap(p, button);
   return until(p, 'the fight with its touch controls', s => s.fight && s.controls.PUNCHButton, 60);
 }

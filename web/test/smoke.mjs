@@ -13,9 +13,10 @@ try {
   const fight = await h.startFight(p);
   const before = fight.fight.opponent;
   let now = fight;
-  for (let round = 0; round < 40 && now.fight.opponent >= before; round++) {
-    await h.dragJoystick(p, 0, -60, 300);
-    for (let i = 0; i < 3; i++) await h.tap(p, 'PUNCHButton');
+  // Toward the opponent, then punches, until one lands (or the player is down).
+  for (let round = 0; round < 30 && now.fight.opponent >= before && now.fight.player > 0; round++) {
+    if (round % 4 === 0) await h.dragJoystick(p, 0, -60, 400);
+    await h.tap(p, 'PUNCHButton', 500);
     now = await h.state(p);
   }
   assert.ok(now.fight.opponent < before, `the opponent kept all its health: ${JSON.stringify(now.fight)}`);
@@ -23,7 +24,7 @@ try {
   await p.page.waitForFunction(() => !ringsidePage.saving());
   assert.equal(await p.page.evaluate(() => ringsidePage.storage()), 'ok');
 
-  await p.page.reload();
+  await h.open(p);
   await h.until(p, 'the menu after a reload', s => s.scene === 'mainMenue');
   const after = await h.state(p);
   assert.deepEqual({ coins: after.coins, level: after.level }, kept);
