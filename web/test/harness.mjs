@@ -99,8 +99,9 @@ export async function tap(p, name, holdMs = 300) {
   await p.page.waitForTimeout(100);
 }
 
-// Holds a finger on the joystick's area and drags it by (dx, dy) CSS pixels in steps.
-export async function dragJoystick(p, dx, dy, holdMs) {
+// Holds a finger on the joystick's area and drags it by (dx, dy) CSS pixels in steps; while
+// it is held, after holdMs, awaits whileHeld when given (a screenshot with the stick shown).
+export async function dragJoystick(p, dx, dy, holdMs, whileHeld) {
   const c = await centre(p, 'JoystickArea');
   const from = { x: c.x, y: c.y, id: 7 };
   await touch(p, 'touchStart', [from]);
@@ -109,6 +110,7 @@ export async function dragJoystick(p, dx, dy, holdMs) {
     await p.page.waitForTimeout(40);
   }
   await p.page.waitForTimeout(holdMs);
+  if (whileHeld) await whileHeld();
   await touch(p, 'touchEnd', []);
 }
 

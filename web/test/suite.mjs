@@ -37,9 +37,9 @@ for (const [width, height] of [[844, 390], [390, 844]]) {
     assert.deepEqual(s.screen, [width * 2, height * 2], 'the game draws at the device pixel ratio');
     for (const c of ['JoystickArea', 'PUNCHButton', 'KICKButton', 'BLOCKButton', 'DODGEButton'])
       assert.ok(s.controls[c], `${c} is not on screen`);
-    await h.dragJoystick(p, 0, -60, 400);
     await p.page.waitForTimeout(2000);
-    await p.page.screenshot({ path: join(out, `fight-${width}x${height}.png`) });
+    await h.dragJoystick(p, 25, -50, 1500,
+                         () => p.page.screenshot({ path: join(out, `fight-${width}x${height}.png`) }));
     const fps = await frameRate(p);
     assert.deepEqual(p.problems, []);
     await p.context.close();
