@@ -4,6 +4,7 @@
 // does not do for a path.
 Module['wasmBinary'] = require('fs').readFileSync(__filename.replace(/\.js$/, '.wasm'));
 Module['preRun'] = (Module['preRun'] || []).concat(function () {
+  if (typeof ENV === 'undefined') return;  // a program that reads no environment has none
   Object.assign(ENV, process.env);
   if (!ENV['RINGSIDE_ASSETS']) {
     var path = require('path'), dir = __dirname;
