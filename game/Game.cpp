@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/Mixer.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/GameObject.h"
@@ -14,9 +16,15 @@
 #include "engine/platform/Watchdog.h"
 #include "engine/platform/UrlPolicy.h"
 #include "engine/prefs/DataFolder.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIElement.h"
 #include "game/content/FighterContent.h"
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
+#include "game/match/FKManage.h"
+#include "game/menu/PrefKeys.h"
 #include "game/menu/MenuProgress.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GameScenes.h"
@@ -118,6 +126,32 @@ void Game::beforeFrame(bool windowFocused) {
   }
   if (autoplay_) autoplay_->beforeFrame();
   if (watched_ && watchFightsLeft_ > 0) startNextWatchedFight();
+}
+
+std::string Game::stateJson() const {
+  if (!shown_) return "{}";
+  nlohmann::json j;
+  j["scene"] = shown_->scenes().activeName();
+  j["coins"] = PrefKeys::kCoins.read(shown_->prefs());
+  j["level"] = PrefKeys::kLevel.read(shown_->prefs());
+  j["paused"] = shown_->time().paused;
+  const auto* events = shown_->system<engine::EventSystem>();
+  j["screen"] = events ? nlohmann::json::array({events->screenSize().x, events->screenSize().y}) : nlohmann::json();
+  nlohmann::json controls = nlohmann::json::object();
+  for (const engine::GameObject* o : shown_->objects()) {
+    const auto* element = o->getComponent<engine::UIElement>();
+    if (!element || !element->isShown() || !element->raycastTarget) continue;
+    if (!o->getComponent<engine::Selectable>() && !o->getComponent<engine::EventTrigger>()) continue;
+    const engine::ScreenRect r = element->screenRect();
+    controls[o->name()] = {r.min.x, r.min.y, r.max.x, r.max.y};
+  }
+  j["controls"] = std::move(controls);
+  if (const auto* director = shown_->findObjectOfType<FKManage>()) {
+    const User_Stats* player = director->LocalPlayer ? director->LocalPlayer->getComponent<User_Stats>() : nullptr;
+    const User_Stats* enemy = director->Enemy ? director->Enemy->getComponent<User_Stats>() : nullptr;
+    if (player && enemy) j["fight"] = {{"player", player->Health}, {"opponent", enemy->Health}};
+  }
+  return j.dump();
 }
 
 void Game::startNextWatchedFight() {

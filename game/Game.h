@@ -90,6 +90,15 @@ class Game {
   // the message "OnApplicationFocus", so the fight pauses itself while the player is away),
   // and the autoplay's input for the coming frame.
   void beforeFrame(bool windowFocused);
+  // What the shown world holds now, one line of JSON for a web page and its tests:
+  //   {"scene":"GamePlay","coins":1100,"level":1,"paused":false,"screen":[1688,780],
+  //    "controls":{"Accept":[x0,y0,x1,y1],...},"fight":{"player":150,"opponent":120.5}}
+  // "paused": whether game time stands still; "screen": the UI's size in pixels; "controls":
+  // the shown controls a pointer can press (buttons, touch buttons, the joystick's area) by
+  // object name, as screen rectangles (top left, bottom right; of two with one name the later
+  // wins); "fight": both fighters' health, only while a fight scene's director has both
+  // fighters. "{}" before startWindowWorld().
+  std::string stateJson() const;
   // The exit status of the window's run so far: 1 once the autoplay is stuck, else 0.
   int status() const;
   // What the settings ask of the window now; the defaults before startWindowWorld and in watch
