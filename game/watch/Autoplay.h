@@ -11,7 +11,7 @@
 namespace engine {
 class GameObject;
 class InjectionDevice;
-class InputBindings;
+struct InputBindings;
 class RecordingUrlOpener;
 class World;
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include "game/scenes/GameScenes.h"
 
 namespace engine {
-class InputBindings;
+struct InputBindings;
 class RecordingUrlOpener;
 class World;
 }  // namespace engine

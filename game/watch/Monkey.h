@@ -17,7 +17,7 @@
 
 namespace engine {
 class InjectionDevice;
-class InputBindings;
+struct InputBindings;
 class RecordingUrlOpener;
 class World;
 }  // namespace engine
