@@ -41,6 +41,12 @@ const OptionDef kOptions[] = {
     {"--autoplay", false, "",
      "walk the whole game as a player would (consent, menu, fight, Home); one JSON line per fight on stdout",
      [](Options& o, auto, auto) { o.autoplay = true; }},
+    {"--monkey", true, "N",
+     "with --headless: N random input events (keys, pad, touches, clicks, focus, sizes) over every screen, checking "
+     "progress; one JSON line at the end",
+     [](Options& o, std::string_view opt, std::string_view v) {
+       o.monkey = wholeNumber<int64_t>(opt, v, 1, Options::kMaxMonkeyEvents);
+     }},
     {"--scene", true, "NAME|N", "start at this scene: consent (0), mainMenue (1) or GamePlay (2)",
      [](Options& o, std::string_view opt, std::string_view v) {
        o.scene = game::Game::sceneIndex(v);
@@ -125,14 +131,20 @@ Options Options::parse(std::span<const std::string_view> args) {
     def->apply(o, name, *inlineValue);
   }
   if (o.watch && o.autoplay) throw std::invalid_argument("--watch and --autoplay are two modes; choose one");
+  if (o.monkey > 0) {
+    if (o.watch || o.autoplay) throw std::invalid_argument("--monkey is a mode of its own; leave out --watch and --autoplay");
+    if (o.scene) throw std::invalid_argument("--monkey starts at the consent screen; leave out --scene");
+    if (!o.headless) throw std::invalid_argument("--monkey runs headless; add --headless");
+    if (!o.record.empty()) throw std::invalid_argument("--monkey records nothing; leave out --record");
+  }
   if (o.watch && o.scene) throw std::invalid_argument("--watch runs the fight scene alone; leave out --scene");
   if (!o.replay.empty()) {
-    const bool setsUp = o.watch || o.autoplay || o.scene || o.seed || o.fights != 1 || o.touch || !o.record.empty() ||
-                        !o.dataDir.empty();
+    const bool setsUp = o.watch || o.autoplay || o.monkey > 0 || o.scene || o.seed || o.fights != 1 || o.touch ||
+                        !o.record.empty() || !o.dataDir.empty();
     if (setsUp)
       throw std::invalid_argument(
-          "--replay plays the run its file describes; leave out --watch, --autoplay, --scene, --seed, --fights, "
-          "--touch, --data-dir and --record");
+          "--replay plays the run its file describes; leave out --watch, --autoplay, --monkey, --scene, --seed, "
+          "--fights, --touch, --data-dir and --record");
   }
   if (!o.record.empty() && o.headless && o.watch && o.fights != 1)
     throw std::invalid_argument("--record keeps one headless watched fight; leave out --fights");
@@ -150,6 +162,7 @@ game::GameOptions Options::gameOptions(uint64_t seed) const {
   play.firstScene = scene.value_or(0);
   play.record = record;
   play.build = versionLine();
+  play.monkeyEvents = monkey;
   return play;
 }
 
@@ -166,6 +179,7 @@ std::string Options::usage() {
        "Watch a fight in the window:  ringside --watch [--seed N]\n"
        "Watch fights without one:     ringside --headless --watch [--seed N] [--fights K]\n"
        "Walk the whole game:          ringside [--headless] --autoplay [--fights K] [--data-dir DIR]\n"
+       "Random input on every screen: ringside --headless --monkey N [--seed N] [--data-dir DIR]\n"
        "Record a run, play it back:   ringside [--headless --watch] --record FILE; ringside [--headless] --replay FILE\n"
        "Picture of a screen:          ringside --scene mainMenue --screenshot menu.png --frames 300\n"
        "Menus: arrows and Return (or a pad's D-pad and A) or the mouse; Escape goes back.\n"

@@ -16,6 +16,7 @@
 //   --headless        run without a window or sound device
 //   --watch           two computer fighters box until one is knocked out
 //   --autoplay        the whole game walked by injected input, one JSON line per fight
+//   --monkey N        headless: N random input events over every screen, one JSON line at the end
 //   --scene NAME|N    the scene to start at: consent (0), mainMenue (1), GamePlay (2)
 //   --seed N          the random seed, a whole number in [0, 2^64 - 1] (default: from the clock)
 //   --fights K        how many fights watch mode or autoplay runs, a whole number in [1, 100000] (default 1)
@@ -32,12 +33,14 @@
 class Options {
  public:
   static constexpr int kMaxFights = 100000;
+  static constexpr int64_t kMaxMonkeyEvents = 1000000000;
 
   bool help = false;
   bool version = false;
   bool headless = false;
   bool watch = false;
   bool autoplay = false;
+  int64_t monkey = 0;           // random input events; 0 = none
   std::optional<int> scene;     // build index to start at; none = the consent screen
   std::optional<uint64_t> seed;
   int fights = 1;
@@ -56,8 +59,9 @@ class Options {
   // Reads the arguments after the program name. Throws std::invalid_argument saying which
   // argument is wrong and why: an unknown option, a missing value, a value that is not a whole
   // number in range, a value given to a switch, a scene the game does not have, or modes that
-  // do not go together (--watch with --autoplay or --scene; --replay with any option that sets
-  // up a run, which the file does; --record of more than one headless watched fight).
+  // do not go together (--watch with --autoplay or --scene; --monkey with either, with --scene,
+  // or without --headless; --replay with any option that sets up a run, which the file does;
+  // --record of more than one headless watched fight).
   static Options parse(std::span<const std::string_view> args);
   // What the game is asked to play, with seed as its seed.
   game::GameOptions gameOptions(uint64_t seed) const;

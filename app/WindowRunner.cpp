@@ -94,58 +94,67 @@ void WindowRunner::drawFrame(engine::World& world, double seconds) {
 }
 
 int WindowRunner::run(engine::World& first, std::ostream& err, const std::function<NextFrame(engine::World&)>& beforeFrame) {
-  if (attached_ != &first) attach(first);
-  engine::World* current = &first;
-  auto* pump = first.system<engine::EventPump>();
+  begin(first);
+  for (;;)
+    if (const std::optional<int> status = step(err, beforeFrame)) return *status;
+}
+
+void WindowRunner::begin(engine::World& world) {
+  if (attached_ != &world) attach(world);
+  current_ = &world;
+  frame_ = 0;
+  last_ = now();
+  clock_ = 0.0;
+}
+
+std::optional<int> WindowRunner::step(std::ostream& err, const std::function<NextFrame(engine::World&)>& beforeFrame) {
   const bool shot = !options_.screenshot.empty();
   const bool fixed = shot || options_.fixedStep;
   const int frames = shot ? std::max(options_.frames, 1) : options_.frames;
-  double last = now();
-  double clock = 0.0;
-  for (int frame = 1; frames == 0 || frame <= frames; ++frame) {
-    double t = now();
-    float dt = fixed ? kFixedFrame : float(t - last);
-    last = t;
-    clock += dt;
-    if (auto* ui = current->system<engine::EventSystem>()) ui->setScreenSize(glm::vec2(window_->drawableSize()));
-    if (beforeFrame) {
-      const NextFrame next = beforeFrame(*current);
-      if (next.world && (next.newWorld || next.world != current)) {
-        current = next.world;
-        // A frame with its own step is a replay's, which has set the recorded screen size.
-        connect(*current);
-        if (auto* ui = current->system<engine::EventSystem>(); ui && !next.seconds)
-          ui->setScreenSize(glm::vec2(window_->drawableSize()));
-        pump = pump_;
-      }
-      if (next.seconds) dt = *next.seconds;
+  const int frame = ++frame_;
+  if (frames != 0 && frame > frames) return 0;
+  double t = now();
+  float dt = fixed ? kFixedFrame : float(t - last_);
+  last_ = t;
+  clock_ += dt;
+  if (auto* ui = current_->system<engine::EventSystem>()) ui->setScreenSize(glm::vec2(window_->drawableSize()));
+  if (beforeFrame) {
+    const NextFrame next = beforeFrame(*current_);
+    if (next.world && (next.newWorld || next.world != current_)) {
+      current_ = next.world;
+      // A frame with its own step is a replay's, which has set the recorded screen size.
+      connect(*current_);
+      if (auto* ui = current_->system<engine::EventSystem>(); ui && !next.seconds)
+        ui->setScreenSize(glm::vec2(window_->drawableSize()));
     }
-    engine::World& world = *current;
-    world.tick(dt);
-    // A quit asked during the frame waits for its end, so the store has written what it changed.
-    if (world.quitRequested() || (pump && pump->quitRequested())) return 0;
-    // Only the frame asked for needs drawing when the run makes a picture.
-    if (!shot || frame == frames) drawFrame(world, clock);
-    if (shot && frame == frames) {
-      const glm::ivec2 px = window_->drawableSize();
-      std::string error;
-      if (!engine::writePng(options_.screenshot, px.x, px.y, renderer_->readPixels(px), &error)) {
-        err << "ringside: " << error << "\n";
-        return 1;
-      }
-    }
-    window_->present();
-    if (firstFrame_ == 0.0) {
-      const double presented = now();
-      firstFrame_ = presented - startedAt_;
-      if (options_.reportFirstFrame)
-        err << "ringside: first frame presented at steady clock " << std::fixed << std::setprecision(6) << presented
-            << " s\n" << std::defaultfloat << std::flush;
-    }
-    if (!window_->vsync() && !fixed) {
-      double spent = now() - t;
-      if (spent < kMinFrameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(kMinFrameSeconds - spent));
+    if (next.seconds) dt = *next.seconds;
+  }
+  engine::World& world = *current_;
+  auto* pump = world.system<engine::EventPump>();
+  world.tick(dt);
+  // A quit asked during the frame waits for its end, so the store has written what it changed.
+  if (world.quitRequested() || (pump && pump->quitRequested())) return 0;
+  // Only the frame asked for needs drawing when the run makes a picture.
+  if (!shot || frame == frames) drawFrame(world, clock_);
+  if (shot && frame == frames) {
+    const glm::ivec2 px = window_->drawableSize();
+    std::string error;
+    if (!engine::writePng(options_.screenshot, px.x, px.y, renderer_->readPixels(px), &error)) {
+      err << "ringside: " << error << "\n";
+      return 1;
     }
   }
-  return 0;
+  window_->present();
+  if (firstFrame_ == 0.0) {
+    const double presented = now();
+    firstFrame_ = presented - startedAt_;
+    if (options_.reportFirstFrame)
+      err << "ringside: first frame presented at steady clock " << std::fixed << std::setprecision(6) << presented
+          << " s\n" << std::defaultfloat << std::flush;
+  }
+  if (!window_->vsync() && !fixed && !options_.paced) {
+    double spent = now() - t;
+    if (spent < kMinFrameSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(kMinFrameSeconds - spent));
+  }
+  return std::nullopt;
 }

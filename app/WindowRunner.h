@@ -35,6 +35,9 @@ struct WindowRunOptions {
   // the first frame is presented: S is CLOCK_MONOTONIC in seconds, so a parent process can
   // time exec to first frame.
   bool reportFirstFrame = false;
+  // The caller paces the frames (the browser calls each one at its display's rate): no wait
+  // between frames.
+  bool paced = false;
   std::string title = "Ringside";
 };
 
@@ -76,6 +79,14 @@ class WindowRunner {
   // worlds or set the step (NextFrame). Returns the exit status: 0, or 1 when the screenshot
   // cannot be written (err says why). Calls attach() when not done yet.
   int run(engine::World& world, std::ostream& err, const std::function<NextFrame(engine::World&)>& beforeFrame = {});
+  // The same run one frame at a time, for a caller whose loop is not its own (the browser's):
+  // begin() attaches the world and starts the clocks, each step() runs one frame of the world
+  // ticked last (current()) and returns the exit status once the run is over, nothing while it
+  // goes on.
+  void begin(engine::World& world);
+  std::optional<int> step(std::ostream& err, const std::function<NextFrame(engine::World&)>& beforeFrame = {});
+  // The world the last step ticked (begin()'s before the first); nullptr before begin().
+  engine::World* current() { return current_; }
 
   engine::Window& window() { return *window_; }
   // The attached world's event pump; nullptr before attach().
@@ -97,5 +108,9 @@ class WindowRunner {
   engine::World* attached_ = nullptr;
   engine::EventPump* pump_ = nullptr;
   double startedAt_ = 0.0;
+  engine::World* current_ = nullptr;  // the world step() ticks
+  int frame_ = 0;       // frames stepped since begin()
+  double last_ = 0.0;   // steady clock at the last step, seconds
+  double clock_ = 0.0;  // seconds of frame time since begin()
   double firstFrame_ = 0.0;
 };

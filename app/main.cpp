@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     std::cout << versionLine() << "\n";
     return 0;
   }
-  if (options.headless && !options.watch && !options.autoplay && options.replay.empty())
-    return usageError("--headless needs a mode to run (--watch, --autoplay or --replay)");
+  if (options.headless && !options.watch && !options.autoplay && options.monkey == 0 && options.replay.empty())
+    return usageError("--headless needs a mode to run (--watch, --autoplay, --monkey or --replay)");
   if (options.headless && !options.screenshot.empty())
     return usageError(
         "--screenshot needs the window; leave out --headless (SDL_VIDEODRIVER=offscreen renders without a display)");
@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     std::cerr << "ringside: cannot start: " << e.what() << "\n";
     return 1;
   }
+  if (options.monkey > 0) return game->runMonkey(play, std::cout, std::cerr);
   if (options.headless && !options.replay.empty()) return game->runReplay(options.replay, std::cout, std::cerr);
   if (options.headless)
     return options.watch ? game->runWatch(play, std::cout) : game->runAutoplay(play, std::cout, std::cerr);

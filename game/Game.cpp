@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <ostream>
@@ -15,13 +17,20 @@
 #include "engine/input/InputBindings.h"
 #include "engine/platform/CrashListener.h"
 #include "engine/platform/RecordingUrlOpener.h"
+#include "engine/platform/Watchdog.h"
 #include "engine/platform/UrlPolicy.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIElement.h"
 #include "game/content/FighterContent.h"
 #include "game/fighter/User_Stats.h"
 #include "game/fightscene/GameuiManager.h"
 #include "game/fightscene/WatchAgain.h"
+#include "game/match/FKManage.h"
+#include "game/menu/PrefKeys.h"
 #include "game/menu/MenuProgress.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GameScenes.h"
@@ -31,6 +40,7 @@
 #include "game/settings/SettingsStore.h"
 #include "game/watch/Autoplay.h"
 #include "game/watch/FightReport.h"
+#include "game/watch/Monkey.h"
 #include "game/watch/ReplayError.h"
 #include "game/watch/ReplayFile.h"
 #include "game/watch/ReplayPlayer.h"
@@ -207,6 +217,32 @@ Game::WindowFrame Game::beforeFrame(bool windowFocused) {
   if (recorder_ && recorder_->lastFightKept())
     if (auto* again = shown_->findObjectOfType<WatchAgain>(); again && again->take()) return startWatchingAgain();
   return {shown_, false, std::nullopt};
+}
+
+std::string Game::stateJson() const {
+  if (!shown_) return "{}";
+  nlohmann::json j;
+  j["scene"] = shown_->scenes().activeName();
+  j["coins"] = PrefKeys::kCoins.read(shown_->prefs());
+  j["level"] = PrefKeys::kLevel.read(shown_->prefs());
+  j["paused"] = shown_->time().paused;
+  const auto* events = shown_->system<engine::EventSystem>();
+  j["screen"] = events ? nlohmann::json::array({events->screenSize().x, events->screenSize().y}) : nlohmann::json();
+  nlohmann::json controls = nlohmann::json::object();
+  for (const engine::GameObject* o : shown_->objects()) {
+    const auto* element = o->getComponent<engine::UIElement>();
+    if (!element || !element->isShown() || !element->raycastTarget) continue;
+    if (!o->getComponent<engine::Selectable>() && !o->getComponent<engine::EventTrigger>()) continue;
+    const engine::ScreenRect r = element->screenRect();
+    controls[o->name()] = {r.min.x, r.min.y, r.max.x, r.max.y};
+  }
+  j["controls"] = std::move(controls);
+  if (const auto* director = shown_->findObjectOfType<FKManage>()) {
+    const User_Stats* player = director->LocalPlayer ? director->LocalPlayer->getComponent<User_Stats>() : nullptr;
+    const User_Stats* enemy = director->Enemy ? director->Enemy->getComponent<User_Stats>() : nullptr;
+    if (player && enemy) j["fight"] = {{"player", player->Health}, {"opponent", enemy->Health}};
+  }
+  return j.dump();
 }
 
 void Game::startNextWatchedFight() {
@@ -417,6 +453,60 @@ int Game::runAutoplay(const GameOptions& options, std::ostream& out, std::ostrea
   finishRecording(err);
   recorder_ = nullptr;
   return status != 0 ? status : status_;
+}
+
+int Game::runMonkey(const GameOptions& options, std::ostream& out, std::ostream& err) {
+  engine::CrashListener::instance().setSeed(options.seed);
+  const uint64_t seed = options.seed;
+  MonkeyOptions monkeyOptions{seed, options.monkeyEvents, options.dataDir, policyFile_, true};
+  std::unique_ptr<Monkey> made;
+  try {
+    made = std::make_unique<Monkey>(*content_, *bindings_, monkeyOptions, out, err);
+  } catch (const std::exception& e) {
+    err << "ringside: monkey: seed " << seed << ", before the first event: " << e.what() << "\n";
+    return 1;
+  }
+  Monkey& monkey = *made;
+  // Its worlds are its own: no replay plays and nothing records through beforeFrame().
+  player_.reset();
+  replay_.reset();
+  recorder_ = nullptr;
+  engine::Watchdog watchdog(std::chrono::seconds(kHangSeconds), [seed](int64_t event) {
+    std::fprintf(stderr, "ringside: monkey: seed %llu, event %lld: no frame has ended for %d s\n",
+                 static_cast<unsigned long long>(seed), static_cast<long long>(event), kHangSeconds);
+  });
+  // A crash or a sanitizer's report says where the run was, to play up to it again.
+  engine::CrashListener& crash = engine::CrashListener::instance();
+  int started = 0;
+  int64_t noted = -1;
+  try {
+    while (!monkey.finished()) {
+      // Each start is a new world, seen as a window's game would be: focused at first.
+      if (monkey.starts() != started) {
+        started = monkey.starts();
+        shown_ = &monkey.world();
+        focused_ = true;
+        crash.startListening(*shown_);
+      }
+      monkey.beforeFrame();
+      if (monkey.event() != noted) {
+        noted = monkey.event();
+        crash.setNote("monkey: seed " + std::to_string(seed) + ", event " + std::to_string(noted));
+      }
+      beforeFrame(monkey.focused());
+      monkey.world().tick(Monkey::kFrameSeconds);
+      monkey.afterFrame();
+      watchdog.feed(monkey.event());
+    }
+  } catch (const std::exception& e) {
+    err << "ringside: monkey: seed " << seed << ", event " << monkey.event() << ": " << e.what() << "\n";
+    crash.setNote("");
+    shown_ = nullptr;
+    return 1;
+  }
+  crash.setNote("");
+  shown_ = nullptr;
+  return monkey.status();
 }
 
 }  // namespace game

@@ -44,6 +44,8 @@ struct GameOptions {
   std::string record;
   // The program's build (its --version line), written into recordings for information.
   std::string build;
+  // Headless random input: this many events (Monkey), 1 or more; 0 = no monkey.
+  int64_t monkeyEvents = 0;
 };
 
 // What the player's settings ask of the window. The program reads it after every frame and
@@ -125,6 +127,15 @@ class Game {
   // After the window's last frame: writes the recording asked for (a failure goes to err).
   // Returns status().
   int finishWindowRun(std::ostream& err);
+  // What the shown world holds now, one line of JSON for a web page and its tests:
+  //   {"scene":"GamePlay","coins":1100,"level":1,"paused":false,"screen":[1688,780],
+  //    "controls":{"Accept":[x0,y0,x1,y1],...},"fight":{"player":150,"opponent":120.5}}
+  // "paused": whether game time stands still; "screen": the UI's size in pixels; "controls":
+  // the shown controls a pointer can press (buttons, touch buttons, the joystick's area) by
+  // object name, as screen rectangles (top left, bottom right; of two with one name the later
+  // wins); "fight": both fighters' health, only while a fight scene's director has both
+  // fighters. "{}" before startWindowWorld().
+  std::string stateJson() const;
   // The exit status of the window's run so far: 1 once the autoplay is stuck, a replay
   // differed or a recording could not be written, else 0.
   int status() const;
@@ -147,6 +158,12 @@ class Game {
   // one differed (err says at which frame, which value, recorded and replayed) or the file
   // cannot be played (err says why: cut short, malformed, another simulation version).
   int runReplay(const std::string& file, std::ostream& out, std::ostream& err);
+  // Headless random input over every screen (Monkey): options.monkeyEvents events from the
+  // seed, on options.dataDir (else a temporary folder); the summary line goes to out, a fault
+  // to err. A frame that does not end within kHangSeconds of wall time ends the process with
+  // status 1 and the seed and event on err. Returns 0, or 1 after a fault.
+  int runMonkey(const GameOptions& options, std::ostream& out, std::ostream& err);
+  static constexpr int kHangSeconds = 60;
 
  private:
   std::unique_ptr<FighterContent> content_;

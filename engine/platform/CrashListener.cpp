@@ -22,6 +22,17 @@
 #include "engine/platform/CrashWatch.h"
 #include "engine/platform/SignalSafeWriter.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define RINGSIDE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RINGSIDE_SANITIZED 1
+#endif
+#endif
+#ifdef RINGSIDE_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #ifndef RINGSIDE_VERSION
 #define RINGSIDE_VERSION "unknown"
 #endif
@@ -102,6 +113,8 @@ CrashListener& CrashListener::instance() {
 CrashListener::CrashListener() : folder_(userStateDir()), runStamp_(runStamp()), seed_("-"), frame_("0") {}
 
 void CrashListener::setSeed(std::uint64_t seed) { seed_.set(std::to_string(seed)); }
+
+void CrashListener::setNote(std::string_view note) { note_.set(note); }
 
 void CrashListener::setFolder(std::string folder) { folder_ = folder.empty() ? userStateDir() : std::move(folder); }
 
@@ -208,10 +221,14 @@ void CrashListener::setHandler() {
   action.sa_flags = SA_RESETHAND | SA_ONSTACK;
   for (int s : kFatalSignals) ::sigaction(s, &action, nullptr);
   std::set_terminate(&CrashListener::onTerminate);
+#ifdef RINGSIDE_SANITIZED
+  __sanitizer_set_death_callback(&CrashListener::onSanitizerDeath);
+#endif
   handlerInstalled_ = true;
 }
 
 void CrashListener::onSignal(int signal) {
+  writeNote();
   if (gListener && !gReported.exchange(true)) gListener->writeCrash(signalName(signal), {});
   // SA_RESETHAND put the default action back: raised again, the signal ends the process as it
   // would have without us (a core file where the system keeps them).
@@ -230,10 +247,13 @@ void CrashListener::onTerminate() {
   } else {
     what = "std::terminate called with no exception";
   }
+  writeNote();
   if (gListener && !gReported.exchange(true)) gListener->writeCrash("uncaught exception", what);
   ::signal(SIGABRT, SIG_DFL);
   std::abort();
 }
+
+void CrashListener::onSanitizerDeath() { writeNote(); }
 
 // Only async-signal-safe calls from here on: open, write, close, backtrace (warmed up),
 // clock_gettime, and reads of the preformatted fields.
@@ -257,12 +277,21 @@ void CrashListener::writeCrash(std::string_view what, std::string_view detail) c
     out.text("\nscene: ").text(scene_.view());
     out.text("\nseed: ").text(seed_.view());
     out.text("\nframe: ").text(frame_.view());
+    if (!note_.view().empty()) out.text("\nnote: ").text(note_.view());
     out.text("\nbuild: ").text(kBuild);
     out.text("\ntime: ").decimal(static_cast<std::uint64_t>(now.tv_sec)).text(" (seconds since 1970, UTC)");
     out.text("\nstack:\n");
     writeStack(out, modules_, frames, count);
   }
   ::close(fd);
+}
+
+void CrashListener::writeNote() {
+  if (!gListener) return;
+  const std::string_view note = gListener->note_.view();
+  if (note.empty()) return;
+  SignalSafeWriter err(STDERR_FILENO, kMaxCrashBytes);
+  err.text("ringside: ").text(note).text("\n");
 }
 
 }  // namespace engine

@@ -56,6 +56,10 @@ class CrashListener {
 
   // The seed crash files show ("-" until set).
   void setSeed(std::uint64_t seed);
+  // A line of the running mode's own, such as where a random-input run has got to, that a
+  // crash writes into its file and on stderr, as does a sanitizer that ends the process
+  // (in a sanitized build); "" (the default) for none. Cut at 256 bytes.
+  void setNote(std::string_view note);
   // Where files go from the next start or handler install on ("" restores the default).
   void setFolder(std::string folder);
   const std::string& folder() const { return folder_; }
@@ -79,6 +83,9 @@ class CrashListener {
   void recordNonFatal(std::string_view line, Log& log);
 
   static void onSignal(int signal);
+  static void onSanitizerDeath();
+  // The note on stderr, with async-signal-safe calls only.
+  static void writeNote();
   [[noreturn]] static void onTerminate();
   void writeCrash(std::string_view what, std::string_view detail) const;
 
@@ -97,6 +104,7 @@ class CrashListener {
   FixedText<128> scene_;
   FixedText<24> seed_;
   FixedText<24> frame_;
+  FixedText<256> note_;
   ModuleMap modules_;
 };
 

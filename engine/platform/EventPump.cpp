@@ -169,6 +169,12 @@ void EventPump::pump(Input& input) {
         break;
       }
       case SDL_WINDOWEVENT:
+#ifdef __EMSCRIPTEN__
+        // A page that is hidden (another tab, the phone's home screen) may keep its focus:
+        // being out of sight counts as being away.
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN) e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+#endif
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           focused_ = false;
           input.releaseAll();

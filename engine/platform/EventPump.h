@@ -21,6 +21,7 @@ class Window;
 //   touch fingers  -> pointer events with the finger's id (0, 1, ... in order of arrival)
 //   positions      -> screen pixels of the drawable (origin top left, y down)
 //   focus lost     -> Input::releaseAll, and hasFocus() reads false until it comes back
+//                     (on the web a hidden page counts as lost focus, shown again as regained)
 //   quit request   -> quitRequested() reads true, and the world's quitRequested() too
 // Owns the SDL events, game controller and joystick subsystems while it lives. The window may
 // be null (tests that only need devices); it must outlive the pump.

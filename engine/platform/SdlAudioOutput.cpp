@@ -32,7 +32,12 @@ bool SdlAudioOutput::open(int sampleRate, int channels, Pull pull) {
   want.format = AUDIO_F32SYS;
   want.channels = static_cast<Uint8>(channels);
   // About 10 ms a block: short enough for a punch to sound on the frame it lands.
+#ifdef __EMSCRIPTEN__
+  // The page mixes on its main thread between frames: a block must outlast a slow frame.
+  want.samples = 2048;
+#else
   want.samples = static_cast<Uint16>(sampleRate >= 88200 ? 1024 : 512);
+#endif
   want.callback = &SdlAudioOutput::callback;
   want.userdata = this;
   pull_ = std::move(pull);

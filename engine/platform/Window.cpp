@@ -5,7 +5,11 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(RINGSIDE_XLIB)
 #include <X11/Xatom.h>
 #endif
@@ -95,10 +99,17 @@ Window::Window(const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw noDisplay("only SDL's \"" + driver + "\" video driver started, which shows nothing");
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 is OpenGL ES 3.0; the page checked for it before the game started.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -129,6 +140,7 @@ Window::Window(const WindowOptions& options) {
   }
   glVersion_ = glString(GL_VERSION);
   glRenderer_ = glString(GL_RENDERER);
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
     std::string found = "OpenGL " + glVersion_ + " on " + glRenderer_;
     SDL_GL_DeleteContext(context_);
@@ -136,6 +148,7 @@ Window::Window(const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw oldOpenGL(found);
   }
+#endif
   vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync_) SDL_GL_SetSwapInterval(0);
   // SDL's full screen from the start went unanswered without a window manager: cover the

@@ -205,6 +205,7 @@ bool PrefStore::save() {
     writeFailureReported_ = false;
     reportOnce("progress is saved to " + path_ + " again");
   }
+  if (saved_) saved_();
   return true;
 }
 

@@ -48,6 +48,10 @@ class PrefStore {
   // Lines that only help look into a problem later (a leftover temporary file removed): the
   // world sends them to its log at debug level. None by default.
   void setNote(Report note) { note_ = std::move(note); }
+  // Called after every save that wrote the file (not for an in-memory store): where the file
+  // system is itself a copy (the web page's, kept in the browser's storage), the copy is
+  // brought up to date from here. None by default.
+  void setSaved(std::function<void()> saved) { saved_ = std::move(saved); }
   // The file's path ("" for an in-memory store).
   const std::string& path() const { return path_; }
 
@@ -91,6 +95,7 @@ class PrefStore {
   std::string path_;
   Report report_;
   Report note_;
+  std::function<void()> saved_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
   bool writeFailureReported_ = false;

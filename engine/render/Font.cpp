@@ -85,6 +85,7 @@ Font::Font(const std::string& path, float bakePixels) : path_(path), bake_(std::
   // As short an atlas as holds the glyphs: a square one is mostly empty, and the texture made
   // from it (with its mipmaps) is held for the whole run.
   atlasWidth_ = bake_ > 64.0f ? 2048 : 1024;
+  // The web page's fonts hold these three ranges only (web/CutFonts.cmake): change both together.
   std::vector<stbtt_packedchar> a(95), l(96), p(24);
   std::vector<stbtt_packedchar>* const sets[3] = {&a, &l, &p};
   bool packed = false;

@@ -5,6 +5,14 @@
 
 namespace engine {
 
+// The dialect the platform's context takes: GLSL ES 3.00 on the web (WebGL 2), desktop GLSL
+// 3.30 elsewhere.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kGlslEs = true;
+#else
+inline constexpr bool kGlslEs = false;
+#endif
+
 // A linked GL program made from GLSL bodies written in the subset shared by desktop GLSL 3.30
 // and GLSL ES 3.00: the constructor puts the version line (and, for ES, default precisions)
 // in front. Needs a current GL context for its whole life. Throws std::runtime_error with the
@@ -12,8 +20,9 @@ namespace engine {
 // link.
 class ShaderProgram {
  public:
-  // es: compile as GLSL ES 3.00 (needs an OpenGL ES 3 context) instead of desktop GLSL 3.30.
-  ShaderProgram(std::string name, std::string_view vertexBody, std::string_view fragmentBody, bool es = false);
+  // es: compile as GLSL ES 3.00 (needs an OpenGL ES 3 context) instead of desktop GLSL 3.30;
+  // by default the platform's dialect.
+  ShaderProgram(std::string name, std::string_view vertexBody, std::string_view fragmentBody, bool es = kGlslEs);
   ~ShaderProgram();
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;

@@ -38,9 +38,11 @@ class SectionReader {
   // Fields not read by the end are reported as unknown.
   void finish(std::initializer_list<const char*> known) const {
     if (!json_) return;
-    for (auto& [key, v] : json_->items())
+    for (const auto& item : json_->items()) {
+      const std::string& key = item.key();
       if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
         fix(where(key.c_str()) + " is not a setting; it is dropped");
+    }
   }
   void boolean(const char* key, bool& out) const {
     if (const json* v = field(key)) {

@@ -13,7 +13,6 @@
 #include "engine/input/InjectionDevice.h"
 #include "engine/input/InputBindings.h"
 #include "engine/platform/RecordingUrlOpener.h"
-#include "engine/platform/UrlPolicy.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
@@ -25,6 +24,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/watch/FightReport.h"
+#include "game/watch/GameWorld.h"
 
 namespace game {
 
@@ -51,32 +51,24 @@ const char* const kArrows[2][2][2] = {{{"Left", "Right"}, {"Up", "Down"}},
 
 Autoplay::Autoplay(const FighterContent& content, const engine::InputBindings& bindings, const AutoplayOptions& options,
                    std::ostream& out, std::ostream& err)
-    : world_(std::make_unique<engine::World>(fightSeed(options.seed, 1))),
-      urls_(std::make_unique<engine::RecordingUrlOpener>()),
+    : urls_(std::make_unique<engine::RecordingUrlOpener>()),
       out_(&out),
       err_(&err),
       options_(options),
       choices_(options.seed) {
-  engine::World& w = *world_;
   // The lines on out are the output; stderr carries only the log's warnings and errors (a bad
   // progress file among them), as in every mode.
-  if (options.logToFile) w.log().openDefaultFile();
-  w.input().setBindings(bindings);
-  input_ = std::make_unique<engine::InjectionDevice>(w.input());
-  if (!options.dataDir.empty()) w.prefs().open(options.dataDir);
-  engine::EventSystem::install(w);
-  w.addSystem(std::make_unique<engine::Mixer>(w));
-  GameSceneSettings scenes;
-  scenes.computerBoxesForPlayer = true;
-  scenes.arenaSeed = options.seed;
-  scenes.offerWatchAgain = options.offerWatchAgain;
-  scenes.urls = urls_.get();
-  if (!options.policyFile.empty()) {
-    urls_->policy().allowFile(options.policyFile);
-    scenes.policyAddress = engine::UrlPolicy::fileUrl(options.policyFile);
-  }
-  addGameScenes(w, content, scenes);
-  w.scenes().load(options.firstScene);
+  GameWorldSettings made;
+  made.worldSeed = fightSeed(options.seed, 1);
+  made.dataDir = options.dataDir;
+  made.logToFile = options.logToFile;
+  made.policyFile = options.policyFile;
+  made.scenes.computerBoxesForPlayer = true;
+  made.scenes.arenaSeed = options.seed;
+  made.scenes.offerWatchAgain = options.offerWatchAgain;
+  world_ = makeGameWorld(content, bindings, made, *urls_);
+  input_ = std::make_unique<engine::InjectionDevice>(world_->input());
+  world_->scenes().load(options.firstScene);
 }
 
 Autoplay::~Autoplay() = default;

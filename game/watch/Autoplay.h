@@ -11,7 +11,7 @@
 namespace engine {
 class GameObject;
 class InjectionDevice;
-class InputBindings;
+struct InputBindings;
 class RecordingUrlOpener;
 class World;
 }  // namespace engine
@@ -86,9 +86,9 @@ class Autoplay {
   Hand hand() const;
   bool practiceFight() const { return fight_ % 3 == 0; }
 
+  std::unique_ptr<engine::RecordingUrlOpener> urls_;  // outlives the world, which may reach it
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::InjectionDevice> input_;
-  std::unique_ptr<engine::RecordingUrlOpener> urls_;
   std::ostream* out_;
   std::ostream* err_;
   AutoplayOptions options_;

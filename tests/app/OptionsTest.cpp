@@ -41,6 +41,8 @@ TEST(OptionsTest, ReadsEveryOptionInBothSpellings) {
   EXPECT_TRUE(parse({"--help"}).help);
   EXPECT_FALSE(parse({}).fixedStep);
   EXPECT_TRUE(parse({"--fixed-step"}).fixedStep);
+  EXPECT_EQ(parse({"--headless", "--monkey=1000000000"}).gameOptions(1).monkeyEvents, 1000000000);
+  EXPECT_EQ(parse({}).gameOptions(1).monkeyEvents, 0);
 }
 
 TEST(OptionsTest, RefusesWhatItCannotUseAndSaysWhy) {
@@ -67,7 +69,14 @@ TEST(OptionsTest, RefusesWhatItCannotUseAndSaysWhy) {
       {{"--replay", "a", "--seed", "3"}, "--replay plays the run its file describes"},
       {{"--replay", "a", "--watch"}, "--replay plays the run its file describes"},
       {{"--replay", "a", "--record", "b"}, "--replay plays the run its file describes"},
+      {{"--replay", "a", "--headless", "--monkey", "5"}, "--replay plays the run its file describes"},
       {{"--headless", "--watch", "--fights", "2", "--record", "a"}, "--record keeps one headless watched fight"},
+      {{"--monkey", "0", "--headless"}, "out of range"},
+      {{"--monkey", "many", "--headless"}, "whole number"},
+      {{"--monkey", "5"}, "add --headless"},
+      {{"--monkey", "5", "--headless", "--autoplay"}, "a mode of its own"},
+      {{"--monkey", "5", "--headless", "--scene", "1"}, "starts at the consent screen"},
+      {{"--monkey", "5", "--headless", "--record", "a"}, "records nothing"},
   };
   for (const Case& c : cases) {
     std::string trace(c.args[0]);

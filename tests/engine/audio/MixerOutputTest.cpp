@@ -185,6 +185,9 @@ class ThreadOutput : public engine::AudioOutput {
 };
 
 TEST_F(Output, AnOutputThreadPullsWhileTheGameStartsAndEndsVoices) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "no threads on the web";
+#endif
   engine::SoundClip a = audiotest::sine("a", 300.0f, 0.01f, 1.0f);
   engine::SoundClip b = audiotest::noise("b", 0.02f, 1.0f);
   auto device = std::make_unique<ThreadOutput>();

@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 // The program finds its data wherever it is started from: the build folder, wherever it is,
 // leads to the source tree's assets/ without help.
 TEST(AssetPaths, FoundFromTheProgramsOwnPathWhateverTheWorkingFolder) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "under node the program's own path is node's";
+#endif
   const char* before = std::getenv("RINGSIDE_ASSETS");
   const std::string saved = before ? before : "";
   const fs::path cwd = fs::current_path();

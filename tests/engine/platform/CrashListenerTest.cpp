@@ -2,6 +2,7 @@
 // non-fatal entries, the folder's upkeep.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -78,8 +79,12 @@ class CrashListenerTest : public ::testing::Test {
     const pid_t pid = ::fork();
     if (pid == 0) {
       CrashListener::instance().setSeed(42);
+      CrashListener::instance().setNote("monkey: seed 42, event 7");
       CrashListener::instance().startListening(world);
       CrashListener::instance().setHandler();
+      fs::create_directories(dir);
+      const int err = ::open((dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(err, STDERR_FILENO);
       body();
       ::_exit(0);
     }
@@ -118,7 +123,10 @@ TEST_F(CrashListenerTest, ACrashLeavesAFileWithTheSceneSeedFrameAndStackAndNoNam
     ASSERT_EQ(crashes.size(), 1u) << c.name;
     const std::string text = readFile(crashes[0]);
     EXPECT_NE(text.find(c.what), std::string::npos) << c.name << "\n" << text;
-    for (const char* field : {"\nscene: GamePlay\n", "\nseed: 42\n", "\nframe: 3\n", "\nbuild: ringside ", "\nstack:\n#0 "})
+    EXPECT_NE(readFile(dir / "stderr").find("ringside: monkey: seed 42, event 7\n"), std::string::npos)
+        << c.name << ": the note goes to stderr too";
+    for (const char* field : {"\nscene: GamePlay\n", "\nseed: 42\n", "\nframe: 3\n", "\nnote: monkey: seed 42, event 7\n",
+                              "\nbuild: ringside ", "\nstack:\n#0 "})
       EXPECT_NE(text.find(field), std::string::npos) << c.name << ": " << field << "\n" << text;
     const std::string stack = text.substr(text.find("\nstack:\n"));
     EXPECT_NE(stack.find("platform_tests+0x"), std::string::npos) << "frames name their module\n" << stack;

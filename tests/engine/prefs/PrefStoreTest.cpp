@@ -267,6 +267,9 @@ TEST_F(Prefs, AReadOnlyFolderIsReportedAndABadFileInItIsLeftAlone) {
 // A child saves changing values as fast as it can and is killed at a random moment, many times.
 // Whenever it dies, the file holds one whole set: all keys, all from the same save.
 TEST_F(Prefs, AProcessKilledMidWriteLeavesTheOldOrTheNewValues) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "no other processes on the web";
+#endif
   constexpr int kKeys = 11;
   constexpr int kRounds = 100;
   std::mt19937 rng(1234);

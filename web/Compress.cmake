@@ -1,0 +1,16 @@
+# Writes a .gz (and, where the brotli tool is installed, a .br) beside each of the page's
+# files in DIR, for a server that sends them precompressed. Run with cmake -P.
+find_program(GZIP gzip REQUIRED)
+find_program(BROTLI brotli)
+foreach(name index.html index.js index.wasm index.data)
+  execute_process(COMMAND ${GZIP} -9 -k -f -n ${DIR}/${name} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${DIR}/${name}")
+  endif()
+  if(BROTLI)
+    execute_process(COMMAND ${BROTLI} -f -q 11 -o ${DIR}/${name}.br ${DIR}/${name} RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "brotli could not compress ${DIR}/${name}")
+    endif()
+  endif()
+endforeach()
