@@ -56,8 +56,15 @@ Renderer::~Renderer() {
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
 
+bool Renderer::movingVariant(int lighting, bool moving) {
+  // Vertex-lit surfaces (a hall, its crowd) share one program: without motion its sines give
+  // exactly the still placement, and one program fewer saves the driver megabytes of code.
+  return moving || lighting == int(shaders::LitMode::VertexLit);
+}
+
 ShaderProgram& Renderer::litProgram(int lighting, bool moving) {
   static_assert(sizeof(lit_) / sizeof(lit_[0]) == shaders::kLitModes);
+  moving = movingVariant(lighting, moving);
   auto& p = lit_[lighting][moving ? 1 : 0];
   if (!p) {
     static const char* const kNames[shaders::kLitModes] = {"lit", "lit per vertex", "lit matte"};
@@ -75,6 +82,8 @@ ShaderProgram& Renderer::depthProgram(bool moving) {
                                         shaders::kDepthFragment);
   return *p;
 }
+
+void Renderer::setQuality(RenderQuality quality) { quality_ = quality; }
 
 void Renderer::setShadowMapSize(int texels) { shadowSize_ = std::clamp(texels, 128, 8192); }
 
@@ -161,15 +170,21 @@ void Renderer::uploadInstances() {
 
 void Renderer::drawBatches(bool shadowPass) {
   const ShaderProgram* program = nullptr;
-  for (const BatchCollector::Batch& b : collector_.batches()) {
+  const std::vector<BatchCollector::Batch>& batches = collector_.batches();
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    const BatchCollector::Batch& b = batches[i];
     if (shadowPass && !b.castsShadow) continue;
+    // The software rasteriser's workers start on what has been sent only at a flush: one
+    // between draw-order groups (fighters, ring, lights, crowd, hall) lets them fill the
+    // group just sent while this thread prepares the next.
+    if (!shadowPass && i > 0 && b.order != batches[i - 1].order) glFlush();
     const ShaderProgram& wanted = shadowPass ? depthProgram(b.moving) : litProgram(b.lighting, b.moving);
     if (&wanted != program) {
       program = &wanted;
       program->use();
     }
     if (!shadowPass) {
-      unsigned& held = programLights_[b.lighting][b.moving ? 1 : 0];
+      unsigned& held = programLights_[b.lighting][movingVariant(b.lighting, b.moving) ? 1 : 0];
       if (held != b.lights) {
         useLights(wanted, b.lights);
         held = b.lights;
@@ -348,7 +363,8 @@ void Renderer::litPass(const FrameUniforms& frame) {
   // Each program this frame's batches use takes the frame's uniforms; the lights follow per
   // batch (drawBatches), only those that reach it.
   bool used[shaders::kLitModes][2] = {};
-  for (const BatchCollector::Batch& b : collector_.batches()) used[b.lighting][b.moving ? 1 : 0] = true;
+  for (const BatchCollector::Batch& b : collector_.batches())
+    used[b.lighting][movingVariant(b.lighting, b.moving) ? 1 : 0] = true;
   for (int program = 0; program < shaders::kLitModes * 2; ++program) {
     if (!used[program / 2][program % 2]) continue;
     ShaderProgram& lit = litProgram(program / 2, program % 2 == 1);

@@ -9,6 +9,7 @@
 
 #include "engine/render/BatchCollector.h"
 #include "engine/render/RenderInstance.h"
+#include "engine/render/RenderQuality.h"
 
 namespace engine {
 
@@ -61,6 +62,10 @@ class Renderer {
   // next frame.
   void setShadowMapSize(int texels);
 
+  // How much each frame draws (RenderQuality); Full by default. Takes effect on the next frame.
+  void setQuality(RenderQuality quality);
+  RenderQuality quality() const { return quality_; }
+
   // The view matrix for a camera pose: the world's +X appears to the right of a camera that
   // looks along its forward (+Z) axis with +Y up; the result is a right-handed GL eye space.
   static glm::mat4 viewMatrix(const glm::mat4& cameraToWorld);
@@ -106,6 +111,8 @@ class Renderer {
   // The lit programs by shaders::LitMode and still or moving, and the depth pass's still and
   // moving ones, each made when a batch first needs it.
   ShaderProgram& litProgram(int lighting, bool moving);
+  // Whether batches of this lighting and motion draw with the moving program.
+  static bool movingVariant(int lighting, bool moving);
   ShaderProgram& depthProgram(bool moving);
   std::unique_ptr<ShaderProgram> lit_[3][2];
   std::unique_ptr<ShaderProgram> depth_[2];
@@ -118,6 +125,7 @@ class Renderer {
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 768, shadowBuilt_ = 0;
   uint64_t frame_ = 0;
+  RenderQuality quality_ = RenderQuality::Full;
   RenderStats stats_;
 };
 

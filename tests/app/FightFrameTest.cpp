@@ -1,0 +1,111 @@
+// The fight as the program draws it in its window, against a frame kept from an earlier build:
+// the renderer may get faster, but the full quality's picture stays what it was.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+extern char** environ;
+
+namespace {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;  // rows from the top, three bytes a pixel
+  const uint8_t* at(int x, int y) const { return &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3]; }
+};
+
+Image load(const std::string& path) {
+  Image im;
+  int channels = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(path.c_str(), &im.width, &im.height, &channels, 3),
+                                                 stbi_image_free);
+  if (data) im.rgb.assign(data.get(), data.get() + std::size_t(im.width) * std::size_t(im.height) * 3);
+  return im;
+}
+
+// Frame 1500 (25 s of fixed steps) of the watched fight with seed 3 at 640x360, drawn by the
+// program itself; quality "" leaves the option out.
+Image shoot(const std::string& png, const std::string& quality) {
+  std::vector<std::string> args = {RINGSIDE_PROGRAM, "--watch",  "--seed",       "3",  "--fixed-step",
+                                   "--frames",       "1500",     "--size",       "640x360", "--screenshot", png};
+  if (!quality.empty()) args.insert(args.end(), {"--quality", quality});
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program did not write " << png;
+  return load(png);
+}
+
+struct Difference {
+  int largest = 0;       // the largest difference of one channel, 0..255
+  double share = 0.0;    // of the pixels, those where some channel differs by more than 2
+};
+
+Difference compare(const Image& a, const Image& b) {
+  Difference d;
+  std::size_t differing = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      int most = 0;
+      for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a.at(x, y)[c]) - int(b.at(x, y)[c])));
+      d.largest = std::max(d.largest, most);
+      differing += most > 2;
+    }
+  d.share = double(differing) / double(std::size_t(a.width) * std::size_t(a.height));
+  return d;
+}
+
+TEST(FightFrameTest, FullQualityKeepsTheKeptPicture) {
+  const Image kept = load(RINGSIDE_TEST_DATA "/fight_seed3_frame1500.png");
+  ASSERT_EQ(kept.width, 640) << "the kept frame is missing or not the size it was taken at";
+  const Image now = shoot("fight_frame_full.png", "full");
+  ASSERT_EQ(now.width, kept.width);
+  ASSERT_EQ(now.height, kept.height);
+  // Rounding in the lighting may move a channel by a step or two here and there; the tolerance
+  // leaves room for that and for a few edge pixels, not for a changed look.
+  const Difference d = compare(now, kept);
+  EXPECT_LE(d.largest, 24) << "some pixel changed by " << d.largest << " of 255";
+  EXPECT_LE(d.share, 0.002) << d.share * 100.0 << " % of the pixels changed";
+}
+
+// The low quality has a picture of its own (fight_frame_low.png, beside the test, for a person
+// to look at): the same scene at a coarser grain, so over blocks of 40 pixels it stays close to
+// the full one, which a missing scene, a stretched or shifted upscale or a lost HUD would not.
+TEST(FightFrameTest, LowQualityShowsTheSameSceneCoarser) {
+  const Image full = shoot("fight_frame_full.png", "full");
+  const Image low = shoot("fight_frame_low.png", "low");
+  ASSERT_EQ(low.width, full.width);
+  ASSERT_EQ(low.height, full.height);
+  constexpr int kBlock = 40;
+  int far = 0, blocks = 0;
+  for (int by = 0; by + kBlock <= full.height; by += kBlock)
+    for (int bx = 0; bx + kBlock <= full.width; bx += kBlock) {
+      double sum[2] = {0.0, 0.0};
+      for (int y = by; y < by + kBlock; ++y)
+        for (int x = bx; x < bx + kBlock; ++x)
+          for (int c = 0; c < 3; ++c) {
+            sum[0] += full.at(x, y)[c];
+            sum[1] += low.at(x, y)[c];
+          }
+      const double n = double(kBlock * kBlock * 3);
+      far += std::abs(sum[0] - sum[1]) / n > 24.0;
+      ++blocks;
+    }
+  EXPECT_LE(far, blocks / 10) << far << " of " << blocks << " blocks differ in brightness by more than 24 of 255";
+}
+
+}  // namespace
