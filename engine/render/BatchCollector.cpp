@@ -130,6 +130,7 @@ void BatchCollector::gatherCasters() {
 }
 
 void BatchCollector::dropUnreachedShadows() {
+  if (lowDetail_) return;  // addBatch left no shadow lookups
   glm::vec3 d{0.0f, -1.0f, 0.0f};
   if (sun_) {
     d = glm::normalize(sun_->transform().forward());
@@ -236,6 +237,14 @@ void BatchCollector::addBatch(const Mesh& mesh, bool castsShadow, int order, std
     matte = matte && r.material.x >= 0.8f && r.material.z <= 0.0f && r.material.w < 0.5f;
   }
   if (matte) lighting = int(shaders::LitMode::Matte);
+  if (lowDetail_) {
+    // No shadow map is drawn: a matte surface is then exactly a vertex-lit one, and fully lit
+    // copies skip the lookup as those that take no shadows do.
+    if (matte) lighting = int(shaders::LitMode::VertexLit);
+    for (RenderInstance& r : instances)
+      if (r.material.w < 0.5f) r.material.w = 2.0f;
+    castsShadow = false;
+  }
   for (Batch& b : batches_)
     if (b.mesh == &mesh && b.castsShadow == castsShadow && b.lighting == lighting && b.lights == lights) {
       b.instances.insert(b.instances.end(), instances.begin(), instances.end());
@@ -264,7 +273,7 @@ void BatchCollector::collectMeshes(const World& world) {
   for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
     if (!r->enabled || !r->mesh) continue;
     const glm::mat4 model = r->transform().localToWorld();
-    if (!r->castsShadow && !visible(*r->mesh, model, 0.0f)) continue;
+    if ((!r->castsShadow || lowDetail_) && !visible(*r->mesh, model, 0.0f)) continue;
     const RenderInstance one = instanceFor(model, r->material);
     addBatch(*r->mesh, r->castsShadow, r->drawOrder, {one}, nullptr, lightsReaching(worldBox(*r->mesh, one, 0.0f)));
   }
@@ -273,26 +282,30 @@ void BatchCollector::collectMeshes(const World& world) {
 void BatchCollector::collectInstanced(const World& world) {
   for (InstancedRenderer* r : world.findObjectsOfType<InstancedRenderer>()) {
     if (!r->enabled || !r->mesh || r->instances.empty()) continue;
+    const Mesh& mesh = lowDetail_ && r->lowMesh ? *r->lowMesh : *r->mesh;
+    const bool culled = !r->castsShadow || lowDetail_;
     const glm::mat4 toWorld = r->transform().localToWorld();
     std::vector<RenderInstance> list;
     list.reserve(r->instances.size());
     Box all{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
-    const float size = bounds(*r->mesh).radius + glm::length(bounds(*r->mesh).centre);
+    const float size = bounds(mesh).radius + glm::length(bounds(mesh).centre);
     for (const auto& i : r->instances) {
       const glm::mat4 model = toWorld * i.transform;
-      if (!r->castsShadow && !visible(*r->mesh, model, std::abs(i.bounce) + std::abs(i.sway))) continue;
+      // Low detail holds every copy still.
+      const float bounce = lowDetail_ ? 0.0f : i.bounce, sway = lowDetail_ ? 0.0f : i.sway;
+      if (culled && !visible(mesh, model, std::abs(bounce) + std::abs(sway))) continue;
       RenderInstance ri = instanceFor(model, r->material);
       ri.colour *= i.colour;
       ri.colour2 *= i.secondColour;
-      ri.motion = {i.bounce, i.sway, i.speed, i.phase};
+      ri.motion = {bounce, sway, i.speed, i.phase};
       // The copy sways about its origin and bounces up.
-      const Box box = worldBox(*r->mesh, ri, std::abs(i.bounce) + std::abs(i.sway) * size * largestScale(model));
+      const Box box = worldBox(mesh, ri, std::abs(bounce) + std::abs(sway) * size * largestScale(model));
       all.lo = glm::min(all.lo, box.lo);
       all.hi = glm::max(all.hi, box.hi);
       list.push_back(ri);
     }
     if (list.empty()) continue;
-    addBatch(*r->mesh, r->castsShadow, r->drawOrder, std::move(list), nullptr, lightsReaching(all));
+    addBatch(mesh, r->castsShadow, r->drawOrder, std::move(list), nullptr, lightsReaching(all));
   }
 }
 

@@ -48,6 +48,10 @@ class BatchCollector {
   // The frame's local lights: the enabled point and spot lights nearest the camera position
   // first, at most Light::kMaxLocalLights.
   void gatherLights(const World& world, const glm::vec3& camera);
+  // Low detail (off by default), from the next collect() on: no shadows (no batch casts one or
+  // looks one up), InstancedRenderer copies hold still and take the renderer's lowMesh when it
+  // has one, and what casts shadows is culled like the rest.
+  void setLowDetail(bool low) { lowDetail_ = low; }
   // Replaces the batches with the world's, lower draw orders first (equal orders keep the
   // order gathered), and finds the world's sun. Uses the frustum and lights set before.
   void collect(const World& world);
@@ -98,6 +102,7 @@ class BatchCollector {
   std::unordered_map<uint64_t, Bounds> bounds_;
   glm::vec4 frustum_[6];
   bool culling_ = false;
+  bool lowDetail_ = false;
   std::vector<Batch> batches_;
   const Light* sun_ = nullptr;
   int lightCount_ = 0;

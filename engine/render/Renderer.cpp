@@ -54,6 +54,7 @@ Renderer::~Renderer() {
   glDeleteBuffers(2, instanceBuffers_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  releaseLowTarget();
 }
 
 bool Renderer::movingVariant(int lighting, bool moving) {
@@ -83,7 +84,10 @@ ShaderProgram& Renderer::depthProgram(bool moving) {
   return *p;
 }
 
-void Renderer::setQuality(RenderQuality quality) { quality_ = quality; }
+void Renderer::setQuality(RenderQuality quality) {
+  quality_ = quality;
+  collector_.setLowDetail(quality == RenderQuality::Low);
+}
 
 void Renderer::setShadowMapSize(int texels) { shadowSize_ = std::clamp(texels, 128, 8192); }
 
@@ -267,9 +271,58 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
   RenderEnvironment defaults;
   const RenderEnvironment* env = world.findObjectOfType<RenderEnvironment>();
   if (!env) env = &defaults;
-  clearTarget(*env, target.pixels);
-  if (Camera* camera = world.mainCamera()) drawWorld(world, *camera, *env, target, seconds);
+  Camera* camera = world.mainCamera();
+  if (quality_ == RenderQuality::Low && camera) {
+    drawScaledUp(world, *camera, *env, target, seconds);
+  } else {
+    if (quality_ == RenderQuality::Full) releaseLowTarget();
+    clearTarget(*env, target.pixels);
+    if (camera) drawWorld(world, *camera, *env, target, seconds);
+  }
   if (frame_ % 120 == 0) releaseStale();
+}
+
+void Renderer::drawScaledUp(const World& world, Camera& camera, const RenderEnvironment& env, const Target& screen,
+                            double seconds) {
+  Target low;
+  low.pixels = glm::max(glm::ivec2(glm::vec2(screen.pixels) * kLowResolutionScale + 0.5f), glm::ivec2(1));
+  ensureLowTarget(low.pixels);
+  low.framebuffer = int(lowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, lowFbo_);
+  clearTarget(env, low.pixels);
+  drawWorld(world, camera, env, low, seconds);
+  // Filtered on the way up: a blocky picture reads worse than a soft one.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, lowFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(screen.framebuffer));
+  glBlitFramebuffer(0, 0, low.pixels.x, low.pixels.y, 0, 0, screen.pixels.x, screen.pixels.y, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen.framebuffer));
+  glViewport(0, 0, screen.pixels.x, screen.pixels.y);
+}
+
+void Renderer::ensureLowTarget(glm::ivec2 pixels) {
+  if (lowFbo_ && lowSize_ == pixels) return;
+  releaseLowTarget();
+  glGenRenderbuffers(2, lowBuffers_);
+  glBindRenderbuffer(GL_RENDERBUFFER, lowBuffers_[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pixels.x, pixels.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, lowBuffers_[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, pixels.x, pixels.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glGenFramebuffers(1, &lowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, lowFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, lowBuffers_[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, lowBuffers_[1]);
+  lowSize_ = pixels;
+}
+
+void Renderer::releaseLowTarget() {
+  if (!lowFbo_) return;
+  glDeleteFramebuffers(1, &lowFbo_);
+  glDeleteRenderbuffers(2, lowBuffers_);
+  lowFbo_ = 0;
+  lowBuffers_[0] = lowBuffers_[1] = 0;
+  lowSize_ = glm::ivec2(0);
 }
 
 void Renderer::clearTarget(const RenderEnvironment& env, glm::ivec2 pixels) {
@@ -303,7 +356,8 @@ void Renderer::drawWorld(const World& world, Camera& camera, const RenderEnviron
   // The first directional light shines on everything and casts the shadows.
   const Light* sun = collector_.sun();
   frame.sunDirection = sun ? glm::normalize(sun->transform().forward()) : glm::vec3(0.0f, -1.0f, 0.0f);
-  const glm::mat4 shadowViewProj = sun ? shadowPass(*sun, frame.sunDirection, target, seconds) : glm::mat4(1.0f);
+  const bool shadows = sun && quality_ == RenderQuality::Full;
+  const glm::mat4 shadowViewProj = shadows ? shadowPass(*sun, frame.sunDirection, target, seconds) : glm::mat4(1.0f);
   // Clip space's -1..1 becomes the shadow map's 0..1.
   const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
   frame.shadowMatrix = bias * shadowViewProj;

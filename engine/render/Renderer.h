@@ -38,7 +38,8 @@ struct RenderStats {
 // Needs a current GL 3.3 context (Window) for its whole life, on that context's thread.
 // Meshes are uploaded the first time they are drawn and again when their version changes;
 // GPU copies of meshes not drawn for a while are released. Copies outside the camera's view
-// are skipped unless they cast shadows.
+// are skipped unless they cast shadows. At RenderQuality::Low the frame has no shadow map, a
+// still crowd and the scene drawn smaller and scaled up onto the target (RenderQuality.h).
 class Renderer {
  public:
   // Throws std::runtime_error naming the shader when one does not compile.
@@ -92,6 +93,11 @@ class Renderer {
   };
 
   void clearTarget(const RenderEnvironment& env, glm::ivec2 pixels);
+  // Low quality: the scene into the smaller target, then filtered up onto the screen's.
+  void drawScaledUp(const World& world, Camera& camera, const RenderEnvironment& env, const Target& screen,
+                    double seconds);
+  void ensureLowTarget(glm::ivec2 pixels);
+  void releaseLowTarget();
   void drawWorld(const World& world, Camera& camera, const RenderEnvironment& env, const Target& target,
                  double seconds);
   // Draws the casters into the shadow map from the sun and returns the sun's view-projection.
@@ -124,6 +130,8 @@ class Renderer {
   std::vector<RenderInstance> scratchUpload_;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 768, shadowBuilt_ = 0;
+  unsigned lowFbo_ = 0, lowBuffers_[2] = {0, 0};  // low quality's scene target: colour, depth
+  glm::ivec2 lowSize_{0};
   uint64_t frame_ = 0;
   RenderQuality quality_ = RenderQuality::Full;
   RenderStats stats_;

@@ -76,10 +76,10 @@ TEST(FightFrameTest, FullQualityKeepsTheKeptPicture) {
   ASSERT_EQ(now.width, kept.width);
   ASSERT_EQ(now.height, kept.height);
   // Rounding in the lighting may move a channel by a step or two here and there; the tolerance
-  // leaves room for that and for a few edge pixels, not for a changed look.
+  // leaves room for that and for a few edge pixels (1 in 1000), not for a changed look.
   const Difference d = compare(now, kept);
-  EXPECT_LE(d.largest, 24) << "some pixel changed by " << d.largest << " of 255";
-  EXPECT_LE(d.share, 0.002) << d.share * 100.0 << " % of the pixels changed";
+  EXPECT_LE(d.largest, 8) << "some pixel changed by " << d.largest << " of 255";
+  EXPECT_LE(d.share, 0.001) << d.share * 100.0 << " % of the pixels changed by more than 2 of 255";
 }
 
 // The low quality has a picture of its own (fight_frame_low.png, beside the test, for a person
@@ -102,10 +102,11 @@ TEST(FightFrameTest, LowQualityShowsTheSameSceneCoarser) {
             sum[1] += low.at(x, y)[c];
           }
       const double n = double(kBlock * kBlock * 3);
-      far += std::abs(sum[0] - sum[1]) / n > 24.0;
+      far += std::abs(sum[0] - sum[1]) / n > 10.0;
       ++blocks;
     }
-  EXPECT_LE(far, blocks / 10) << far << " of " << blocks << " blocks differ in brightness by more than 24 of 255";
+  // The full frame shifted by 10 pixels fails this with 15 blocks; the low one differs in 4.
+  EXPECT_LE(far, blocks / 20) << far << " of " << blocks << " blocks differ in brightness by more than 10 of 255";
 }
 
 }  // namespace

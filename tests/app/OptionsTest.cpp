@@ -41,6 +41,8 @@ TEST(OptionsTest, ReadsEveryOptionInBothSpellings) {
   EXPECT_TRUE(parse({"--help"}).help);
   EXPECT_FALSE(parse({}).fixedStep);
   EXPECT_TRUE(parse({"--fixed-step"}).fixedStep);
+  EXPECT_EQ(parse({}).quality, "");
+  for (const char* level : {"full", "low", "auto"}) EXPECT_EQ(parse({"--quality", level}).quality, level);
 }
 
 TEST(OptionsTest, RefusesWhatItCannotUseAndSaysWhy) {
@@ -63,6 +65,8 @@ TEST(OptionsTest, RefusesWhatItCannotUseAndSaysWhy) {
       {{"--fights", "100001"}, "out of range"},
       {{"--fights", "3x"}, "whole number"},
       {{"--help=yes"}, "takes no value"},
+      {{"--quality", "medium"}, "needs full, low or auto"},
+      {{"--quality", "Full"}, "needs full, low or auto"},
   };
   for (const Case& c : cases) {
     std::string trace(c.args[0]);
