@@ -99,6 +99,9 @@ int main(int argc, char** argv) {
     for (double x : v) s += x;
     return s / double(v.size());
   };
+  const engine::RenderStats& stats = runner.renderer().stats();
+  std::printf("last frame: %d draws, %d instances, %zu triangles, %d lights, shadows %s\n", stats.drawCalls,
+              stats.instances, stats.triangles, stats.lights, stats.shadows ? "on" : "off");
   std::printf("frames %d..%d  wall ms: min %.2f median %.2f p95 %.2f max %.2f  cpu ms/frame: main %.2f total %.2f\n",
               args.from, args.to, percentile(wall, 0.0), percentile(wall, 0.5), percentile(wall, 0.95),
               percentile(wall, 1.0), mean(main), mean(total));

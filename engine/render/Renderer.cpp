@@ -68,7 +68,8 @@ ShaderProgram& Renderer::litProgram(int lighting, bool moving) {
   moving = movingVariant(lighting, moving);
   auto& p = lit_[lighting][moving ? 1 : 0];
   if (!p) {
-    static const char* const kNames[shaders::kLitModes] = {"lit", "lit per vertex", "lit matte"};
+    static const char* const kNames[shaders::kLitModes] = {"lit", "lit per vertex", "lit matte",
+                                                                           "lit unshadowed"};
     p = std::make_unique<ShaderProgram>(std::string(kNames[lighting]) + (moving ? " moving" : ""),
                                         shaders::litVertex(shaders::LitMode(lighting), moving),
                                         shaders::litFragment(shaders::LitMode(lighting)));
@@ -177,7 +178,7 @@ void Renderer::drawBatches(bool shadowPass) {
   const std::vector<BatchCollector::Batch>& batches = collector_.batches();
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const BatchCollector::Batch& b = batches[i];
-    if (shadowPass && !b.castsShadow) continue;
+    if (shadowPass ? !b.castsShadow : !b.lit) continue;
     // The software rasteriser's workers start on what has been sent only at a flush: one
     // between draw-order groups (fighters, ring, lights, crowd, hall) lets them fill the
     // group just sent while this thread prepares the next.
@@ -357,7 +358,7 @@ void Renderer::drawWorld(const World& world, Camera& camera, const RenderEnviron
   const Light* sun = collector_.sun();
   frame.sunDirection = sun ? glm::normalize(sun->transform().forward()) : glm::vec3(0.0f, -1.0f, 0.0f);
   const bool shadows = sun && quality_ == RenderQuality::Full;
-  const glm::mat4 shadowViewProj = shadows ? shadowPass(*sun, frame.sunDirection, target, seconds) : glm::mat4(1.0f);
+  const glm::mat4 shadowViewProj = shadows ? shadowPass(*sun, target, seconds) : glm::mat4(1.0f);
   // Clip space's -1..1 becomes the shadow map's 0..1.
   const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
   frame.shadowMatrix = bias * shadowViewProj;
@@ -376,14 +377,10 @@ void Renderer::drawWorld(const World& world, Camera& camera, const RenderEnviron
   glDisable(GL_DEPTH_TEST);
 }
 
-glm::mat4 Renderer::shadowPass(const Light& sun, const glm::vec3& sunDirection, const Target& target, double seconds) {
+glm::mat4 Renderer::shadowPass(const Light& sun, const Target& target, double seconds) {
   ensureShadowMap();
-  const float e = std::max(sun.shadowHalfExtent, 0.5f);
-  const glm::vec3 focus = sun.shadowFocus;
-  const glm::vec3 up = std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  const glm::mat4 lightView = glm::lookAt(focus - sunDirection * (e * 3.0f), focus, up);
-  const glm::mat4 lightProj = glm::ortho(-e, e, -e, e, 0.1f, e * 6.0f);
-  const glm::mat4 viewProj = lightProj * lightView;
+  // The collector culled the casters to the same box.
+  const glm::mat4 viewProj = BatchCollector::shadowViewProj(sun);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -418,7 +415,7 @@ void Renderer::litPass(const FrameUniforms& frame) {
   // batch (drawBatches), only those that reach it.
   bool used[shaders::kLitModes][2] = {};
   for (const BatchCollector::Batch& b : collector_.batches())
-    used[b.lighting][movingVariant(b.lighting, b.moving) ? 1 : 0] = true;
+    if (b.lit) used[b.lighting][movingVariant(b.lighting, b.moving) ? 1 : 0] = true;
   for (int program = 0; program < shaders::kLitModes * 2; ++program) {
     if (!used[program / 2][program % 2]) continue;
     ShaderProgram& lit = litProgram(program / 2, program % 2 == 1);
