@@ -380,11 +380,12 @@ void BatchCollector::collectFigures(const World& world) {
     if (!inView && !casts) continue;
     const unsigned lights = lightsReaching(all);
     addBatch(*smallEllipsoid_, casts, kFigureOrder, std::vector<RenderInstance>(scratchSmall_), nullptr, lights, inView);
-    // The shadow map needs only the silhouette: coarse meshes cast it.
-    addBatch(*capsule_, casts, kFigureOrder, std::vector<RenderInstance>(scratchCapsules_), coarseCapsule_.get(), lights,
-             inView);
-    addBatch(*ellipsoid_, casts, kFigureOrder, std::vector<RenderInstance>(scratchEllipsoids_), smallEllipsoid_.get(),
-             lights, inView);
+    // The shadow map needs only the silhouette: coarse meshes cast it. Low detail draws
+    // figures with them too.
+    addBatch(lowDetail_ ? *coarseCapsule_ : *capsule_, casts, kFigureOrder,
+             std::vector<RenderInstance>(scratchCapsules_), coarseCapsule_.get(), lights, inView);
+    addBatch(lowDetail_ ? *smallEllipsoid_ : *ellipsoid_, casts, kFigureOrder,
+             std::vector<RenderInstance>(scratchEllipsoids_), smallEllipsoid_.get(), lights, inView);
     addBatch(*box_, casts, kFigureOrder, std::vector<RenderInstance>(scratchBoxes_), nullptr, lights, inView);
   }
 }
