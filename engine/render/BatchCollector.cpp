@@ -261,22 +261,17 @@ void BatchCollector::addBatch(const Mesh& mesh, bool castsShadow, int order, std
                                                                  : int(shaders::LitMode::Full);
   bool moving = false;
   bool matte = lighting == int(shaders::LitMode::Full);
-  bool unshadowed = lighting == int(shaders::LitMode::Full);
   for (const RenderInstance& r : instances) {
     moving = moving || r.motion.x != 0.0f || r.motion.y != 0.0f;
     matte = matte && r.material.x >= 0.8f && r.material.z <= 0.0f && r.material.w < 0.5f;
-    unshadowed = unshadowed && r.material.w > 1.5f;
   }
   if (matte) lighting = int(shaders::LitMode::Matte);
-  // The rasteriser would run the lookup for every pixel only to drop it.
-  if (unshadowed) lighting = int(shaders::LitMode::Unshadowed);
   if (lowDetail_) {
     // No shadow map is drawn: a matte surface is then exactly a vertex-lit one, and fully lit
     // copies skip the lookup as those that take no shadows do.
     if (matte) lighting = int(shaders::LitMode::VertexLit);
     for (RenderInstance& r : instances)
       if (r.material.w < 0.5f) r.material.w = 2.0f;
-    if (lighting == int(shaders::LitMode::Full)) lighting = int(shaders::LitMode::Unshadowed);
     castsShadow = false;
   }
   for (Batch& b : batches_)

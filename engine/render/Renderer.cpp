@@ -68,8 +68,7 @@ ShaderProgram& Renderer::litProgram(int lighting, bool moving) {
   moving = movingVariant(lighting, moving);
   auto& p = lit_[lighting][moving ? 1 : 0];
   if (!p) {
-    static const char* const kNames[shaders::kLitModes] = {"lit", "lit per vertex", "lit matte",
-                                                                           "lit unshadowed"};
+    static const char* const kNames[shaders::kLitModes] = {"lit", "lit per vertex", "lit matte"};
     p = std::make_unique<ShaderProgram>(std::string(kNames[lighting]) + (moving ? " moving" : ""),
                                         shaders::litVertex(shaders::LitMode(lighting), moving),
                                         shaders::litFragment(shaders::LitMode(lighting)));

@@ -120,11 +120,11 @@ class Renderer {
   // Whether batches of this lighting and motion draw with the moving program.
   static bool movingVariant(int lighting, bool moving);
   ShaderProgram& depthProgram(bool moving);
-  std::unique_ptr<ShaderProgram> lit_[4][2];
+  std::unique_ptr<ShaderProgram> lit_[3][2];
   std::unique_ptr<ShaderProgram> depth_[2];
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   BatchCollector collector_;
-  unsigned programLights_[4][2] = {};  // the mask each lit program holds this frame
+  unsigned programLights_[3][2] = {};  // the mask each lit program holds this frame
   unsigned instanceBuffers_[2] = {0, 0};
   unsigned activeBuffer_ = 0;
   std::vector<RenderInstance> scratchUpload_;

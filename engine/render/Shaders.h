@@ -12,12 +12,12 @@ namespace engine::shaders {
 // whether shadows fall on it: a program of its own for either would double the driver's
 // memory for compiled code), VertexLit for 1, and Matte for fully lit surfaces with neither
 // highlight (roughness 0.8 or more) nor rim, whose sun is worked out per vertex with only the
-// shadow looked up per pixel, and Unshadowed for fully lit copies that all take no shadows
-// (RenderInstance::material.w 2: figures), which is Full without the lookup.
+// shadow looked up per pixel. (Full without the lookup for figures, which take no shadows, would
+// save its cost per pixel but takes the driver tens of megabytes of compiled code.)
 // `moving`: the vertex stage applies RenderInstance::motion (sway and bounce); still copies
 // can use the cheaper one without.
-enum class LitMode { Full = 0, VertexLit = 1, Matte = 2, Unshadowed = 3 };
-constexpr int kLitModes = 4;
+enum class LitMode { Full = 0, VertexLit = 1, Matte = 2 };
+constexpr int kLitModes = 3;
 std::string litVertex(LitMode mode, bool moving);
 std::string litFragment(LitMode mode);
 // Shadow map pass: the same vertex placement, depth only.
