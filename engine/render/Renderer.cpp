@@ -59,7 +59,7 @@ Renderer::~Renderer() {
 
 bool Renderer::movingVariant(int lighting, bool moving) {
   // Vertex-lit surfaces (a hall, its crowd) share one program: without motion its sines give
-  // exactly the still placement, and one program fewer saves the driver megabytes of code.
+  // exactly the still placement, and the driver has one program fewer to compile and hold.
   return moving || lighting == int(shaders::LitMode::VertexLit);
 }
 
