@@ -119,4 +119,14 @@ TEST(FightFrameTest, LowQualityShowsTheSameSceneCoarser) {
   EXPECT_LE(far, blocks / 20) << far << " of " << blocks << " blocks differ in brightness by more than 10 of 255";
 }
 
+// Auto times a watched fight before the game starts and then draws at the level it chose: the
+// picture is exactly one of the two, whichever this machine was fast enough for.
+TEST(FightFrameTest, AutoQualityDrawsAtOneOfTheLevels) {
+  const Image chosen = shoot("fight_frame_auto.png", "auto");
+  ASSERT_EQ(chosen.width, 640);
+  const Image full = shoot("fight_frame_full.png", "full");
+  const Image low = shoot("fight_frame_low.png", "low");
+  EXPECT_TRUE(chosen.rgb == full.rgb || chosen.rgb == low.rgb) << "the auto frame is neither the full nor the low one";
+}
+
 }  // namespace
