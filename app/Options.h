@@ -28,6 +28,7 @@
 //   --frames N        frames to run before exiting
 //   --fixed-step      the window steps 1/60 s a frame, unthrottled (soak and speed runs)
 //   --report-first-frame  print the steady clock at the first presented frame
+//   --quality LEVEL   graphics quality: full, low, or auto (measured at the start)
 class Options {
  public:
   static constexpr int kMaxFights = 100000;
@@ -51,6 +52,7 @@ class Options {
   int frames = 0;               // 0 = until the window closes
   bool fixedStep = false;       // window: 1/60 s a frame, no vsync, no waiting
   bool reportFirstFrame = false;  // print when the first frame is presented (start benchmarks)
+  std::string quality;          // "full", "low" or "auto"; "" = not given (full)
 
   // Reads the arguments after the program name. Throws std::invalid_argument saying which
   // argument is wrong and why: an unknown option, a missing value, a value that is not a whole
