@@ -4,12 +4,14 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "app/GraphicsQuality.h"
 #include "app/Options.h"
 #include "app/WindowRunner.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/SystemUrlOpener.h"
 #include "engine/platform/UrlPolicy.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "game/Game.h"
 
 int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std::ostream& out, std::ostream& err) {
@@ -31,6 +33,9 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
   engine::UrlPolicy policy;
   policy.allowFile(game.policyFile());
   engine::SystemUrlOpener browser(policy);
+  // Measured before the game's world is made: the measurement shows a world of its own.
+  runner->renderer().setQuality(chooseRenderQuality(
+      options.quality.empty() ? "full" : options.quality, [&] { return measureFullQualityFrames(*runner, game, seed); }));
   engine::World* world = nullptr;
   if (!options.replay.empty()) {
     try {

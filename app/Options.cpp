@@ -88,6 +88,14 @@ const OptionDef kOptions[] = {
     {"--fixed-step", false, "",
      "in the window, step the game 1/60 s a frame as fast as frames are drawn, whatever the clock says",
      [](Options& o, auto, auto) { o.fixedStep = true; }},
+    {"--quality", true, "LEVEL",
+     "graphics quality: full (default), low (no shadows, a still crowd, the scene at half size scaled up), or "
+     "auto (chosen by timing a few frames at the start)",
+     [](Options& o, std::string_view opt, std::string_view v) {
+       if (v != "full" && v != "low" && v != "auto")
+         throw std::invalid_argument(std::string(opt) + " needs full, low or auto, not \"" + std::string(v) + "\"");
+       o.quality = std::string(v);
+     }},
     {"--report-first-frame", false, "", "print the steady clock's reading, in seconds, once the first frame is presented",
      [](Options& o, auto, auto) { o.reportFirstFrame = true; }},
     {"--record", true, "FILE", "record the run as a replay: its settings and every frame's input, written at its end",

@@ -28,6 +28,7 @@
 //   --frames N        frames to run before exiting
 //   --fixed-step      the window steps 1/60 s a frame, unthrottled (soak and speed runs)
 //   --report-first-frame  print the steady clock at the first presented frame
+//   --quality LEVEL   graphics quality: full, low, or auto (measured at the start)
 //   --record FILE     record the run (its settings and every frame's input) as a replay
 //   --replay FILE     play a recorded run back, checking it stays as recorded
 class Options {
@@ -53,6 +54,7 @@ class Options {
   int frames = 0;               // 0 = until the window closes
   bool fixedStep = false;       // window: 1/60 s a frame, no vsync, no waiting
   bool reportFirstFrame = false;  // print when the first frame is presented (start benchmarks)
+  std::string quality;          // "full", "low" or "auto"; "" = not given (full)
   std::string record;           // "" = none
   std::string replay;           // "" = none
 

@@ -88,6 +88,9 @@ void WindowRunner::drawFrame(engine::World& world, double seconds) {
     std::vector<engine::UiDrawCommand> list = ui->drawList();
     if (!list.empty()) {
       if (!ui_) ui_ = std::make_unique<engine::UiPainter>(&world.log());
+      // The painter outlives worlds (a measurement's before the game's): each frame reports
+      // to the world it draws.
+      ui_->setLog(&world.log());
       ui_->draw(list, pixels);
     }
   }

@@ -20,6 +20,7 @@
 #include "bench/RenderWatchScene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 
 extern char** environ;
@@ -36,8 +37,10 @@ WindowRunOptions benchWindow() {
 }
 
 // One frame as the window runs it: tick, draw, present; glFinish so the driver's work counts.
+// The argument is the quality (engine::RenderQuality: 0 full, 1 low).
 void WatchFrame(benchmark::State& state) {
   WindowRunner runner(benchWindow());
+  runner.renderer().setQuality(engine::RenderQuality(state.range(0)));
   auto scene = renderbench::makeWatchScene();
   runner.attach(scene.world());
   double t = 0.0;
@@ -54,7 +57,7 @@ void WatchFrame(benchmark::State& state) {
   state.counters["instances"] = s.instances;
   state.counters["triangles"] = double(s.triangles);
 }
-BENCHMARK(WatchFrame)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->MinTime(2.0);
+BENCHMARK(WatchFrame)->Arg(0)->Arg(1)->ArgName("low")->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->MinTime(2.0);
 
 // Our own work per frame outside the GL driver: the world's frame (fight logic, animation, IK)
 // and the renderer gathering the scene into instance batches. A fresh fight every 10 seconds of

@@ -59,17 +59,46 @@ void BatchCollector::reset() {
   lightCount_ = 0;
 }
 
-void BatchCollector::setFrustum(const glm::mat4& viewProj) {
-  // Planes of the clip volume, each pointing inward (Gribb and Hartmann's extraction).
+namespace {
+
+// Planes of the clip volume, each pointing inward (Gribb and Hartmann's extraction).
+void clipPlanes(const glm::mat4& viewProj, glm::vec4 (&planes)[6]) {
   const glm::mat4 m = glm::transpose(viewProj);
-  frustum_[0] = m[3] + m[0];
-  frustum_[1] = m[3] - m[0];
-  frustum_[2] = m[3] + m[1];
-  frustum_[3] = m[3] - m[1];
-  frustum_[4] = m[3] + m[2];
-  frustum_[5] = m[3] - m[2];
-  for (glm::vec4& p : frustum_) p /= glm::length(glm::vec3(p));
+  planes[0] = m[3] + m[0];
+  planes[1] = m[3] - m[0];
+  planes[2] = m[3] + m[1];
+  planes[3] = m[3] - m[1];
+  planes[4] = m[3] + m[2];
+  planes[5] = m[3] - m[2];
+  for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+}
+
+// Whether any of the box may lie inside the planes: its corner farthest along each plane's
+// normal is not behind it.
+bool boxInside(const BatchCollector::Box& box, const glm::vec4 (&planes)[6]) {
+  for (const glm::vec4& p : planes) {
+    const glm::vec3 far(p.x >= 0.0f ? box.hi.x : box.lo.x, p.y >= 0.0f ? box.hi.y : box.lo.y,
+                        p.z >= 0.0f ? box.hi.z : box.lo.z);
+    if (glm::dot(glm::vec3(p), far) + p.w < 0.0f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void BatchCollector::setFrustum(const glm::mat4& viewProj) {
+  clipPlanes(viewProj, frustum_);
   culling_ = true;
+}
+
+glm::mat4 BatchCollector::shadowViewProj(const Light& sun) {
+  const glm::vec3 sunDirection = glm::normalize(sun.transform().forward());
+  const float e = std::max(sun.shadowHalfExtent, 0.5f);
+  const glm::vec3 focus = sun.shadowFocus;
+  const glm::vec3 up = std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 lightView = glm::lookAt(focus - sunDirection * (e * 3.0f), focus, up);
+  const glm::mat4 lightProj = glm::ortho(-e, e, -e, e, 0.1f, e * 6.0f);
+  return lightProj * lightView;
 }
 
 const BatchCollector::Bounds& BatchCollector::bounds(const Mesh& mesh) {
@@ -130,6 +159,7 @@ void BatchCollector::gatherCasters() {
 }
 
 void BatchCollector::dropUnreachedShadows() {
+  if (lowDetail_) return;  // addBatch left no shadow lookups
   glm::vec3 d{0.0f, -1.0f, 0.0f};
   if (sun_) {
     d = glm::normalize(sun_->transform().forward());
@@ -223,7 +253,7 @@ int BatchCollector::selectLights(unsigned mask, glm::vec4* position, glm::vec4* 
 }
 
 void BatchCollector::addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances,
-                              const Mesh* shadowMesh, unsigned lights) {
+                              const Mesh* shadowMesh, unsigned lights, bool lit) {
   if (instances.empty() || mesh.indices.empty()) return;
   // Copies in one batch share a program: the first one's way of lighting stands for all, and
   // fully lit copies that take shadows are matte when none of them has a highlight or a rim.
@@ -236,20 +266,32 @@ void BatchCollector::addBatch(const Mesh& mesh, bool castsShadow, int order, std
     matte = matte && r.material.x >= 0.8f && r.material.z <= 0.0f && r.material.w < 0.5f;
   }
   if (matte) lighting = int(shaders::LitMode::Matte);
+  if (lowDetail_) {
+    // No shadow map is drawn: a matte surface is then exactly a vertex-lit one, and fully lit
+    // copies skip the lookup as those that take no shadows do.
+    if (matte) lighting = int(shaders::LitMode::VertexLit);
+    for (RenderInstance& r : instances)
+      if (r.material.w < 0.5f) r.material.w = 2.0f;
+    castsShadow = false;
+  }
   for (Batch& b : batches_)
-    if (b.mesh == &mesh && b.castsShadow == castsShadow && b.lighting == lighting && b.lights == lights) {
+    if (b.mesh == &mesh && b.castsShadow == castsShadow && b.lighting == lighting && b.lights == lights &&
+        b.lit == lit) {
       b.instances.insert(b.instances.end(), instances.begin(), instances.end());
       b.order = std::min(b.order, order);
       b.moving = b.moving || moving;
       return;
     }
   batches_.push_back(
-      {&mesh, shadowMesh ? shadowMesh : &mesh, castsShadow, lighting, moving, order, std::move(instances), 0, lights});
+      {&mesh, shadowMesh ? shadowMesh : &mesh, castsShadow, lighting, moving, order, std::move(instances), 0, lights, lit});
 }
 
 void BatchCollector::collect(const World& world) {
   batches_.clear();
   sun_ = firstSun(world);
+  // Nothing outside the shadow map's box can write to it.
+  shadowCulling_ = sun_ && !lowDetail_;
+  if (shadowCulling_) clipPlanes(shadowViewProj(*sun_), shadowVolume_);
   collectMeshes(world);
   collectInstanced(world);
   collectFigures(world);
@@ -264,7 +306,7 @@ void BatchCollector::collectMeshes(const World& world) {
   for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
     if (!r->enabled || !r->mesh) continue;
     const glm::mat4 model = r->transform().localToWorld();
-    if (!r->castsShadow && !visible(*r->mesh, model, 0.0f)) continue;
+    if ((!r->castsShadow || lowDetail_) && !visible(*r->mesh, model, 0.0f)) continue;
     const RenderInstance one = instanceFor(model, r->material);
     addBatch(*r->mesh, r->castsShadow, r->drawOrder, {one}, nullptr, lightsReaching(worldBox(*r->mesh, one, 0.0f)));
   }
@@ -273,26 +315,30 @@ void BatchCollector::collectMeshes(const World& world) {
 void BatchCollector::collectInstanced(const World& world) {
   for (InstancedRenderer* r : world.findObjectsOfType<InstancedRenderer>()) {
     if (!r->enabled || !r->mesh || r->instances.empty()) continue;
+    const Mesh& mesh = lowDetail_ && r->lowMesh ? *r->lowMesh : *r->mesh;
+    const bool culled = !r->castsShadow || lowDetail_;
     const glm::mat4 toWorld = r->transform().localToWorld();
     std::vector<RenderInstance> list;
     list.reserve(r->instances.size());
     Box all{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
-    const float size = bounds(*r->mesh).radius + glm::length(bounds(*r->mesh).centre);
+    const float size = bounds(mesh).radius + glm::length(bounds(mesh).centre);
     for (const auto& i : r->instances) {
       const glm::mat4 model = toWorld * i.transform;
-      if (!r->castsShadow && !visible(*r->mesh, model, std::abs(i.bounce) + std::abs(i.sway))) continue;
+      // Low detail holds every copy still.
+      const float bounce = lowDetail_ ? 0.0f : i.bounce, sway = lowDetail_ ? 0.0f : i.sway;
+      if (culled && !visible(mesh, model, std::abs(bounce) + std::abs(sway))) continue;
       RenderInstance ri = instanceFor(model, r->material);
       ri.colour *= i.colour;
       ri.colour2 *= i.secondColour;
-      ri.motion = {i.bounce, i.sway, i.speed, i.phase};
+      ri.motion = {bounce, sway, i.speed, i.phase};
       // The copy sways about its origin and bounces up.
-      const Box box = worldBox(*r->mesh, ri, std::abs(i.bounce) + std::abs(i.sway) * size * largestScale(model));
+      const Box box = worldBox(mesh, ri, std::abs(bounce) + std::abs(sway) * size * largestScale(model));
       all.lo = glm::min(all.lo, box.lo);
       all.hi = glm::max(all.hi, box.hi);
       list.push_back(ri);
     }
     if (list.empty()) continue;
-    addBatch(*r->mesh, r->castsShadow, r->drawOrder, std::move(list), nullptr, lightsReaching(all));
+    addBatch(mesh, r->castsShadow, r->drawOrder, std::move(list), nullptr, lightsReaching(all));
   }
 }
 
@@ -322,14 +368,20 @@ void BatchCollector::collectFigures(const World& world) {
     grow(*capsule_, scratchCapsules_);
     grow(*ellipsoid_, scratchEllipsoids_);
     grow(*box_, scratchBoxes_);
+    // A figure out of the camera's view is drawn only into the shadow map, and not at all
+    // when it is outside the map's box too (a spectator behind the camera).
+    const bool inView = !culling_ || boxInside(all, frustum_);
+    const bool casts = f->castsShadow && !lowDetail_ && (!shadowCulling_ || boxInside(all, shadowVolume_));
+    if (!inView && !casts) continue;
     const unsigned lights = lightsReaching(all);
-    addBatch(*smallEllipsoid_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchSmall_), nullptr, lights);
-    // The shadow map needs only the silhouette: coarse meshes cast it.
-    addBatch(*capsule_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchCapsules_), coarseCapsule_.get(),
-             lights);
-    addBatch(*ellipsoid_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchEllipsoids_),
-             smallEllipsoid_.get(), lights);
-    addBatch(*box_, f->castsShadow, kFigureOrder, std::vector<RenderInstance>(scratchBoxes_), nullptr, lights);
+    addBatch(*smallEllipsoid_, casts, kFigureOrder, std::vector<RenderInstance>(scratchSmall_), nullptr, lights, inView);
+    // The shadow map needs only the silhouette: coarse meshes cast it. Low detail draws
+    // figures with them too.
+    addBatch(lowDetail_ ? *coarseCapsule_ : *capsule_, casts, kFigureOrder,
+             std::vector<RenderInstance>(scratchCapsules_), coarseCapsule_.get(), lights, inView);
+    addBatch(lowDetail_ ? *smallEllipsoid_ : *ellipsoid_, casts, kFigureOrder,
+             std::vector<RenderInstance>(scratchEllipsoids_), smallEllipsoid_.get(), lights, inView);
+    addBatch(*box_, casts, kFigureOrder, std::vector<RenderInstance>(scratchBoxes_), nullptr, lights, inView);
   }
 }
 

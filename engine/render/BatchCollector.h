@@ -35,6 +35,7 @@ class BatchCollector {
     std::vector<RenderInstance> instances;
     std::size_t offset = 0;  // bytes into the drawer's instance buffer for this frame; 0 here
     unsigned lights = ~0u;   // the frame's local lights (bit i: the i-th) that may reach it
+    bool lit = true;         // the lit pass draws it (false: out of view, it only casts a shadow)
   };
 
   // Makes the shared meshes figures are drawn with.
@@ -48,6 +49,11 @@ class BatchCollector {
   // The frame's local lights: the enabled point and spot lights nearest the camera position
   // first, at most Light::kMaxLocalLights.
   void gatherLights(const World& world, const glm::vec3& camera);
+  // Low detail (off by default), from the next collect() on: no shadows (no batch casts one or
+  // looks one up), InstancedRenderer copies hold still and take the renderer's lowMesh when it
+  // has one, figures take coarser capsules and spheres, and what casts shadows is culled like
+  // the rest.
+  void setLowDetail(bool low) { lowDetail_ = low; }
   // Replaces the batches with the world's, lower draw orders first (equal orders keep the
   // order gathered), and finds the world's sun. Uses the frustum and lights set before.
   void collect(const World& world);
@@ -60,6 +66,10 @@ class BatchCollector {
   // Copies the lights in mask (bit i: the i-th), in the frame's order, into the arrays, each
   // of Light::kMaxLocalLights entries; returns how many were copied.
   int selectLights(unsigned mask, glm::vec4* position, glm::vec4* colour, glm::vec4* direction, float* inner) const;
+
+  // The sun's view-projection for the shadow map: an orthographic box shadowHalfExtent metres
+  // to each side of its shadowFocus, looking along its forward axis.
+  static glm::mat4 shadowViewProj(const Light& sun);
 
   // Forgets the cached bounds of every mesh id for which keep(id) is false.
   template <class Keep>
@@ -80,7 +90,7 @@ class BatchCollector {
   void collectFigures(const World& world);
   void collectParticles(const World& world);
   void addBatch(const Mesh& mesh, bool castsShadow, int order, std::vector<RenderInstance>&& instances,
-                const Mesh* shadowMesh = nullptr, unsigned lights = ~0u);
+                const Mesh* shadowMesh = nullptr, unsigned lights = ~0u, bool lit = true);
   // The local lights that may light something inside the box: not those out of range of all
   // of it nor those whose cone misses it.
   unsigned lightsReaching(const Box& box) const;
@@ -97,7 +107,10 @@ class BatchCollector {
 
   std::unordered_map<uint64_t, Bounds> bounds_;
   glm::vec4 frustum_[6];
+  glm::vec4 shadowVolume_[6];  // the shadow map's box, while the frame has a sun that casts
+  bool shadowCulling_ = false;
   bool culling_ = false;
+  bool lowDetail_ = false;
   std::vector<Batch> batches_;
   const Light* sun_ = nullptr;
   int lightCount_ = 0;

@@ -29,6 +29,9 @@ class InstancedRenderer : public Component {
   };
 
   std::shared_ptr<const Mesh> mesh;
+  // Drawn in place of mesh at low render quality (fewer vertices for the same shape, read in
+  // the same frame of reference); null: mesh.
+  std::shared_ptr<const Mesh> lowMesh;
   Material material;
   std::vector<Instance> instances;
   bool castsShadow = false;

@@ -54,10 +54,18 @@ Renderer::~Renderer() {
   glDeleteBuffers(2, instanceBuffers_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  releaseLowTarget();
+}
+
+bool Renderer::movingVariant(int lighting, bool moving) {
+  // Vertex-lit surfaces (a hall, its crowd) share one program: without motion its sines give
+  // exactly the still placement, and the driver has one program fewer to compile and hold.
+  return moving || lighting == int(shaders::LitMode::VertexLit);
 }
 
 ShaderProgram& Renderer::litProgram(int lighting, bool moving) {
   static_assert(sizeof(lit_) / sizeof(lit_[0]) == shaders::kLitModes);
+  moving = movingVariant(lighting, moving);
   auto& p = lit_[lighting][moving ? 1 : 0];
   if (!p) {
     static const char* const kNames[shaders::kLitModes] = {"lit", "lit per vertex", "lit matte"};
@@ -74,6 +82,11 @@ ShaderProgram& Renderer::depthProgram(bool moving) {
     p = std::make_unique<ShaderProgram>(moving ? "shadow depth moving" : "shadow depth", shaders::depthVertex(moving),
                                         shaders::kDepthFragment);
   return *p;
+}
+
+void Renderer::setQuality(RenderQuality quality) {
+  quality_ = quality;
+  collector_.setLowDetail(quality == RenderQuality::Low);
 }
 
 void Renderer::setShadowMapSize(int texels) { shadowSize_ = std::clamp(texels, 128, 8192); }
@@ -161,15 +174,21 @@ void Renderer::uploadInstances() {
 
 void Renderer::drawBatches(bool shadowPass) {
   const ShaderProgram* program = nullptr;
-  for (const BatchCollector::Batch& b : collector_.batches()) {
-    if (shadowPass && !b.castsShadow) continue;
+  const std::vector<BatchCollector::Batch>& batches = collector_.batches();
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    const BatchCollector::Batch& b = batches[i];
+    if (shadowPass ? !b.castsShadow : !b.lit) continue;
+    // The software rasteriser's workers start on what has been sent only at a flush: one
+    // between draw-order groups (fighters, ring, lights, crowd, hall) lets them fill the
+    // group just sent while this thread prepares the next.
+    if (!shadowPass && i > 0 && b.order != batches[i - 1].order) glFlush();
     const ShaderProgram& wanted = shadowPass ? depthProgram(b.moving) : litProgram(b.lighting, b.moving);
     if (&wanted != program) {
       program = &wanted;
       program->use();
     }
     if (!shadowPass) {
-      unsigned& held = programLights_[b.lighting][b.moving ? 1 : 0];
+      unsigned& held = programLights_[b.lighting][movingVariant(b.lighting, b.moving) ? 1 : 0];
       if (held != b.lights) {
         useLights(wanted, b.lights);
         held = b.lights;
@@ -254,9 +273,58 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
   RenderEnvironment defaults;
   const RenderEnvironment* env = world.findObjectOfType<RenderEnvironment>();
   if (!env) env = &defaults;
-  clearTarget(*env, target.pixels);
-  if (Camera* camera = world.mainCamera()) drawWorld(world, *camera, *env, target, seconds);
+  Camera* camera = world.mainCamera();
+  if (quality_ == RenderQuality::Low && camera) {
+    drawScaledUp(world, *camera, *env, target, seconds);
+  } else {
+    if (quality_ == RenderQuality::Full) releaseLowTarget();
+    clearTarget(*env, target.pixels);
+    if (camera) drawWorld(world, *camera, *env, target, seconds);
+  }
   if (frame_ % 120 == 0) releaseStale();
+}
+
+void Renderer::drawScaledUp(const World& world, Camera& camera, const RenderEnvironment& env, const Target& screen,
+                            double seconds) {
+  Target low;
+  low.pixels = glm::max(glm::ivec2(glm::vec2(screen.pixels) * kLowResolutionScale + 0.5f), glm::ivec2(1));
+  ensureLowTarget(low.pixels);
+  low.framebuffer = int(lowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, lowFbo_);
+  clearTarget(env, low.pixels);
+  drawWorld(world, camera, env, low, seconds);
+  // Filtered on the way up: a blocky picture reads worse than a soft one.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, lowFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(screen.framebuffer));
+  glBlitFramebuffer(0, 0, low.pixels.x, low.pixels.y, 0, 0, screen.pixels.x, screen.pixels.y, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen.framebuffer));
+  glViewport(0, 0, screen.pixels.x, screen.pixels.y);
+}
+
+void Renderer::ensureLowTarget(glm::ivec2 pixels) {
+  if (lowFbo_ && lowSize_ == pixels) return;
+  releaseLowTarget();
+  glGenRenderbuffers(2, lowBuffers_);
+  glBindRenderbuffer(GL_RENDERBUFFER, lowBuffers_[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pixels.x, pixels.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, lowBuffers_[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, pixels.x, pixels.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glGenFramebuffers(1, &lowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, lowFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, lowBuffers_[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, lowBuffers_[1]);
+  lowSize_ = pixels;
+}
+
+void Renderer::releaseLowTarget() {
+  if (!lowFbo_) return;
+  glDeleteFramebuffers(1, &lowFbo_);
+  glDeleteRenderbuffers(2, lowBuffers_);
+  lowFbo_ = 0;
+  lowBuffers_[0] = lowBuffers_[1] = 0;
+  lowSize_ = glm::ivec2(0);
 }
 
 void Renderer::clearTarget(const RenderEnvironment& env, glm::ivec2 pixels) {
@@ -290,7 +358,8 @@ void Renderer::drawWorld(const World& world, Camera& camera, const RenderEnviron
   // The first directional light shines on everything and casts the shadows.
   const Light* sun = collector_.sun();
   frame.sunDirection = sun ? glm::normalize(sun->transform().forward()) : glm::vec3(0.0f, -1.0f, 0.0f);
-  const glm::mat4 shadowViewProj = sun ? shadowPass(*sun, frame.sunDirection, target, seconds) : glm::mat4(1.0f);
+  const bool shadows = sun && quality_ == RenderQuality::Full;
+  const glm::mat4 shadowViewProj = shadows ? shadowPass(*sun, target, seconds) : glm::mat4(1.0f);
   // Clip space's -1..1 becomes the shadow map's 0..1.
   const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
   frame.shadowMatrix = bias * shadowViewProj;
@@ -309,14 +378,10 @@ void Renderer::drawWorld(const World& world, Camera& camera, const RenderEnviron
   glDisable(GL_DEPTH_TEST);
 }
 
-glm::mat4 Renderer::shadowPass(const Light& sun, const glm::vec3& sunDirection, const Target& target, double seconds) {
+glm::mat4 Renderer::shadowPass(const Light& sun, const Target& target, double seconds) {
   ensureShadowMap();
-  const float e = std::max(sun.shadowHalfExtent, 0.5f);
-  const glm::vec3 focus = sun.shadowFocus;
-  const glm::vec3 up = std::abs(sunDirection.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  const glm::mat4 lightView = glm::lookAt(focus - sunDirection * (e * 3.0f), focus, up);
-  const glm::mat4 lightProj = glm::ortho(-e, e, -e, e, 0.1f, e * 6.0f);
-  const glm::mat4 viewProj = lightProj * lightView;
+  // The collector culled the casters to the same box.
+  const glm::mat4 viewProj = BatchCollector::shadowViewProj(sun);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -350,7 +415,8 @@ void Renderer::litPass(const FrameUniforms& frame) {
   // Each program this frame's batches use takes the frame's uniforms; the lights follow per
   // batch (drawBatches), only those that reach it.
   bool used[shaders::kLitModes][2] = {};
-  for (const BatchCollector::Batch& b : collector_.batches()) used[b.lighting][b.moving ? 1 : 0] = true;
+  for (const BatchCollector::Batch& b : collector_.batches())
+    if (b.lit) used[b.lighting][movingVariant(b.lighting, b.moving) ? 1 : 0] = true;
   for (int program = 0; program < shaders::kLitModes * 2; ++program) {
     if (!used[program / 2][program % 2]) continue;
     ShaderProgram& lit = litProgram(program / 2, program % 2 == 1);

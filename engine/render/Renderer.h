@@ -9,6 +9,7 @@
 
 #include "engine/render/BatchCollector.h"
 #include "engine/render/RenderInstance.h"
+#include "engine/render/RenderQuality.h"
 
 namespace engine {
 
@@ -37,7 +38,8 @@ struct RenderStats {
 // Needs a current GL 3.3 context (Window) for its whole life, on that context's thread.
 // Meshes are uploaded the first time they are drawn and again when their version changes;
 // GPU copies of meshes not drawn for a while are released. Copies outside the camera's view
-// are skipped unless they cast shadows.
+// are skipped unless they cast shadows. At RenderQuality::Low the frame has no shadow map, a
+// still crowd and the scene drawn smaller and scaled up onto the target (RenderQuality.h).
 class Renderer {
  public:
   // Throws std::runtime_error naming the shader when one does not compile.
@@ -60,6 +62,10 @@ class Renderer {
   // Square shadow map side in texels (default 768, clamped to 128..8192); takes effect on the
   // next frame.
   void setShadowMapSize(int texels);
+
+  // How much each frame draws (RenderQuality); Full by default. Takes effect on the next frame.
+  void setQuality(RenderQuality quality);
+  RenderQuality quality() const { return quality_; }
 
   // The view matrix for a camera pose: the world's +X appears to the right of a camera that
   // looks along its forward (+Z) axis with +Y up; the result is a right-handed GL eye space.
@@ -87,10 +93,15 @@ class Renderer {
   };
 
   void clearTarget(const RenderEnvironment& env, glm::ivec2 pixels);
+  // Low quality: the scene into the smaller target, then filtered up onto the screen's.
+  void drawScaledUp(const World& world, Camera& camera, const RenderEnvironment& env, const Target& screen,
+                    double seconds);
+  void ensureLowTarget(glm::ivec2 pixels);
+  void releaseLowTarget();
   void drawWorld(const World& world, Camera& camera, const RenderEnvironment& env, const Target& target,
                  double seconds);
   // Draws the casters into the shadow map from the sun and returns the sun's view-projection.
-  glm::mat4 shadowPass(const Light& sun, const glm::vec3& sunDirection, const Target& target, double seconds);
+  glm::mat4 shadowPass(const Light& sun, const Target& target, double seconds);
   void litPass(const FrameUniforms& frame);
   void useFrameUniforms(const ShaderProgram& program, const FrameUniforms& frame);
   GpuMesh& upload(const Mesh& mesh);
@@ -106,6 +117,8 @@ class Renderer {
   // The lit programs by shaders::LitMode and still or moving, and the depth pass's still and
   // moving ones, each made when a batch first needs it.
   ShaderProgram& litProgram(int lighting, bool moving);
+  // Whether batches of this lighting and motion draw with the moving program.
+  static bool movingVariant(int lighting, bool moving);
   ShaderProgram& depthProgram(bool moving);
   std::unique_ptr<ShaderProgram> lit_[3][2];
   std::unique_ptr<ShaderProgram> depth_[2];
@@ -117,7 +130,10 @@ class Renderer {
   std::vector<RenderInstance> scratchUpload_;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 768, shadowBuilt_ = 0;
+  unsigned lowFbo_ = 0, lowBuffers_[2] = {0, 0};  // low quality's scene target: colour, depth
+  glm::ivec2 lowSize_{0};
   uint64_t frame_ = 0;
+  RenderQuality quality_ = RenderQuality::Full;
   RenderStats stats_;
 };
 

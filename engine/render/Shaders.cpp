@@ -253,13 +253,12 @@ uniform sampler2D uTexture;
 uniform int uMode;  // 0 flat colour, 1 font coverage in red, 2 colour image
 layout(location = 0) out vec4 outColour;
 void main() {
-  if (uMode == 1) {
-    outColour = vec4(vColour.rgb, vColour.a * texture(uTexture, vUv).r);
-  } else if (uMode == 2) {
-    outColour = vColour * texture(uTexture, vUv);
-  } else {
-    outColour = vColour;
-  }
+  // One lookup whatever the mode: the software rasteriser runs every side of a branch, and a
+  // lookup on each would cost two for every pixel the UI covers.
+  vec4 t = texture(uTexture, vUv);
+  if (uMode == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+  else if (uMode != 2) t = vec4(1.0);
+  outColour = vColour * t;
 }
 )";
 

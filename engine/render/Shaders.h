@@ -12,7 +12,8 @@ namespace engine::shaders {
 // whether shadows fall on it: a program of its own for either would double the driver's
 // memory for compiled code), VertexLit for 1, and Matte for fully lit surfaces with neither
 // highlight (roughness 0.8 or more) nor rim, whose sun is worked out per vertex with only the
-// shadow looked up per pixel.
+// shadow looked up per pixel. (Full without the lookup for figures, which take no shadows, would
+// save its cost per pixel but takes the driver tens of megabytes of compiled code.)
 // `moving`: the vertex stage applies RenderInstance::motion (sway and bounce); still copies
 // can use the cheaper one without.
 enum class LitMode { Full = 0, VertexLit = 1, Matte = 2 };

@@ -41,6 +41,9 @@ class UiPainter {
   std::vector<std::string> layoutLines(std::string_view text, float size, float maxWidth, bool wrap) const;
   const Font& font(bool bold) const { return bold ? *bold_ : *regular_; }
   int lastDrawCalls() const { return drawCalls_; }
+  // Where an unknown image name is reported from now on (not owned; it must outlive its use);
+  // null: nowhere.
+  void setLog(Log* log) { log_ = log; }
 
  private:
   struct UiVertex {

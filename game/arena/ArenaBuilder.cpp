@@ -211,6 +211,15 @@ Mesh spectator(bool armsUp) {
   return m;
 }
 
+// The spectator for low render quality: the body and a box of a head, arms down, a quarter of
+// the triangles (the crowd holds still then, so raised arms would only look odd).
+Mesh lowSpectator() {
+  Mesh m;
+  m.append(shapes::box({0.22f, 0.3f, 0.13f}), at({0, 0.45f, 0}));
+  m.append(shapes::box({0.11f, 0.13f, 0.11f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)), at({0, 0.92f, 0}));
+  return m;
+}
+
 // By side of the hall: each side's spectators draw apart, lit by the lights that reach them.
 struct CrowdParts {
   std::vector<engine::InstancedRenderer::Instance> seated[4], cheering[4];
@@ -250,10 +259,11 @@ CrowdParts crowd(engine::Random& rng) {
 }
 
 void addCrowd(engine::World& world, engine::GameObject& parent, const char* name, std::shared_ptr<const Mesh> mesh,
-              std::vector<engine::InstancedRenderer::Instance> instances) {
+              std::shared_ptr<const Mesh> lowMesh, std::vector<engine::InstancedRenderer::Instance> instances) {
   engine::GameObject& o = world.create(name, parent);
   auto& r = o.addComponent<engine::InstancedRenderer>();
   r.mesh = std::move(mesh);
+  r.lowMesh = std::move(lowMesh);
   r.material.roughness = 0.85f;
   r.material.vertexLit = true;
   r.drawOrder = 10;
@@ -359,7 +369,7 @@ struct HallMeshes {
   using Shared = std::shared_ptr<const Mesh>;
   Shared posts[4], ropes[4], canvasLogo, canvasEdge, platformBody, hallFloor, stands, boards, truss, lamps;
   std::vector<Shared> canvasTiles;
-  Shared seated, cheering;
+  Shared seated, cheering, lowSpectator;
 
   HallMeshes() {
     for (int i = 0; i < 4; ++i) {
@@ -379,6 +389,7 @@ struct HallMeshes {
     lamps = shapes::shared(lampFaces());
     seated = shapes::shared(spectator(false));
     cheering = shapes::shared(spectator(true));
+    lowSpectator = shapes::shared(game::lowSpectator());
   }
 };
 
@@ -426,8 +437,8 @@ Arena buildArena(engine::World& world, uint64_t seed) {
   arena.spectators = 0;
   for (int s = 0; s < 4; ++s) {
     arena.spectators += int(parts.seated[s].size() + parts.cheering[s].size());
-    addCrowd(world, crowdObj, "CrowdSeated", seated, std::move(parts.seated[s]));
-    addCrowd(world, crowdObj, "CrowdCheering", cheering, std::move(parts.cheering[s]));
+    addCrowd(world, crowdObj, "CrowdSeated", seated, m.lowSpectator, std::move(parts.seated[s]));
+    addCrowd(world, crowdObj, "CrowdCheering", cheering, m.lowSpectator, std::move(parts.cheering[s]));
   }
 
   engine::GameObject& lightsObj = world.create("Lights", root);

@@ -43,6 +43,8 @@ TEST(OptionsTest, ReadsEveryOptionInBothSpellings) {
   EXPECT_TRUE(parse({"--fixed-step"}).fixedStep);
   EXPECT_EQ(parse({"--headless", "--monkey=1000000000"}).gameOptions(1).monkeyEvents, 1000000000);
   EXPECT_EQ(parse({}).gameOptions(1).monkeyEvents, 0);
+  EXPECT_EQ(parse({}).quality, "");
+  for (const char* level : {"full", "low", "auto"}) EXPECT_EQ(parse({"--quality", level}).quality, level);
 }
 
 TEST(OptionsTest, RefusesWhatItCannotUseAndSaysWhy) {
@@ -77,6 +79,8 @@ TEST(OptionsTest, RefusesWhatItCannotUseAndSaysWhy) {
       {{"--monkey", "5", "--headless", "--autoplay"}, "a mode of its own"},
       {{"--monkey", "5", "--headless", "--scene", "1"}, "starts at the consent screen"},
       {{"--monkey", "5", "--headless", "--record", "a"}, "records nothing"},
+      {{"--quality", "medium"}, "needs full, low or auto"},
+      {{"--quality", "Full"}, "needs full, low or auto"},
   };
   for (const Case& c : cases) {
     std::string trace(c.args[0]);
