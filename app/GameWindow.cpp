@@ -33,10 +33,23 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
   engine::UrlPolicy policy;
   policy.allowFile(game.policyFile());
   engine::SystemUrlOpener browser(policy);
-  // Measured before the game's world is made: the measurement shows a world of its own.
-  runner->renderer().setQuality(chooseRenderQuality(
-      options.quality.empty() ? "full" : options.quality, [&] { return measureFullQualityFrames(*runner, game, seed); }));
-  engine::World& world = game.startWindowWorld(options.gameOptions(seed), browser, out, err);
+  engine::World* world = &game.startWindowWorld(options.gameOptions(seed), browser, out, err);
+  // --quality wins; a picture, a watched or an autoplayed run draws at full quality unless told;
+  // the player's game takes its settings, where "auto" is measured once and the choice kept.
+  const bool fromSettings = options.quality.empty() && options.screenshot.empty() && game.playsOnSavedSettings();
+  const std::string stored =
+      !options.quality.empty() ? options.quality : fromSettings ? game.windowSettings().graphicsQuality : "full";
+  bool measured = false;
+  const engine::RenderQuality quality = chooseRenderQuality(stored, [&] {
+    measured = true;
+    return measureFullQualityFrames(*runner, game, seed);
+  });
+  runner->renderer().setQuality(quality);
+  if (measured) {
+    // The measurement showed a world of its own: the game starts again after it.
+    world = &game.startWindowWorld(options.gameOptions(seed), browser, out, err);
+    if (fromSettings) game.keepGraphicsQuality(engine::renderQualityName(quality));
+  }
 
   // The settings' window: a picture keeps the size asked for and a fixed-step run keeps vsync
   // off; --size and --fullscreen hold at the start, and any later change the player makes
@@ -56,12 +69,16 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
   else if (!keepSync)
     shown.setVsync(applied.vsync);
 
-  const int status = runner->run(world, err, [&](engine::World&) {
+  const int status = runner->run(*world, err, [&](engine::World&) {
     auto* pump = runner->pump();
     game.beforeFrame(!pump || pump->hasFocus());
     const game::WindowSettings want = game.windowSettings();
     if (!(want == applied)) {
       apply(want, &applied);
+      // A level the player picks shows at once; "auto" is measured at the next start.
+      if (options.quality.empty() && want.graphicsQuality != applied.graphicsQuality)
+        if (const auto level = engine::parseRenderQuality(want.graphicsQuality))
+          runner->renderer().setQuality(*level);
       applied = want;
     }
   });
