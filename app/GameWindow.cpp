@@ -33,19 +33,35 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
   engine::UrlPolicy policy;
   policy.allowFile(game.policyFile());
   engine::SystemUrlOpener browser(policy);
-  // Measured before the game's world is made: the measurement shows a world of its own.
-  runner->renderer().setQuality(chooseRenderQuality(
-      options.quality.empty() ? "full" : options.quality, [&] { return measureFullQualityFrames(*runner, game, seed); }));
-  engine::World* world = nullptr;
-  if (!options.replay.empty()) {
+  // The replay's world or the game's; nullptr, with err told why, for a replay that cannot be
+  // played (cut short, malformed, another simulation version).
+  auto start = [&]() -> engine::World* {
+    if (options.replay.empty()) return &game.startWindowWorld(options.gameOptions(seed), browser, out, err);
     try {
-      world = &game.startWindowReplay(options.replay, out, err);
-    } catch (const std::exception& e) {  // cut short, malformed, another simulation version
+      return &game.startWindowReplay(options.replay, out, err);
+    } catch (const std::exception& e) {
       err << "ringside: " << e.what() << "\n";
-      return 1;
+      return nullptr;
     }
-  } else {
-    world = &game.startWindowWorld(options.gameOptions(seed), browser, out, err);
+  };
+  engine::World* world = start();
+  if (!world) return 1;
+  // --quality wins; a picture, a watched or an autoplayed run draws at full quality unless told;
+  // the player's game takes its settings, where "auto" is measured once and the choice kept.
+  const bool fromSettings = options.quality.empty() && options.screenshot.empty() && game.playsOnSavedSettings();
+  const std::string stored =
+      !options.quality.empty() ? options.quality : fromSettings ? game.windowSettings().graphicsQuality : "full";
+  bool measured = false;
+  const engine::RenderQuality quality = chooseRenderQuality(stored, [&] {
+    measured = true;
+    return measureFullQualityFrames(*runner, game, seed);
+  });
+  runner->renderer().setQuality(quality);
+  if (measured) {
+    // The measurement showed a world of its own: the game starts again after it.
+    world = start();
+    if (!world) return 1;
+    if (fromSettings) game.keepGraphicsQuality(engine::renderQualityName(quality));
   }
 
   // The settings' window: a picture keeps the size asked for and a fixed-step run keeps vsync
@@ -72,6 +88,10 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
     const game::WindowSettings want = game.windowSettings();
     if (!(want == applied)) {
       apply(want, &applied);
+      // A level the player picks shows at once; "auto" is measured at the next start.
+      if (options.quality.empty() && want.graphicsQuality != applied.graphicsQuality)
+        if (const auto level = engine::parseRenderQuality(want.graphicsQuality))
+          runner->renderer().setQuality(*level);
       applied = want;
     }
     return NextFrame{next.world, next.newWorld, next.seconds};

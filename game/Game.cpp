@@ -417,6 +417,16 @@ WindowSettings Game::windowSettings() const {
   return {s.fullscreen, s.windowWidth, s.windowHeight, s.vsync, s.graphicsQuality};
 }
 
+bool Game::playsOnSavedSettings() const { return !settings_->path().empty(); }
+
+void Game::keepGraphicsQuality(const std::string& chosen) {
+  if (!playsOnSavedSettings()) return;
+  GameSettings s = settings_->settings();
+  s.graphicsQuality = chosen;
+  settings_->set(s);
+  settings_->saveIfDirty();
+}
+
 int Game::runWatch(const GameOptions& options, std::ostream& out) {
   engine::CrashListener::instance().setSeed(options.seed);
   for (int fight = 1; fight <= options.fights; ++fight) {

@@ -143,6 +143,13 @@ class Game {
   // and autoplay, which play on default settings. While "Watch again" plays, the window stays as
   // the player's settings had it.
   WindowSettings windowSettings() const;
+  // Whether the settings shown come from the player's settings file (the whole game in the
+  // window), rather than the defaults that watch and autoplay play on.
+  bool playsOnSavedSettings() const;
+  // Keeps the graphics quality the program chose for "auto" ("full" or "low") in the settings
+  // file, so later starts use it without measuring again; the player can change it back. Does
+  // nothing unless playsOnSavedSettings().
+  void keepGraphicsQuality(const std::string& chosen);
 
   // Headless watch mode: options.fights fights through the fight scene, one JSON line each on
   // out; stops early when a fight's world requests the quit. With options.record the first

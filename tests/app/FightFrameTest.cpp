@@ -96,7 +96,7 @@ TEST(FightFrameTest, FullQualityKeepsTheKeptPicture) {
 // to look at): the same scene at a coarser grain, so over blocks of 40 pixels it stays close to
 // the full one, which a missing scene, a stretched or shifted upscale or a lost HUD would not.
 TEST(FightFrameTest, LowQualityShowsTheSameSceneCoarser) {
-  const Image full = shoot("fight_frame_full.png", "full");
+  const Image full = shoot("fight_frame_full_beside_low.png", "full");
   const Image low = shoot("fight_frame_low.png", "low");
   ASSERT_EQ(low.width, full.width);
   ASSERT_EQ(low.height, full.height);

@@ -90,3 +90,23 @@ TEST_F(GameSettingsTest, TouchFromTheCommandLineHoldsOverTheSettings) {
 }
 
 }  // namespace
+
+// The level measured for "auto" on the first start is kept for the next, and only the player's
+// own game keeps it: a watched run plays on defaults and writes nothing.
+TEST_F(GameSettingsTest, TheMeasuredGraphicsQualityIsKeptForTheNextStart) {
+  start(0);
+  ASSERT_TRUE(game.playsOnSavedSettings());
+  EXPECT_EQ(game.windowSettings().graphicsQuality, "auto");
+  game.keepGraphicsQuality("low");
+  start(0);
+  EXPECT_EQ(game.windowSettings().graphicsQuality, "low");
+  EXPECT_NE(readFile(data / "settings.json").find(R"("graphicsQuality": "low")"), std::string::npos);
+
+  game::GameOptions watch;
+  watch.watch = true;
+  game.startWindowWorld(watch, urls, out, err).log().setStderr(false);
+  EXPECT_FALSE(game.playsOnSavedSettings());
+  game.keepGraphicsQuality("full");
+  start(0);
+  EXPECT_EQ(game.windowSettings().graphicsQuality, "low");
+}
