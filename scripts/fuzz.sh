@@ -20,6 +20,8 @@ shift || true
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(prefs skeleton clip controller bindings options)
 
+# Targets added to the default list since: each on its own line.
+[[ $# -gt 0 ]] || targets+=(settings)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"${JOBS:-8}" --target "${targets[@]/#/fuzz_}" >/dev/null
 
