@@ -20,6 +20,8 @@ shift || true
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(prefs skeleton clip controller bindings options replay)
 
+# Targets added to the default list since: each on its own line.
+[[ $# -gt 0 ]] || targets+=(settings)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"${JOBS:-8}" --target "${targets[@]/#/fuzz_}" >/dev/null
 
@@ -28,6 +30,9 @@ mkdir -p "$work"
 export RINGSIDE_ASSETS=$PWD/assets
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The stores' targets save through a folder sync on every input; in a memory file system that
+# costs nothing, and the run gets many times the executions.
+[[ -n ${TMPDIR:-} || ! -d /dev/shm ]] || export TMPDIR=/dev/shm
 status=0
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t/new" "$work/$t/found"
