@@ -227,23 +227,27 @@ void narrowSettings(MenuFit& fit, engine::GameObject& panel) {
 
 void narrowControls(MenuFit& fit, engine::GameObject& panel) {
   engine::GameObject& b = panel.transform().child(0)->gameObject();
-  fit.narrow(*b.getComponent<engine::UIElement>(), {0.5f, 0.5f}, {0.0f, 0.0f}, {540.0f, 640.0f});
-  constexpr float kNarrowRemapText = 14.0f;
+  fit.narrow(*b.getComponent<engine::UIElement>(), {0.5f, 0.5f}, {0.0f, 0.0f}, {550.0f, 640.0f});
+  // The actions a little smaller so the pad's longest pairs get the room.
+  constexpr float kNarrowActionText = 16.0f, kNarrowRemapText = 14.0f;
+  constexpr float kKeys = 136.0f, kPad = 302.0f;
+  constexpr glm::vec2 kKeysButton{158.0f, 36.0f}, kPadButton{228.0f, 36.0f};
   std::vector<NarrowPlace> list = {{"Title", {20.0f, 22.0f}, {480.0f, 52.0f}},
-                                   {"HeadingACTION", {20.0f, 86.0f}, {120.0f, 24.0f}},
-                                   {"HeadingKEYBOARD", {150.0f, 86.0f}, {180.0f, 24.0f}},
-                                   {"HeadingPAD", {340.0f, 86.0f}, {180.0f, 24.0f}}};
+                                   {"HeadingACTION", {20.0f, 86.0f}, {110.0f, 24.0f}},
+                                   {"HeadingKEYBOARD", {kKeys, 86.0f}, {158.0f, 24.0f}},
+                                   {"HeadingPAD", {kPad, 86.0f}, {228.0f, 24.0f}}};
   float y = 114.0f;
   for (const ControlSlot& slot : ControlSlot::all()) {
     const std::string id(slot.id);
-    place(fit, b, {("Action" + id).c_str(), {20.0f, y}, {120.0f, 36.0f}});
-    place(fit, b, {("Keys" + id).c_str(), {150.0f, y}, {180.0f, 36.0f}, kNarrowRemapText});
-    place(fit, b, {("Pad" + id).c_str(), {340.0f, y}, {180.0f, 36.0f}, kNarrowRemapText});
+    auto* action = b.transform().find("Action" + id)->gameObject().getComponent<engine::UIElement>();
+    fit.narrow(*action, {0.0f, 0.0f}, {20.0f, y}, {110.0f, 36.0f}, kNarrowActionText);
+    place(fit, b, {("Keys" + id).c_str(), {kKeys, y}, kKeysButton, kNarrowRemapText});
+    place(fit, b, {("Pad" + id).c_str(), {kPad, y}, kPadButton, kNarrowRemapText});
     y += 44.0f;
   }
-  list.push_back({"Message", {20.0f, y + 4.0f}, {500.0f, 30.0f}});
+  list.push_back({"Message", {20.0f, y + 4.0f}, {510.0f, 30.0f}});
   list.push_back({"Back", {20.0f, y + 46.0f}, {220.0f, 48.0f}});
-  list.push_back({"Reset", {250.0f, y + 46.0f}, {270.0f, 48.0f}});
+  list.push_back({"Reset", {250.0f, y + 46.0f}, {280.0f, 48.0f}});
   for (const NarrowPlace& p : list) place(fit, b, p);
 }
 
