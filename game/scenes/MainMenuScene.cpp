@@ -20,6 +20,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -37,6 +38,7 @@
 #include "game/menu/TurnTable.h"
 #include "game/scenes/AmbienceBuilder.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/scenes/MenuFit.h"
 #include "game/scenes/SettingsScreen.h"
 #include "game/scenes/UiKit.h"
 #include "game/settings/SettingsMenu.h"
@@ -59,6 +61,14 @@ constexpr glm::vec3 kFighterCameraLook{0.64f, 0.95f, 0.0f};
 const char* const kRatingCaptions[4] = {"POWER", "SPEED", "DEFENCE", "STAMINA"};
 constexpr glm::vec4 kRatingFill{0.35f, 0.7f, 0.95f, 1.0f};
 constexpr glm::vec2 kFighterButton{190.0f, 46.0f};
+// A portrait window's arrangement (MenuFit): the selection's buttons in narrower columns at the
+// top, the ratings at the bottom right over the fighter.
+constexpr glm::vec2 kNarrowFighterButton{164.0f, 46.0f};
+constexpr glm::vec2 kNarrowFighterStep{172.0f, 56.0f};
+constexpr float kNarrowWidth = MenuFit::kLeastRoom.x;
+
+engine::UIElement& elementOf(engine::GameObject& o) { return *o.getComponent<engine::UIElement>(); }
+engine::UIElement& captionOf(engine::Button& b) { return elementOf(b.gameObject().transform().child(0)->gameObject()); }
 
 engine::GameObject& camera(engine::World& w, const char* name, glm::vec3 at, glm::vec3 look, float fov) {
   engine::GameObject& o = w.create(name);
@@ -93,16 +103,24 @@ engine::Text& heading(UiKit& kit, engine::GameObject& parent, const char* name, 
   return kit.label(parent, name, {0.0f, 0.0f}, at, {560.0f, size + 8.0f}, size, text, engine::TextAlign::Left);
 }
 
-void buildMainPanel(UiKit& kit, MainMenuScene& s, MainMenueManager& m) {
+// A heading of the main panel, kept inside a narrow room.
+engine::Text& heading(UiKit& kit, MenuFit& fit, engine::GameObject& parent, const char* name, glm::vec2 at, float size,
+                      const std::string& text) {
+  engine::Text& t = heading(kit, parent, name, at, size, text);
+  fit.narrow(t, {0.0f, 0.0f}, at, {kNarrowWidth - at.x - 24.0f, t.size.y});
+  return t;
+}
+
+void buildMainPanel(UiKit& kit, MainMenuScene& s, MainMenueManager& m, MenuFit& fit) {
   engine::GameObject& p = *s.mainPanel;
   auto& column = kit.element<engine::Image>(p, "Column", {0.0f, 0.0f}, {0.0f, 0.0f}, {420.0f, 720.0f});
   column.color = UiKit::kBackdrop;
   column.raycastTarget = false;
-  heading(kit, p, "Title", {48.0f, 40.0f}, 64.0f, "RINGSIDE").color = UiKit::kGold;
-  heading(kit, p, "CoinCaption", {48.0f, 132.0f}, 18.0f, "COINS");
-  m.TotalCoin = &heading(kit, p, "TotalCoin", {48.0f, 154.0f}, 40.0f, "");
-  m.LevelText = &heading(kit, p, "Level", {48.0f, 206.0f}, 24.0f, "");
-  m.NextOpponent = &heading(kit, p, "NextOpponent", {48.0f, 238.0f}, 24.0f, "");
+  heading(kit, fit, p, "Title", {48.0f, 40.0f}, 64.0f, "RINGSIDE").color = UiKit::kGold;
+  heading(kit, fit, p, "CoinCaption", {48.0f, 132.0f}, 18.0f, "COINS");
+  m.TotalCoin = &heading(kit, fit, p, "TotalCoin", {48.0f, 154.0f}, 40.0f, "");
+  m.LevelText = &heading(kit, fit, p, "Level", {48.0f, 206.0f}, 24.0f, "");
+  m.NextOpponent = &heading(kit, fit, p, "NextOpponent", {48.0f, 238.0f}, 24.0f, "");
   struct Control {
     const char* name;
     const char* caption;
@@ -127,8 +145,9 @@ void buildMainPanel(UiKit& kit, MainMenuScene& s, MainMenueManager& m) {
   kit.focusPanel(p, *first);
 }
 
-void ratings(UiKit& kit, engine::GameObject& p, MainMenueManager& m) {
+void ratings(UiKit& kit, engine::GameObject& p, MainMenueManager& m, MenuFit& fit) {
   auto& box = kit.element<engine::Image>(p, "Ratings", {1.0f, 0.5f}, {-24.0f, 0.0f}, {280.0f, 190.0f});
+  fit.narrow(box, {1.0f, 1.0f}, {-24.0f, -120.0f}, box.size);
   box.color = UiKit::kBackdrop;
   box.imageName = "rounded";
   box.raycastTarget = false;
@@ -146,57 +165,70 @@ void ratings(UiKit& kit, engine::GameObject& p, MainMenueManager& m) {
   }
 }
 
-void buildSelectionPanel(UiKit& kit, MainMenuScene& s, MainMenueManager& m) {
+void buildSelectionPanel(UiKit& kit, MainMenuScene& s, MainMenueManager& m, MenuFit& fit) {
   s.selectionPanel = &kit.group(*s.canvas, "CharatorSelectionPanel");
   engine::GameObject& p = *s.selectionPanel;
   auto& column = kit.element<engine::Image>(p, "Column", {0.0f, 0.0f}, {0.0f, 0.0f}, {690.0f, 720.0f});
   column.color = UiKit::kBackdrop;
   column.raycastTarget = false;
-  heading(kit, p, "Title", {40.0f, 30.0f}, 40.0f, "CHOOSE YOUR FIGHTER").color = UiKit::kGold;
+  fit.narrow(column, {0.0f, 0.0f}, {0.0f, 0.0f}, {kNarrowWidth, 400.0f});
+  engine::Text& title = heading(kit, p, "Title", {40.0f, 30.0f}, 40.0f, "CHOOSE YOUR FIGHTER");
+  title.color = UiKit::kGold;
+  fit.narrow(title, {0.0f, 0.0f}, {24.0f, 24.0f}, {kNarrowWidth - 48.0f, 48.0f});
   for (int i = 0; i < static_cast<int>(kFighterCount); ++i) {
     const glm::vec2 at{40.0f + 210.0f * static_cast<float>(i % 3), 100.0f + 60.0f * static_cast<float>(i / 3)};
     engine::Button& b = kit.button(p, "Fighter" + std::to_string(i), {0.0f, 0.0f}, at,
                                    std::string(fighterLook(i).name), m, "nextCharator", engine::MessageArg::ofInt(i));
     b.size = kFighterButton;
     b.gameObject().transform().child(0)->gameObject().getComponent<engine::Text>()->fontSize = 19.0f;
-    b.gameObject().transform().child(0)->gameObject().getComponent<engine::UIElement>()->size = kFighterButton;
+    captionOf(b).size = kFighterButton;
+    const glm::vec2 narrowAt{20.0f + kNarrowFighterStep.x * static_cast<float>(i % 3),
+                             88.0f + kNarrowFighterStep.y * static_cast<float>(i / 3)};
+    fit.narrow(b, {0.0f, 0.0f}, narrowAt, kNarrowFighterButton);
+    fit.narrow(captionOf(b), {0.5f, 0.5f}, {0.0f, 0.0f}, kNarrowFighterButton);
     s.fighterButtons.push_back(&b.gameObject());
     m.CharatorButtons.push_back(&b);
   }
   kit.button(p, "Back", {0.0f, 1.0f}, {40.0f, -40.0f}, "BACK", m, "backCharator");
-  ratings(kit, p, m);
+  ratings(kit, p, m, fit);
   kit.focusPanel(p, *s.fighterButtons.front());
   p.setActive(false);
 }
 
-void buildPrivacyPanel(UiKit& kit, MainMenuScene& s, MainMenueManager& m) {
+void buildPrivacyPanel(UiKit& kit, MainMenuScene& s, MainMenueManager& m, MenuFit& fit) {
   s.privacyPanel = &kit.panel(*s.canvas, "PrivacyPanel", UiKit::kShade).gameObject();
   engine::GameObject& p = *s.privacyPanel;
   CoveFalse& close = p.addComponent<CoveFalse>();
   auto& box = kit.element<engine::Image>(p, "Box", {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 400.0f});
   box.imageName = "rounded";
   box.color = {0.08f, 0.08f, 0.11f, 0.96f};
+  fit.narrow(box, {0.5f, 0.5f}, {0.0f, 0.0f}, {kNarrowWidth - 40.0f, 560.0f});
   engine::GameObject& b = box.gameObject();
-  kit.label(b, "Title", {0.5f, 0.0f}, {0.0f, 26.0f}, {700.0f, 46.0f}, 36.0f, "PRIVACY").color = UiKit::kGold;
+  engine::Text& title = kit.label(b, "Title", {0.5f, 0.0f}, {0.0f, 26.0f}, {700.0f, 46.0f}, 36.0f, "PRIVACY");
+  title.color = UiKit::kGold;
+  fit.narrow(title, {0.5f, 0.0f}, {0.0f, 26.0f}, {kNarrowWidth - 80.0f, 46.0f});
   engine::Text& text = kit.label(
       b, "Summary", {0.5f, 0.0f}, {0.0f, 90.0f}, {680.0f, 190.0f}, 21.0f,
       "Your progress is kept in a file on this machine. A crash log, also kept here, holds no "
       "identifier of you or your machine. Nothing is sent anywhere.",
       engine::TextAlign::Left);
   text.wrap = true;
+  fit.narrow(text, {0.5f, 0.0f}, {0.0f, 90.0f}, {kNarrowWidth - 80.0f, 300.0f});
   engine::Button& open = kit.button(b, "ReadPolicy", {0.5f, 1.0f}, {-130.0f, -34.0f}, "READ POLICY", m, "clickPrivacy");
   kit.button(b, "Close", {0.5f, 1.0f}, {130.0f, -34.0f}, "CLOSE", close, "offThis");
   s.loader->AddressText = &kit.label(b, "Address", {0.5f, 1.0f}, {0.0f, -100.0f}, {700.0f, 22.0f}, 15.0f, "");
+  fit.narrow(*s.loader->AddressText, {0.5f, 1.0f}, {0.0f, -100.0f}, {kNarrowWidth - 80.0f, 22.0f});
   kit.focusPanel(p, open.gameObject());
   p.setActive(false);
 }
 
-void buildLoadingPanel(UiKit& kit, MainMenuScene& s) {
+void buildLoadingPanel(UiKit& kit, MainMenuScene& s, MenuFit& fit) {
   engine::Image& loading = kit.panel(*s.canvas, "LoadingPanel", {0.02f, 0.02f, 0.03f, 1.0f});
   loading.modal = true;  // the menu under it takes no keys while the fight loads
   s.loadingPanel = &loading.gameObject();
   s.loader->LoadingText =
       &kit.label(*s.loadingPanel, "LoadingText", {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 60.0f}, 44.0f, "LOADING...");
+  fit.narrow(*s.loader->LoadingText, {0.5f, 0.5f}, {0.0f, 0.0f}, {kNarrowWidth - 40.0f, 60.0f});
   s.loadingPanel->setActive(false);
 }
 
@@ -230,6 +262,8 @@ MainMenuScene MainMenuScene::build(engine::World& w, const FighterContent& conte
 
   UiKit kit(w);
   s.canvas = &kit.canvas("Menu");
+  s.canvas->getComponent<engine::Canvas>()->leastSize = MenuFit::kLeastRoom;
+  MenuFit& fit = s.canvas->addComponent<MenuFit>();
   MainMenueManager& m = s.canvas->addComponent<MainMenueManager>();
   s.manager = &m;
   s.canvas->addComponent<engine::AudioSource>().bus = engine::AudioBus::Ui;  // the clicks
@@ -249,11 +283,11 @@ MainMenuScene MainMenuScene::build(engine::World& w, const FighterContent& conte
     s.remapPrompt = screen.prompt;
     settingsFocus = settingsKit.focusOrder();
   }
-  buildMainPanel(kit, s, m);
-  buildSelectionPanel(kit, s, m);
-  buildPrivacyPanel(kit, s, m);
+  buildMainPanel(kit, s, m, fit);
+  buildSelectionPanel(kit, s, m, fit);
+  buildPrivacyPanel(kit, s, m, fit);
   for (const PanelFocus::Panel& p : settingsFocus) kit.focusPanel(*p.panel, *p.first);
-  buildLoadingPanel(kit, s);
+  buildLoadingPanel(kit, s, fit);
   s.loader->loadingSign = s.loadingPanel;
   s.loader->Menu = s.mainPanel;
 

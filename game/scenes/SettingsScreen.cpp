@@ -8,6 +8,8 @@
 #include "game/scenes/SettingsScreen.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/settings/ControlSlot.h"
 #include "game/settings/SettingsMenu.h"
+#include "game/scenes/MenuFit.h"
 #include "game/scenes/UiKit.h"
 
 namespace game {
@@ -68,7 +71,7 @@ engine::Image& box(UiKit& kit, engine::GameObject& panel, glm::vec2 size) {
 }
 
 void heading(UiKit& kit, engine::GameObject& parent, const char* text, glm::vec2 at) {
-  kit.label(parent, std::string("Heading") + text, {0.0f, 0.0f}, at, {400.0f, 24.0f}, 18.0f, text,
+  kit.label(parent, std::string("Heading") + text, {0.0f, 0.0f}, at, {240.0f, 24.0f}, 18.0f, text,
             engine::TextAlign::Left)
       .color = UiKit::kGold;
 }
@@ -178,6 +181,84 @@ void buildControls(UiKit& kit, engine::GameObject& canvas, SettingsMenu& m, Sett
   s.controlsPanel->setActive(false);
 }
 
+// A portrait window's arrangement: each screen in one column.
+struct NarrowPlace {
+  const char* name;
+  glm::vec2 at, size;
+  float fontSize = 0.0f;  // a button's caption; 0 keeps it
+};
+
+void place(MenuFit& fit, engine::GameObject& box, const NarrowPlace& p) {
+  engine::Transform* t = box.transform().find(p.name);
+  if (!t) return;
+  auto* e = t->gameObject().getComponent<engine::UIElement>();
+  fit.narrow(*e, {0.0f, 0.0f}, p.at, p.size);
+  if (dynamic_cast<engine::Button*>(e))
+    fit.narrow(*t->child(0)->gameObject().getComponent<engine::UIElement>(), {0.5f, 0.5f}, {0.0f, 0.0f}, p.size,
+               p.fontSize);
+}
+
+void narrowSettings(MenuFit& fit, engine::GameObject& panel) {
+  engine::GameObject& b = panel.transform().child(0)->gameObject();
+  fit.narrow(*b.getComponent<engine::UIElement>(), {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, 968.0f});
+  std::vector<NarrowPlace> list = {{"Title", {20.0f, 22.0f}, {480.0f, 52.0f}},
+                                   {"HeadingSOUND", {20.0f, 84.0f}, {240.0f, 24.0f}},
+                                   {"HeadingWINDOW", {20.0f, 262.0f}, {240.0f, 24.0f}},
+                                   {"HeadingPLAY", {20.0f, 488.0f}, {240.0f, 24.0f}},
+                                   {"HeadingCOMFORT", {20.0f, 666.0f}, {240.0f, 24.0f}},
+                                   {"Controls", {20.0f, 844.0f}, {480.0f, 44.0f}},
+                                   {"Back", {20.0f, 900.0f}, {220.0f, 48.0f}}};
+  const char* sounds[3] = {"Music", "Effects", "Ui"};
+  for (int k = 0; k < 3; ++k) {
+    const float y = 110.0f + 48.0f * static_cast<float>(k);
+    place(fit, b, {(std::string("Mute") + sounds[k]).c_str(), {20.0f, y}, {240.0f, 44.0f}});
+    place(fit, b, {(std::string("Volume") + sounds[k]).c_str(), {270.0f, y + 13.0f}, {150.0f, 18.0f}});
+    place(fit, b, {(std::string("VolumeText") + sounds[k]).c_str(), {430.0f, y}, {70.0f, 44.0f}});
+  }
+  const std::pair<float, std::vector<const char*>> sections[] = {
+      {288.0f, {"Fullscreen", "WindowSize", "Vsync", "Quality"}},
+      {514.0f, {"ControlScheme", "BlockMode", "SlowMotion"}},
+      {692.0f, {"CameraShake", "HitFlashes", "LargeText"}}};
+  for (const auto& [top, rows] : sections)
+    for (std::size_t j = 0; j < rows.size(); ++j)
+      list.push_back({rows[j], {20.0f, top + 48.0f * static_cast<float>(j)}, {480.0f, 44.0f}});
+  for (const NarrowPlace& p : list) place(fit, b, p);
+}
+
+void narrowControls(MenuFit& fit, engine::GameObject& panel) {
+  engine::GameObject& b = panel.transform().child(0)->gameObject();
+  fit.narrow(*b.getComponent<engine::UIElement>(), {0.5f, 0.5f}, {0.0f, 0.0f}, {550.0f, 640.0f});
+  // The actions a little smaller so the pad's longest pairs get the room.
+  constexpr float kNarrowActionText = 16.0f, kNarrowRemapText = 14.0f;
+  constexpr float kKeys = 136.0f, kPad = 302.0f;
+  constexpr glm::vec2 kKeysButton{158.0f, 36.0f}, kPadButton{228.0f, 36.0f};
+  std::vector<NarrowPlace> list = {{"Title", {20.0f, 22.0f}, {480.0f, 52.0f}},
+                                   {"HeadingACTION", {20.0f, 86.0f}, {110.0f, 24.0f}},
+                                   {"HeadingKEYBOARD", {kKeys, 86.0f}, {158.0f, 24.0f}},
+                                   {"HeadingPAD", {kPad, 86.0f}, {228.0f, 24.0f}}};
+  float y = 114.0f;
+  for (const ControlSlot& slot : ControlSlot::all()) {
+    const std::string id(slot.id);
+    auto* action = b.transform().find("Action" + id)->gameObject().getComponent<engine::UIElement>();
+    fit.narrow(*action, {0.0f, 0.0f}, {20.0f, y}, {110.0f, 36.0f}, kNarrowActionText);
+    place(fit, b, {("Keys" + id).c_str(), {kKeys, y}, kKeysButton, kNarrowRemapText});
+    place(fit, b, {("Pad" + id).c_str(), {kPad, y}, kPadButton, kNarrowRemapText});
+    y += 44.0f;
+  }
+  list.push_back({"Message", {20.0f, y + 4.0f}, {510.0f, 30.0f}});
+  list.push_back({"Back", {20.0f, y + 46.0f}, {220.0f, 48.0f}});
+  list.push_back({"Reset", {250.0f, y + 46.0f}, {280.0f, 48.0f}});
+  for (const NarrowPlace& p : list) place(fit, b, p);
+}
+
+void narrowPrompt(MenuFit& fit, engine::GameObject& prompt) {
+  engine::GameObject& band = prompt.transform().child(0)->gameObject();
+  fit.narrow(*band.getComponent<engine::UIElement>(), {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, 200.0f});
+  fit.narrow(*band.transform().find("PromptText")->gameObject().getComponent<engine::UIElement>(), {0.5f, 0.0f},
+             {0.0f, 36.0f}, {480.0f, 40.0f}, 20.0f);
+  place(fit, band, {"Cancel", {150.0f, 120.0f}, {220.0f, 48.0f}});
+}
+
 }  // namespace
 
 SettingsScreen SettingsScreen::build(UiKit& kit, engine::GameObject& canvas, engine::GameObject& returnPanel,
@@ -195,6 +276,11 @@ SettingsScreen SettingsScreen::build(UiKit& kit, engine::GameObject& canvas, eng
   buildPrompt(kit, canvas, m, s);
   m.SettingsPanel = s.settingsPanel;
   m.ControlsPanel = s.controlsPanel;
+  if (MenuFit* fit = canvas.getComponent<MenuFit>()) {
+    narrowSettings(*fit, *s.settingsPanel);
+    narrowControls(*fit, *s.controlsPanel);
+    narrowPrompt(*fit, *s.prompt);
+  }
   return s;
 }
 
