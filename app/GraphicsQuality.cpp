@@ -1,7 +1,5 @@
 #include "app/GraphicsQuality.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ostream>
@@ -10,6 +8,7 @@
 #include "app/WindowRunner.h"
 #include "engine/core/World.h"
 #include "engine/platform/RecordingUrlOpener.h"
+#include "engine/render/Gl.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
