@@ -94,13 +94,16 @@ TEST_P(MenuFitTest, EveryScreenReadableUncrowdedAndReachable) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
       const engine::ScreenRect r = controls[i]->screenRect();
       EXPECT_TRUE(inside(r, size)) << controls[i]->gameObject().name();
-      if (dynamic_cast<const engine::Button*>(controls[i]))
+      if (dynamic_cast<const engine::Button*>(controls[i])) {
         EXPECT_GE(r.size().y, 18.0f) << controls[i]->gameObject().name() << " too small to tap";
+      }
       for (std::size_t j = i + 1; j < controls.size(); ++j)
         EXPECT_FALSE(overlap(r, controls[j]->screenRect()))
             << controls[i]->gameObject().name() << " and " << controls[j]->gameObject().name();
     }
-    if (screen.arrows) EXPECT_EQ(game.reachedByKeys(screen.panel), game.controlsOf(screen.panel));
+    if (screen.arrows) {
+      EXPECT_EQ(game.reachedByKeys(screen.panel), game.controlsOf(screen.panel));
+    }
     // Back to the main panel for the next screen: one back key a step.
     for (std::size_t k = 0; k < screen.taps.size(); ++k) game.back();
     game.run(0.1);
