@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -18,6 +19,19 @@ std::string readFile(const fs::path& p) {
   ss << in.rdbuf();
   return ss.str();
 }
+
+// Holds what the log writes to std::cerr. The stream is swapped rather than the descriptor
+// (GoogleTest's CaptureStderr): the web build's dup() cannot copy the standard streams and its
+// dup2() reopens the capture file by path, so under node that capture holds nothing and closes
+// the process's own stderr.
+struct CerrCapture {
+  std::ostringstream text;
+  std::streambuf* old = std::cerr.rdbuf(text.rdbuf());
+  ~CerrCapture() { std::cerr.rdbuf(old); }
+  CerrCapture() = default;
+  CerrCapture(const CerrCapture&) = delete;
+  CerrCapture& operator=(const CerrCapture&) = delete;
+};
 
 struct LogFiles : testing::Test {
   fs::path dir;
@@ -52,9 +66,12 @@ TEST_F(LogFiles, EachSinkKeepsItsOwnMinimumLevel) {
     std::vector<std::string> heard, heardErrors;
     log.addListener([&](L, std::string_view line) { heard.emplace_back(line); });
     log.addListener([&](L, std::string_view line) { heardErrors.emplace_back(line); }, L::Error);
-    testing::internal::CaptureStderr();
-    log.write(c.level, "0.6666667");
-    const std::string err = testing::internal::GetCapturedStderr();
+    std::string err;
+    {
+      CerrCapture capture;
+      log.write(c.level, "0.6666667");
+      err = capture.text.str();
+    }
     log.closeFile();
     EXPECT_EQ(err, c.toStderr ? "0.6666667\n" : "") << name;
     EXPECT_EQ(readFile(file), c.toFile ? "[" + name + "] 0.6666667\n" : "") << name;
@@ -74,14 +91,16 @@ TEST_F(LogFiles, SinkLevelsMoveAndAListenerCanBeRemoved) {
   log.setStderrLevel(L::Info);
   std::vector<std::string> heard;
   const int id = log.addListener([&](L, std::string_view line) { heard.emplace_back(line); }, L::Warning);
-  testing::internal::CaptureStderr();
-  log.debug("balance 0.5");
-  log.info("Reselecting first input");
-  log.setStderr(false);
-  log.error("quiet");
-  log.removeListener(id);
-  log.warning("after removal");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Reselecting first input\n");
+  {
+    CerrCapture capture;
+    log.debug("balance 0.5");
+    log.info("Reselecting first input");
+    log.setStderr(false);
+    log.error("quiet");
+    log.removeListener(id);
+    log.warning("after removal");
+    EXPECT_EQ(capture.text.str(), "Reselecting first input\n");
+  }
   log.closeFile();
   EXPECT_EQ(readFile(file), "[debug] balance 0.5\n[info] Reselecting first input\n[error] quiet\n[warning] after removal\n");
   EXPECT_EQ(heard, std::vector<std::string>{"quiet"});

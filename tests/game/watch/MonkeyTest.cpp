@@ -39,6 +39,9 @@ Outcome monkey(uint64_t seed, int64_t events, const std::string& dataDir) {
 // again after its quits, keep the progress's rules, and leave in the data folder what the
 // summary says; the same seed plays the same run.
 TEST(Monkey, AShortRunReachesTheFightKeepsTheRulesAndRepeatsItself) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the run's watchdog is a thread; the web build has none";
+#endif
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("ringside-monkey-test-" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -63,6 +66,9 @@ TEST(Monkey, AShortRunReachesTheFightKeepsTheRulesAndRepeatsItself) {
 
 // Progress from before the run is where the rules start from, not a rule broken.
 TEST(Monkey, ProgressAlreadyInTheFolderIsTakenAsFound) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "the run's watchdog is a thread; the web build has none";
+#endif
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("ringside-monkey-kept-" + std::to_string(getpid()));
   fs::remove_all(dir);
