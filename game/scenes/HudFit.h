@@ -66,7 +66,7 @@ class HudFit : public engine::Component {
   void onFrame() override;
 
  private:
-  void fitLayer(engine::UIElement& layer, glm::vec2 screen, float scale);
+  void fitLayer(engine::UIElement& layer, glm::vec2 screen, float scale, float canvasScale);
   void fitText(float scale, float layerWidth);
 
   struct Label {
@@ -74,6 +74,9 @@ class HudFit : public engine::Component {
     float builtSize;
   };
   std::vector<Label> labels_;  // the in-fight layer's, with the sizes they were built with
+  std::vector<float> nameBuilt_;  // each of Names' built size, or -1 when not among labels_
+  float sizedScale_ = -1.0f;      // the text scale and floor labels_ were last sized at
+  float sizedLeast_ = -1.0f;
   float fightScale_ = 1.0f;
 };
 
