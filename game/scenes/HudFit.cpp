@@ -79,13 +79,19 @@ void HudFit::fitText(float scale, float layerWidth) {
     c.group->position.x = c.right ? -margin : margin;
     c.group->size.x = corner;
   }
+  nameText_.resize(Names.size());
   for (std::size_t i = 0; i < Names.size(); ++i) {
     const Name& n = Names[i];
     if (!n.label) continue;
     // A name shrunk for a narrow corner grows back when the corner widens or the name shortens.
     if (i < nameBuilt_.size() && nameBuilt_[i] >= 0.0f) n.label->fontSize = std::max(nameBuilt_[i] * textScale, least);
     const float room = n.width * corner / kCornerWidth;
-    const float wide = static_cast<float>(glyphs(n.label->text)) * kAdvance;
+    NameText& seen = nameText_[i];
+    if (seen.text != n.label->text) {
+      seen.text = n.label->text;
+      seen.glyphs = glyphs(seen.text);
+    }
+    const float wide = static_cast<float>(seen.glyphs) * kAdvance;
     if (wide * n.label->fontSize > room) n.label->fontSize = room / wide;
     // A floating-point hair under the floor still reads as the floor.
     n.label->enabled = n.label->fontSize * scale >= kMinTextPixels * 0.999f;
