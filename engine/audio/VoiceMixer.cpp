@@ -223,7 +223,12 @@ void VoiceMixer::dropEndedNow() {
 void VoiceMixer::skip(int frames) {
   if (frames <= 0) return;
   std::lock_guard render(renderMutex_);
-  takeCommands();
+  // Skipping runs on the game's own thread (the silent output calls it from its update), where
+  // nothing pushes while it runs: one hold of the queue serves both the commands and the ended.
+  std::lock_guard queue(queueMutex_);
+  taking_.swap(queue_);
+  for (const Command& c : taking_) apply(c);
+  taking_.clear();
   endedNow_.clear();
   for (Voice& v : voices_)
     if (mixVoice<false>(v, nullptr, frames)) endedNow_.push_back(v.params.id);
@@ -233,7 +238,6 @@ void VoiceMixer::skip(int frames) {
     limiter_.reset();
     limiterClear_ = true;
   }
-  std::lock_guard queue(queueMutex_);
   ended_.insert(ended_.end(), endedNow_.begin(), endedNow_.end());
   if (!endedNow_.empty()) endedWaiting_.store(true, std::memory_order_release);
   levels_ = {0.0f, 0.0f, frames};

@@ -30,6 +30,10 @@ void HudFit::onStart() {
   if (!fight) return;
   for (engine::Text* t : world().findObjectsOfType<engine::Text>(true))
     if (t->transform().isChildOf(fight->transform())) labels_.push_back({t, t->fontSize});
+  for (const Name& n : Names) {
+    auto it = std::find_if(labels_.begin(), labels_.end(), [&](const Label& l) { return l.text == n.label; });
+    nameBuilt_.push_back(n.label && it != labels_.end() ? it->builtSize : -1.0f);
+  }
 }
 
 void HudFit::onFrame() {
@@ -38,9 +42,9 @@ void HudFit::onFrame() {
     engine::UIElement* layer = Layers[i].element;
     if (!layer) continue;
     const engine::Canvas* canvas = layer->canvas();
-    const float scale =
-        engine::Canvas::readableScale(canvas ? canvas->scaleFactor() : 1.0f, screen, Layers[i].leastSize);
-    fitLayer(*layer, screen, scale);
+    const float canvasScale = canvas ? canvas->scaleFactor() : 1.0f;
+    const float scale = engine::Canvas::readableScale(canvasScale, screen, Layers[i].leastSize);
+    fitLayer(*layer, screen, scale, canvasScale);
     if (i == 0) {
       fightScale_ = scale;
       fitText(scale, screen.x / scale);
@@ -48,9 +52,7 @@ void HudFit::onFrame() {
   }
 }
 
-void HudFit::fitLayer(engine::UIElement& layer, glm::vec2 screen, float scale) {
-  const engine::Canvas* canvas = layer.canvas();
-  const float canvasScale = canvas ? canvas->scaleFactor() : 1.0f;
+void HudFit::fitLayer(engine::UIElement& layer, glm::vec2 screen, float scale, float canvasScale) {
   layer.anchorMin = layer.anchorMax = layer.pivot = {0.0f, 0.0f};
   layer.position = {0.0f, 0.0f};
   // Children lay out in size reference pixels, drawn at scale: together the screen.
@@ -62,7 +64,13 @@ void HudFit::fitLayer(engine::UIElement& layer, glm::vec2 screen, float scale) {
 void HudFit::fitText(float scale, float layerWidth) {
   const float textScale = std::clamp(TextScale, kMinTextScale, kMaxTextScale);
   const float least = kMinTextPixels / scale;
-  for (const Label& l : labels_) l.text->fontSize = std::max(l.builtSize * textScale, least);
+  // Only this component sizes the in-fight text once it is built: the sizes stand until the
+  // text scale or the floor moves. The big names are sized again below every frame.
+  if (textScale != sizedScale_ || least != sizedLeast_) {
+    for (const Label& l : labels_) l.text->fontSize = std::max(l.builtSize * textScale, least);
+    sizedScale_ = textScale;
+    sizedLeast_ = least;
+  }
 
   const float margin = kCornerMargin * std::min(1.0f, layerWidth / kReferenceWidth);
   const float corner = std::clamp(layerWidth * 0.5f - kMiddleWidth * 0.5f - 2.0f * margin, 0.0f, kCornerWidth);
@@ -71,10 +79,19 @@ void HudFit::fitText(float scale, float layerWidth) {
     c.group->position.x = c.right ? -margin : margin;
     c.group->size.x = corner;
   }
-  for (const Name& n : Names) {
+  nameText_.resize(Names.size());
+  for (std::size_t i = 0; i < Names.size(); ++i) {
+    const Name& n = Names[i];
     if (!n.label) continue;
+    // A name shrunk for a narrow corner grows back when the corner widens or the name shortens.
+    if (i < nameBuilt_.size() && nameBuilt_[i] >= 0.0f) n.label->fontSize = std::max(nameBuilt_[i] * textScale, least);
     const float room = n.width * corner / kCornerWidth;
-    const float wide = static_cast<float>(glyphs(n.label->text)) * kAdvance;
+    NameText& seen = nameText_[i];
+    if (seen.text != n.label->text) {
+      seen.text = n.label->text;
+      seen.glyphs = glyphs(seen.text);
+    }
+    const float wide = static_cast<float>(seen.glyphs) * kAdvance;
     if (wide * n.label->fontSize > room) n.label->fontSize = room / wide;
     // A floating-point hair under the floor still reads as the floor.
     n.label->enabled = n.label->fontSize * scale >= kMinTextPixels * 0.999f;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -66,7 +68,7 @@ class HudFit : public engine::Component {
   void onFrame() override;
 
  private:
-  void fitLayer(engine::UIElement& layer, glm::vec2 screen, float scale);
+  void fitLayer(engine::UIElement& layer, glm::vec2 screen, float scale, float canvasScale);
   void fitText(float scale, float layerWidth);
 
   struct Label {
@@ -74,6 +76,14 @@ class HudFit : public engine::Component {
     float builtSize;
   };
   std::vector<Label> labels_;  // the in-fight layer's, with the sizes they were built with
+  struct NameText {
+    std::string text;  // a name as last counted, and its glyphs
+    std::size_t glyphs = 0;
+  };
+  std::vector<NameText> nameText_;
+  std::vector<float> nameBuilt_;  // each of Names' built size, or -1 when not among labels_
+  float sizedScale_ = -1.0f;      // the text scale and floor labels_ were last sized at
+  float sizedLeast_ = -1.0f;
   float fightScale_ = 1.0f;
 };
 
