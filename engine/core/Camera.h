@@ -11,6 +11,10 @@ class Camera : public Component {
   float fieldOfView = 60.0f;  // vertical, degrees, (0, 180)
   float nearClip = 0.1f;      // metres
   float farClip = 500.0f;     // metres
+  // On a screen narrower than this (width / height), the vertical field widens so that the view
+  // keeps the width it has at this aspect: a portrait phone still shows what a square one would
+  // side to side. 0 (the default) keeps the vertical field whatever the shape.
+  float keepWidthDownTo = 0.0f;
 };
 
 }  // namespace engine

@@ -338,7 +338,9 @@ void Renderer::drawWorld(const World& world, Camera& camera, const RenderEnviron
                          double seconds) {
   stats_.hadCamera = true;
   const float aspect = float(target.pixels.x) / float(target.pixels.y);
-  const float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
+  float fov = glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f));
+  if (camera.keepWidthDownTo > 0.0f && aspect < camera.keepWidthDownTo)
+    fov = std::min(2.0f * std::atan(std::tan(fov * 0.5f) * camera.keepWidthDownTo / aspect), glm::radians(179.0f));
   const float nearClip = std::max(camera.nearClip, 1e-3f);
   const float farClip = std::max(camera.farClip, nearClip * 2.0f);
   FrameUniforms frame;

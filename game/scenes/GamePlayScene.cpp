@@ -90,7 +90,10 @@ CameraParts buildCamera(engine::World& w) {
   c.store = &w.create("CamStore", *c.holder);
   c.camera = &w.create("GameCamera", *c.store);
   c.camera->setTag("MainCamera");
-  c.camera->addComponent<engine::Camera>().fieldOfView = 60.0f;
+  engine::Camera& lens = c.camera->addComponent<engine::Camera>();
+  lens.fieldOfView = 60.0f;
+  // Held upright, a phone would crop both fighters: the view keeps a square screen's width.
+  lens.keepWidthDownTo = 1.0f;
   c.camera->addComponent<engine::AudioListener>();
   c.startUpRot = &w.create("StartUpRot", *c.object);
   c.gameRot = &w.create("GameRot", *c.object);
