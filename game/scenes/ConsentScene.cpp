@@ -1,5 +1,5 @@
 // The consent screen, the first scene the game starts: a panel that says what the game keeps
-// (progress on this machine, a local crash log without any identifier of the machine or the
+// (progress on this device, a local crash log without any identifier of the machine or the
 // person, nothing sent anywhere) with an accept control and a "read more" control that opens
 // the privacy page; once accepted (now or on an earlier run) a loading screen, and the main
 // menu (build index 1) 4 game seconds later. The back key quits the game after the frame.
@@ -24,10 +24,10 @@ namespace game {
 namespace {
 
 constexpr const char* kSummary =
-    "Ringside keeps your progress (coins, level, your fighter) in a file on this machine.\n\n"
-    "If the game crashes it writes a crash log on this machine too: the error, the screen you "
+    "Ringside keeps your progress (coins, level, your fighter) on this device.\n\n"
+    "If the game crashes it writes a crash log on this device too: the error, the screen you "
     "were on and the build. It records no name, address or identifier of you or your "
-    "machine.\n\n"
+    "device.\n\n"
     "Nothing is sent anywhere. There are no ads, no accounts and no tracking.";
 
 constexpr glm::vec2 kBoxSize{820.0f, 470.0f};
