@@ -11,7 +11,6 @@
 #include "engine/platform/SystemUrlOpener.h"
 #include "engine/platform/UrlPolicy.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Renderer.h"
 #include "game/Game.h"
 
 int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std::ostream& out, std::ostream& err) {
@@ -44,25 +43,14 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
       return nullptr;
     }
   };
+  // --quality wins; a picture draws at full quality unless told.
+  const std::string forcedQuality =
+      !options.quality.empty() ? options.quality : options.screenshot.empty() ? "" : "full";
   engine::World* world = start();
   if (!world) return 1;
-  // --quality wins; a picture, a watched or an autoplayed run draws at full quality unless told;
-  // the player's game takes its settings, where "auto" is measured once and the choice kept.
-  const bool fromSettings = options.quality.empty() && options.screenshot.empty() && game.playsOnSavedSettings();
-  const std::string stored =
-      !options.quality.empty() ? options.quality : fromSettings ? game.windowSettings().graphicsQuality : "full";
-  bool measured = false;
-  const engine::RenderQuality quality = chooseRenderQuality(stored, [&] {
-    measured = true;
-    return measureFullQualityFrames(*runner, game, seed);
-  });
-  runner->renderer().setQuality(quality);
-  if (measured) {
-    // The measurement showed a world of its own: the game starts again after it.
-    world = start();
-    if (!world) return 1;
-    if (fromSettings) game.keepGraphicsQuality(engine::renderQualityName(quality));
-  }
+  world = startAtRenderQuality(*runner, game, forcedQuality, seed, world, start);
+  if (!world) return 1;
+  std::string appliedQuality = game.windowSettings().graphicsQuality;
 
   // The settings' window: a picture keeps the size asked for and a fixed-step run keeps vsync
   // off; --size and --fullscreen hold at the start, and any later change the player makes
@@ -88,12 +76,9 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
     const game::WindowSettings want = game.windowSettings();
     if (!(want == applied)) {
       apply(want, &applied);
-      // A level the player picks shows at once; "auto" is measured at the next start.
-      if (options.quality.empty() && want.graphicsQuality != applied.graphicsQuality)
-        if (const auto level = engine::parseRenderQuality(want.graphicsQuality))
-          runner->renderer().setQuality(*level);
       applied = want;
     }
+    followRenderQuality(*runner, game, forcedQuality, appliedQuality);
     return NextFrame{next.world, next.newWorld, next.seconds};
   });
   const int finished = game.finishWindowRun(err);

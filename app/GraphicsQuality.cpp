@@ -65,3 +65,28 @@ std::vector<double> measureFullQualityFrames(WindowRunner& runner, game::Game& g
   }
   return times;
 }
+
+engine::World* startAtRenderQuality(WindowRunner& runner, game::Game& game, std::string_view forced, uint64_t seed,
+                                    engine::World* started, const std::function<engine::World*()>& restart) {
+  const bool fromSettings = forced.empty() && game.playsOnSavedSettings();
+  const std::string stored =
+      !forced.empty() ? std::string(forced) : fromSettings ? game.windowSettings().graphicsQuality : "full";
+  bool measured = false;
+  const engine::RenderQuality quality = chooseRenderQuality(stored, [&] {
+    measured = true;
+    return measureFullQualityFrames(runner, game, seed);
+  });
+  runner.renderer().setQuality(quality);
+  if (!measured) return started;
+  engine::World* world = restart();
+  if (world && fromSettings) game.keepGraphicsQuality(engine::renderQualityName(quality));
+  return world;
+}
+
+void followRenderQuality(WindowRunner& runner, const game::Game& game, std::string_view forced, std::string& applied) {
+  const std::string wanted = game.windowSettings().graphicsQuality;
+  if (wanted == applied) return;
+  applied = wanted;
+  if (!forced.empty()) return;
+  if (const auto level = engine::parseRenderQuality(wanted)) runner.renderer().setQuality(*level);
+}

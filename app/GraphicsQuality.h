@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,10 @@
 #include "engine/render/RenderQuality.h"
 
 class WindowRunner;
+
+namespace engine {
+class World;
+}  // namespace engine
 
 namespace game {
 class Game;
@@ -34,3 +39,15 @@ engine::RenderQuality chooseRenderQuality(std::string_view stored, const std::fu
 // the budget. Leaves the runner at full quality, and the game with the measured world shown:
 // start the world to play after it.
 std::vector<double> measureFullQualityFrames(WindowRunner& runner, game::Game& game, uint64_t seed);
+
+// Sets the runner's quality as a run starts, started being the run's world just made by
+// restart(): forced (the command line's --quality, "" for none) wins; otherwise the player's
+// setting when the game plays on saved settings, else full. "auto" is measured, which shows a
+// world of its own, so restart() makes the run's world again, and a level measured from the
+// settings is kept in them. Returns the world to run, or nullptr when restart() gave none.
+engine::World* startAtRenderQuality(WindowRunner& runner, game::Game& game, std::string_view forced, uint64_t seed,
+                                    engine::World* started, const std::function<engine::World*()>& restart);
+
+// After each frame: a level the player picks in the settings shows at once ("auto" waits for
+// the next start); nothing while forced. applied is the setting last seen, updated here.
+void followRenderQuality(WindowRunner& runner, const game::Game& game, std::string_view forced, std::string& applied);

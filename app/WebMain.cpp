@@ -18,7 +18,6 @@
 #include "engine/platform/EventPump.h"
 #include "engine/platform/UrlPolicy.h"
 #include "engine/platform/WebUrlOpener.h"
-#include "engine/render/Renderer.h"
 #include "game/Game.h"
 
 namespace {
@@ -41,8 +40,8 @@ struct Page {
   engine::World* world = nullptr;
   std::string state;  // the last stateJson(), kept for the page's reader
   bool shown = false;  // the first frame has been drawn
-  std::string quality;  // the settings' graphics quality last applied
-  bool fixedQuality = false;  // the page's address gave one
+  std::string quality;         // the settings' graphics quality last applied
+  std::string forcedQuality;   // the page's address gave one; "" for none
 };
 
 Page* thePage = nullptr;
@@ -56,13 +55,7 @@ void frame(void* arg) {
     newWorld = next.newWorld;
     return NextFrame{next.world, next.newWorld, next.seconds};
   });
-  // A level the player picks shows at once; "auto" is measured at the next load.
-  const std::string wanted = page.game->windowSettings().graphicsQuality;
-  if (wanted != page.quality) {
-    page.quality = wanted;
-    if (const auto level = engine::parseRenderQuality(wanted); level && !page.fixedQuality)
-      page.runner->renderer().setQuality(*level);
-  }
+  followRenderQuality(*page.runner, *page.game, page.forcedQuality, page.quality);
   if (newWorld) {
     page.world = page.runner->current();
     page.world->prefs().setSaved([] { ringsidePageSaved(); });
@@ -94,21 +87,11 @@ int start(const Options& options) {
   policy.allowFile(page->game->policyFile());
   page->urls = std::make_unique<engine::WebUrlOpener>(policy, kAssets);
   const game::GameOptions play = options.gameOptions(options.seed.value_or(0));
-  page->world = &page->game->startWindowWorld(play, *page->urls, std::cout, std::cerr);
-  // As in the window: --quality wins, else the player's setting, "auto" measured once and kept.
-  const std::string stored = !options.quality.empty() ? options.quality : page->game->windowSettings().graphicsQuality;
-  bool measured = false;
-  const engine::RenderQuality quality = chooseRenderQuality(stored, [&] {
-    measured = true;
-    return measureFullQualityFrames(*page->runner, *page->game, play.seed);
-  });
-  page->runner->renderer().setQuality(quality);
-  if (measured) {
-    page->world = &page->game->startWindowWorld(play, *page->urls, std::cout, std::cerr);
-    if (options.quality.empty()) page->game->keepGraphicsQuality(engine::renderQualityName(quality));
-  }
+  // As in the window: the address's --quality wins, else the player's setting.
+  page->forcedQuality = options.quality;
+  auto start = [&] { return &page->game->startWindowWorld(play, *page->urls, std::cout, std::cerr); };
+  page->world = startAtRenderQuality(*page->runner, *page->game, page->forcedQuality, play.seed, start(), start);
   page->quality = page->game->windowSettings().graphicsQuality;
-  page->fixedQuality = !options.quality.empty();
   page->world->prefs().setSaved([] { ringsidePageSaved(); });
   page->runner->begin(*page->world);
   emscripten_set_main_loop_arg(frame, page, 0, false);
