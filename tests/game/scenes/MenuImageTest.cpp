@@ -1,15 +1,18 @@
 // The consent panel, the main panel, the selection panel with fighter 13, the settings screen
-// and the controls screen, drawn offscreen at 640x360 (RINGSIDE_MENU_IMAGE_SIZE=1280x720 draws them larger for a person to look at).
-// Each frame is written beside the test as a PNG.
+// and the controls screen, drawn offscreen at 640x360 (RINGSIDE_MENU_IMAGE_SIZE=1280x720 draws them larger for a person to look at);
+// and the fighter on show in portrait windows. Each frame is written beside the test as a PNG.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <glm/exponential.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/platform/Window.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
@@ -113,6 +116,63 @@ TEST_F(MenuImageTest, SettingsAndControlsScreens) {
       << "the refusal is shown in gold";
   EXPECT_GT(whiteIn(refused, "KeysPunch"), 5);
   EXPECT_GT(whiteIn(refused, "PadBack"), 5);
+}
+
+// In a portrait window the selection stacks its buttons at the top and its ratings and BACK at
+// the bottom; the fighter on show must stand whole on the screen in the room they leave, the
+// tallest and broadest one included, whichever way the turntable has it facing. The fighter's
+// pixels are those that change when its model is hidden (the UI is left out of both frames, and
+// the low quality draws no shadow that would count as the fighter's).
+TEST(MenuImagePortrait, TheFighterOnShowStandsWholeBesideTheMenu) {
+  const int kFighter = 14;
+  for (glm::ivec2 size : {glm::ivec2(400, 720), glm::ivec2(390, 844)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    MenuLoop game{3, MenuLoop::WithSettings{}};
+    OffscreenView view{size};
+    view.renderer().setQuality(engine::RenderQuality::Low);
+    engine::EventSystem::install(*game.world).setScreenSize(glm::vec2(size));
+    game.start();
+    game.tap("Accept");
+    ASSERT_TRUE(game.runUntilScene("mainMenue", 5.0));
+    game.tap("Fighters");
+    game.tap("Fighter" + std::to_string(kFighter));
+    game.run(0.5);
+    engine::GameObject* model = game.world->findByName("Charator " + std::string(game::fighterLook(kFighter).name));
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->activeSelf());
+    auto rect = [&](const char* name) { return game.find(name)->getComponent<engine::UIElement>()->screenRect(); };
+    const engine::ScreenRect backdrop = rect("Column"), ratings = rect("Ratings"), back = rect("Back");
+    auto frame = [&] {
+      view.renderer().render(*game.world, size, game.world->time().realTime);
+      return PixelFrame{size, view.renderer().readPixels(size)};
+    };
+    for (float degrees : {0.0f, 90.0f, 180.0f, 270.0f}) {
+      SCOPED_TRACE(degrees);
+      model->transform().setRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+      const PixelFrame with = frame();
+      model->setActive(false);
+      const PixelFrame without = frame();
+      model->setActive(true);
+      glm::ivec2 lo = size, hi{-1, -1};
+      int pixels = 0, covered = 0;
+      for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+          if (glm::length(with.at(x, y) - without.at(x, y)) < 0.1f) continue;
+          ++pixels;
+          lo = glm::min(lo, glm::ivec2(x, y));
+          hi = glm::max(hi, glm::ivec2(x, y));
+          const glm::vec2 p(float(x) + 0.5f, float(y) + 0.5f);
+          covered += backdrop.contains(p) || ratings.contains(p) || back.contains(p);
+        }
+      ASSERT_GT(pixels, size.x * size.y / 40) << "the fighter is hardly on screen";
+      EXPECT_GT(lo.x, 0) << "cut off at the left";
+      EXPECT_LT(hi.x, size.x - 1) << "cut off at the right";
+      EXPECT_LT(hi.y, size.y - 1) << "cut off at the bottom";
+      EXPECT_LT(covered, pixels / 50) << "the menu hides the fighter: " << covered << " of " << pixels << " pixels";
+    }
+    view.draw(*game.world, ("menu-portrait-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png").c_str(),
+              game.world->time().realTime);
+  }
 }
 
 }  // namespace
