@@ -214,7 +214,8 @@ TEST_F(EventPumpTest, FocusLossReleasesEverythingAndRaisesTheFlag) {
   EXPECT_FALSE(pump->hasFocus());
   EXPECT_EQ(in.getAxisRaw("Horizontal"), 0.0f);
   EXPECT_FALSE(in.getButton("Block"));
-  EXPECT_EQ(in.pointerEvents(), (std::vector<engine::PointerEvent>{{engine::PointerEvent::Type::Cancel, 0, {320.0f, 180.0f}}}));
+  const engine::PointerEvent cancel{engine::PointerEvent::Type::Cancel, 0, {320.0f, 180.0f}};
+  EXPECT_EQ(in.pointerEvents(), std::vector<engine::PointerEvent>{cancel});
   ASSERT_EQ(in.touchCount(), 1);
   EXPECT_EQ(in.touches()[0].phase, engine::Touch::Phase::Ended);
   e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
