@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
@@ -139,14 +140,11 @@ std::optional<int> WindowRunner::step(std::ostream& err, const std::function<Nex
   if (world.quitRequested() || (pump && pump->quitRequested())) return 0;
   // Only the frame asked for needs drawing when the run makes a picture.
   if (!shot || frame == frames) drawFrame(world, clock_);
-  if (shot && frame == frames) {
-    const glm::ivec2 px = window_->drawableSize();
-    std::string error;
-    if (!engine::writePng(options_.screenshot, px.x, px.y, renderer_->readPixels(px), &error)) {
-      err << "ringside: " << error << "\n";
-      return 1;
-    }
-  }
+  // The picture is read before the present (after it the back buffer's contents are undefined)
+  // and written after it: the encoding is no part of showing the frame.
+  const glm::ivec2 px = window_->drawableSize();
+  std::vector<uint8_t> picture;
+  if (shot && frame == frames) picture = renderer_->readPixels(px);
   window_->present();
   if (firstFrame_ == 0.0) {
     const double presented = now();
@@ -154,6 +152,15 @@ std::optional<int> WindowRunner::step(std::ostream& err, const std::function<Nex
     if (options_.reportFirstFrame)
       err << "ringside: first frame presented at steady clock " << std::fixed << std::setprecision(6) << presented
           << " s\n" << std::defaultfloat << std::flush;
+  }
+  if (!picture.empty()) {
+    std::string error;
+    const bool written = engine::writePng(options_.screenshot, px.x, px.y, picture, &error);
+    std::vector<uint8_t>().swap(picture);
+    if (!written) {
+      err << "ringside: " << error << "\n";
+      return 1;
+    }
   }
   if (!window_->vsync() && !fixed && !options_.paced) {
     double spent = now() - t;
