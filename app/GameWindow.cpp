@@ -9,6 +9,7 @@
 #include "app/GraphicsQuality.h"
 #include "app/Options.h"
 #include "app/WindowRunner.h"
+#include "engine/core/World.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/SystemUrlOpener.h"
 #include "engine/platform/UrlPolicy.h"
@@ -55,6 +56,9 @@ int runInWindow(WindowRunner& shownIn, const Options& options, game::Game& game,
   // --quality wins; a picture draws at full quality unless told.
   const std::string forcedQuality =
       !options.quality.empty() ? options.quality : options.screenshot.empty() ? "" : "full";
+  // Straight into a fight, the window would stay empty while the fight is built and its first
+  // frame drawn (the driver compiles most of its code then): the loading screen shows first.
+  if (options.watch && options.replay.empty()) runner->presentStill(*game::Game::loadingWorld(), err);
   engine::World* world = start();
   if (!world) return 1;
   world = startAtRenderQuality(*runner, game, forcedQuality, seed, world, start);

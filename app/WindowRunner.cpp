@@ -97,6 +97,36 @@ void WindowRunner::drawFrame(engine::World& world, double seconds) {
   }
 }
 
+void WindowRunner::notePresented(std::ostream& err, bool stepped) {
+  auto report = [&](const char* which, double at) {
+    if (options_.reportFirstFrame)
+      err << "ringside: " << which << " presented at steady clock " << std::fixed << std::setprecision(6) << at
+          << " s\n" << std::defaultfloat << std::flush;
+  };
+  const double presented = now();
+  if (firstFrame_ == 0.0) {
+    firstFrame_ = presented - startedAt_;
+    report("first frame", presented);
+  }
+  if (stepped && firstStepped_ == 0.0) {
+    firstStepped_ = presented - startedAt_;
+    report("first scene frame", presented);
+  }
+}
+
+void WindowRunner::presentStill(engine::World& world, std::ostream& err) {
+  auto* ui = world.system<engine::EventSystem>();
+  if (ui) ui->setScreenSize(glm::vec2(window_->drawableSize()));
+  world.tick(0.0f);
+  // The canvas makes the UI's event system as the world first ticks.
+  ui = world.system<engine::EventSystem>();
+  if (ui) ui->setScreenSize(glm::vec2(window_->drawableSize()));
+  drawFrame(world, 0.0);
+  if (ui_) ui_->setLog(nullptr);  // the world's log goes with it
+  window_->present();
+  notePresented(err, false);
+}
+
 int WindowRunner::run(engine::World& first, std::ostream& err, const std::function<NextFrame(engine::World&)>& beforeFrame) {
   begin(first);
   for (;;)
@@ -146,13 +176,7 @@ std::optional<int> WindowRunner::step(std::ostream& err, const std::function<Nex
   std::vector<uint8_t> picture;
   if (shot && frame == frames) picture = renderer_->readPixels(px);
   window_->present();
-  if (firstFrame_ == 0.0) {
-    const double presented = now();
-    firstFrame_ = presented - startedAt_;
-    if (options_.reportFirstFrame)
-      err << "ringside: first frame presented at steady clock " << std::fixed << std::setprecision(6) << presented
-          << " s\n" << std::defaultfloat << std::flush;
-  }
+  notePresented(err, true);
   if (!picture.empty()) {
     std::string error;
     const bool written = engine::writePng(options_.screenshot, px.x, px.y, picture, &error);
