@@ -1,6 +1,7 @@
 #include "app/WindowRunner.h"
 
 #include <charconv>
+#include <future>
 #include <chrono>
 #include <iomanip>
 #include <ostream>
@@ -58,12 +59,21 @@ WindowRunner::WindowRunner(const WindowRunOptions& options) : options_(options),
   w.vsync = options.vsync && options.screenshot.empty() && !options.fixedStep;
   // A screenshot is taken at exactly the asked size.
   w.resizable = options.screenshot.empty();
-  window_ = std::make_unique<engine::Window>(w);
-  renderer_ = std::make_unique<engine::Renderer>();
-  // The UI's fonts are baked when a UI first shows (a watched fight has none), but a missing
-  // font file stops the start, not the first menu.
+  // A missing font file stops the start, not the first menu.
   engine::Font::requireReadable(engine::Font::kRegularPath);
   engine::Font::requireReadable(engine::Font::kBoldPath);
+  // Baking the glyphs needs no GL: it runs while the driver starts, which is mostly waiting.
+  auto bake = [] {
+    return std::pair(std::make_unique<engine::Font>(engine::Font::kRegularPath),
+                     std::make_unique<engine::Font>(engine::Font::kBoldPath));
+  };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  fonts_ = std::async(std::launch::deferred, bake);
+#else
+  fonts_ = std::async(std::launch::async, bake);
+#endif
+  window_ = std::make_unique<engine::Window>(w);
+  renderer_ = std::make_unique<engine::Renderer>();
 }
 
 WindowRunner::~WindowRunner() = default;
@@ -88,7 +98,10 @@ void WindowRunner::drawFrame(engine::World& world, double seconds) {
   if (auto* ui = world.system<engine::EventSystem>()) {
     std::vector<engine::UiDrawCommand> list = ui->drawList();
     if (!list.empty()) {
-      if (!ui_) ui_ = std::make_unique<engine::UiPainter>(&world.log());
+      if (!ui_) {
+        auto [regular, bold] = fonts_.get();
+        ui_ = std::make_unique<engine::UiPainter>(std::move(regular), std::move(bold), &world.log());
+      }
       // The painter outlives worlds (a measurement's before the game's): each frame reports
       // to the world it draws.
       ui_->setLog(&world.log());
@@ -115,12 +128,8 @@ void WindowRunner::notePresented(std::ostream& err, bool stepped) {
 }
 
 void WindowRunner::presentStill(engine::World& world, std::ostream& err) {
-  auto* ui = world.system<engine::EventSystem>();
-  if (ui) ui->setScreenSize(glm::vec2(window_->drawableSize()));
+  engine::EventSystem::install(world).setScreenSize(glm::vec2(window_->drawableSize()));
   world.tick(0.0f);
-  // The canvas makes the UI's event system as the world first ticks.
-  ui = world.system<engine::EventSystem>();
-  if (ui) ui->setScreenSize(glm::vec2(window_->drawableSize()));
   drawFrame(world, 0.0);
   if (ui_) ui_->setLog(nullptr);  // the world's log goes with it
   window_->present();

@@ -1,15 +1,18 @@
 #pragma once
 #include <functional>
+#include <future>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
 namespace engine {
 class EventPump;
+class Font;
 class Renderer;
 class UiPainter;
 class Window;
@@ -59,7 +62,7 @@ std::optional<glm::ivec2> parseWindowSize(std::string_view text);
 // Runs a world in a window: SDL events into its input, real time into World::tick, the scene
 // and the UI drawn from its main camera each frame, and its Mixer (when it has one) playing on
 // the sound device. Construction opens the window, the GL context and the renderer, checks the
-// fonts (baked when a UI first shows) and throws engine::PlatformError (no display: the message suggests --headless; OpenGL below
+// fonts (baked on another thread while the window opens) and throws engine::PlatformError (no display: the message suggests --headless; OpenGL below
 // 3.3: it names what was found) or std::runtime_error (a missing font: it names the path and
 // the package). One runner per process, on the main thread.
 class WindowRunner {
@@ -112,6 +115,8 @@ class WindowRunner {
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::UiPainter> ui_;
+  // The UI's fonts, baking while the window opens, until the painter takes them.
+  std::future<std::pair<std::unique_ptr<engine::Font>, std::unique_ptr<engine::Font>>> fonts_;
   engine::World* attached_ = nullptr;
   engine::EventPump* pump_ = nullptr;
   double startedAt_ = 0.0;

@@ -60,9 +60,12 @@ unsigned makeTexture(int w, int h, GLenum format, const unsigned char* data) {
 
 }  // namespace
 
-UiPainter::UiPainter(Log* log, const std::string& regularFont, const std::string& boldFont) : log_(log) {
-  regular_ = std::make_unique<Font>(regularFont.empty() ? Font::kRegularPath : regularFont);
-  bold_ = std::make_unique<Font>(boldFont.empty() ? Font::kBoldPath : boldFont);
+UiPainter::UiPainter(Log* log, const std::string& regularFont, const std::string& boldFont)
+    : UiPainter(std::make_unique<Font>(regularFont.empty() ? Font::kRegularPath : regularFont),
+                std::make_unique<Font>(boldFont.empty() ? Font::kBoldPath : boldFont), log) {}
+
+UiPainter::UiPainter(std::unique_ptr<Font> regular, std::unique_ptr<Font> bold, Log* log)
+    : log_(log), regular_(std::move(regular)), bold_(std::move(bold)) {
   shader_ = std::make_unique<ShaderProgram>("ui", shaders::kUiVertex, shaders::kUiFragment);
   regularTex_ = makeTexture(regular_->atlasWidth(), regular_->atlasHeight(), GL_RED, regular_->atlas().data());
   boldTex_ = makeTexture(bold_->atlasWidth(), bold_->atlasHeight(), GL_RED, bold_->atlas().data());

@@ -27,6 +27,9 @@ class ShaderProgram;
 class UiPainter {
  public:
   explicit UiPainter(Log* log = nullptr, const std::string& regularFont = "", const std::string& boldFont = "");
+  // With fonts already baked (both not null; the painter takes them), as a caller does that
+  // baked them on another thread while the window opened.
+  UiPainter(std::unique_ptr<Font> regular, std::unique_ptr<Font> bold, Log* log = nullptr);
   ~UiPainter();
   UiPainter(const UiPainter&) = delete;
   UiPainter& operator=(const UiPainter&) = delete;
