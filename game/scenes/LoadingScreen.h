@@ -10,7 +10,7 @@ namespace game {
 // screen, the menu and the fight show it), alone in a world of its own: the window presents
 // it while the first world it runs is still being made.
 struct LoadingScreen {
-  // Builds the screen into world: a canvas over the whole window, nothing else.
+  // Builds the screen into world: its colour behind a canvas with the one label.
   static void build(engine::World& world);
 };
 

@@ -121,13 +121,48 @@ TEST(ProgramTest, WithoutADisplayTheGameSaysSoAndPointsToHeadless) {
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
 
+// Headless, and in the window, whose content loads while the window opens.
 TEST(ProgramTest, MissingContentStopsStartUpNamingTheFolder) {
-  const Outcome r = run({"--headless", "--watch", "--seed", "1"}, "/nonexistent/ringside-assets");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("/nonexistent/ringside-assets/anim"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("no such folder"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("RINGSIDE_ASSETS="), std::string::npos) << r.err;
-  EXPECT_EQ(r.out, "");
+  const std::vector<std::vector<std::string>> modes = {{"--headless", "--watch", "--seed", "1"},
+                                                       {"--frames", "1", "--seed", "1"}};
+  for (const auto& args : modes) {
+    const Outcome r = run(args, "/nonexistent/ringside-assets");
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_NE(r.err.find("cannot start: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/nonexistent/ringside-assets/anim"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no such folder"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("RINGSIDE_ASSETS="), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// What the start bench reads: each first frame's moment, the game's screen at once, and
+// --watch's loading screen before the fight's first frame.
+TEST(ProgramTest, TheFirstFramesAreReportedAndWatchShowsLoadingFirst) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("ringside-program-frames-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  auto momentOf = [](const std::string& err, const std::string& which) {
+    const std::string mark = "ringside: " + which + " presented at steady clock ";
+    const std::size_t at = err.find(mark);
+    return at == std::string::npos ? -1.0 : std::stod(err.substr(at + mark.size()));
+  };
+  for (const bool watch : {false, true}) {
+    std::vector<std::string> args = {"--screenshot", (dir / "shot.png").string(), "--size", "640x360",
+                                     "--report-first-frame", "--data-dir", dir.string(), "--seed", "2"};
+    if (watch) args.push_back("--watch");
+    const Outcome r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
+    const double first = momentOf(r.err, "first frame"), scene = momentOf(r.err, "first scene frame");
+    ASSERT_GT(first, 0.0) << r.err;
+    ASSERT_GT(scene, 0.0) << r.err;
+    if (watch)
+      EXPECT_LT(first, scene) << "the loading screen comes first";
+    else
+      EXPECT_EQ(first, scene) << "the consent screen is the first frame";
+  }
+  fs::remove_all(dir);
 }
 
 // Saved progress is never lost silently, in any mode: a --data-dir that cannot hold it stops
