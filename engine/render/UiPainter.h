@@ -70,7 +70,7 @@ class UiPainter {
   std::unique_ptr<Font> regular_, bold_;
   std::unique_ptr<ShaderProgram> shader_;
   unsigned vao_ = 0, vbo_ = 0;
-  unsigned regularTex_ = 0, boldTex_ = 0, discTex_ = 0, whiteTex_ = 0;
+  unsigned regularTex_ = 0, boldTex_ = 0, discTex_ = 0;
   std::map<std::string, Texture, std::less<>> textures_;
   std::set<std::string, std::less<>> reported_;
   std::vector<UiVertex> vertices_;
