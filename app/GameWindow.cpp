@@ -57,11 +57,13 @@ int runInWindow(WindowRunner& shownIn, const Options& options, game::Game& game,
   const std::string forcedQuality =
       !options.quality.empty() ? options.quality : options.screenshot.empty() ? "" : "full";
   // Straight into a fight, the window would stay empty while the fight is built and its first
-  // frame drawn (the driver compiles most of its code then): the loading screen shows first.
-  if (options.watch && options.replay.empty()) runner->presentStill(*game::Game::loadingWorld(), err);
+  // frame drawn (the driver compiles most of its code then), and on a first run while the
+  // quality is measured on a fight: the loading screen shows first.
+  auto showLoading = [&] { runner->presentStill(*game::Game::loadingWorld(), err); };
+  if (options.watch && options.replay.empty()) showLoading();
   engine::World* world = start();
   if (!world) return 1;
-  world = startAtRenderQuality(*runner, game, forcedQuality, seed, world, start);
+  world = startAtRenderQuality(*runner, game, forcedQuality, seed, world, start, showLoading);
   if (!world) return 1;
   std::string appliedQuality = game.windowSettings().graphicsQuality;
 

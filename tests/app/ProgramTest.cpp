@@ -136,29 +136,40 @@ TEST(ProgramTest, MissingContentStopsStartUpNamingTheFolder) {
   }
 }
 
-// What the start bench reads: each first frame's moment, the game's screen at once, and
-// --watch's loading screen before the fight's first frame.
-TEST(ProgramTest, TheFirstFramesAreReportedAndWatchShowsLoadingFirst) {
+// What the start bench reads: each first frame's moment. The game's screen comes at once; the
+// loading screen comes first before a watched fight, and on a first run, whose graphics
+// quality is measured on a fight before the game's first screen.
+TEST(ProgramTest, TheFirstFramesAreReportedAndLoadingShowsBeforeAWait) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("ringside-program-frames-" + std::to_string(getpid()));
-  fs::create_directories(dir);
   auto momentOf = [](const std::string& err, const std::string& which) {
     const std::string mark = "ringside: " + which + " presented at steady clock ";
     const std::size_t at = err.find(mark);
     return at == std::string::npos ? -1.0 : std::stod(err.substr(at + mark.size()));
   };
-  for (const bool watch : {false, true}) {
-    std::vector<std::string> args = {"--screenshot", (dir / "shot.png").string(), "--size", "640x360",
-                                     "--report-first-frame", "--data-dir", dir.string(), "--seed", "2"};
-    if (watch) args.push_back("--watch");
+  struct Case {
+    std::vector<std::string> args;
+    bool loadingFirst;
+  };
+  const std::string shot = (dir / "shot.png").string();
+  const Case cases[] = {
+      {{"--screenshot", shot}, false},             // the consent screen, at full quality
+      {{"--screenshot", shot, "--watch"}, true},   // a fight
+      {{"--frames", "1"}, true},                   // a first run: no settings yet
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> args = {"--size", "640x360", "--report-first-frame", "--data-dir", dir.string(),
+                                     "--seed", "2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
     const Outcome r = run(args);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(fs::exists(dir / "shot.png"));
     const double first = momentOf(r.err, "first frame"), scene = momentOf(r.err, "first scene frame");
     ASSERT_GT(first, 0.0) << r.err;
     ASSERT_GT(scene, 0.0) << r.err;
-    if (watch)
-      EXPECT_LT(first, scene) << "the loading screen comes first";
+    if (c.loadingFirst)
+      EXPECT_LT(first, scene) << c.args.back() << ": the loading screen comes first";
     else
       EXPECT_EQ(first, scene) << "the consent screen is the first frame";
   }
