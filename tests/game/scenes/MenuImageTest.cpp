@@ -19,6 +19,7 @@
 #include "engine/render/UiPainter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIElement.h"
+#include "game/Game.h"
 #include "game/content/FighterLooks.h"
 #include "tests/engine/render/OffscreenView.h"
 #include "tests/engine/render/PixelFrame.h"
@@ -66,6 +67,8 @@ TEST_F(MenuImageTest, ConsentMainAndSelectionPanels) {
   game.start();
   game.world->tick(MenuLoop::kFrame);
   const PixelFrame consent = draw("menu-1-consent.png");
+  // Round the box, the backdrop's own colour (the window's clear, no quad over it).
+  EXPECT_EQ(consent.count({0, 0}, {size.x, size.y / 20}, {0.06f, 0.03f, 0.04f}, 1.5f / 255.0f), size.x * (size.y / 20));
   EXPECT_GT(whiteIn(consent, "Summary"), 400);
   EXPECT_GT(whiteIn(consent, "Accept"), 20);
   EXPECT_GT(whiteIn(consent, "ReadMore"), 20);
@@ -88,6 +91,21 @@ TEST_F(MenuImageTest, ConsentMainAndSelectionPanels) {
   // The fighter stands between the buttons and the ratings, in fighter 13's gloves.
   const glm::ivec4 column = rectOf("Ratings");
   EXPECT_GT(selection.count({size.x * 56 / 100, 0}, {column.x, size.y}, gloves, 0.2f), 20 * size.x / 640);
+}
+
+// The screen a window shows while it makes its first world: the loading panel's colour, and
+// its one line in white in the middle.
+TEST_F(MenuImageTest, LoadingScreenAlone) {
+  const std::unique_ptr<engine::World> loading = game::Game::loadingWorld();
+  engine::EventSystem::install(*loading).setScreenSize(glm::vec2(size));
+  loading->tick(0.0f);
+  const PixelFrame f = view.draw(*loading, "menu-0-loading.png", 0.0);
+  const glm::ivec2 band{size.x / 4, size.y / 10};
+  EXPECT_EQ(f.count({0, 0}, {size.x, band.y}, {0.02f, 0.02f, 0.03f}, 1.5f / 255.0f), size.x * band.y);
+  int white = 0;
+  for (int y = size.y / 2 - band.y; y < size.y / 2 + band.y; ++y)
+    for (int x = band.x; x < size.x - band.x; ++x) white += std::min({f.at(x, y).x, f.at(x, y).y, f.at(x, y).z}) > 0.5f;
+  EXPECT_GT(white, 100) << "LOADING... in the middle";
 }
 
 TEST_F(MenuImageTest, SettingsAndControlsScreens) {
