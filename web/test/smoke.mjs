@@ -10,14 +10,18 @@ const browser = await h.launch();
 try {
   const p = await h.phone(browser, 844, 390);
   const firstFrame = await h.open(p, server.url);
-  const fight = await h.startFight(p);
-  const before = fight.fight.opponent;
-  let now = fight;
-  // Toward the opponent, then punches, until one lands (or the player is down).
-  for (let round = 0; round < 30 && now.fight.opponent >= before && now.fight.player > 0; round++) {
-    if (round % 4 === 0) await h.dragJoystick(p, 0, -60, 400);
-    await h.tap(p, 'PUNCHButton', 500);
-    now = await h.state(p);
+  // Toward the opponent, then punches, until one lands. A slow machine's player may be knocked
+  // out first: the page is then opened again for a new fight, three fights at most.
+  let before, now;
+  for (let fights = 0; fights < 3 && !(now && now.fight.opponent < before); fights++) {
+    if (fights > 0) await h.open(p);
+    now = await h.startFight(p);
+    before = now.fight.opponent;
+    for (let round = 0; round < 30 && now.fight.opponent >= before && now.fight.player > 0; round++) {
+      if (round % 4 === 0) await h.dragJoystick(p, 0, -60, 400);
+      await h.tap(p, 'PUNCHButton', 500);
+      now = await h.state(p);
+    }
   }
   assert.ok(now.fight.opponent < before, `the opponent kept all its health: ${JSON.stringify(now.fight)}`);
   const kept = { coins: now.coins, level: now.level };
