@@ -13,6 +13,7 @@
 #include "game/menu/MenuProgress.h"
 #include "game/menu/PrefKeys.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/scenes/HudFit.h"
 
 namespace game {
 
@@ -61,17 +62,27 @@ SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, 
 
 SceneWatch::~SceneWatch() = default;
 
-void SceneWatch::stillCamera() {
-  // No camera renders a headless fight, and no fight reads where it is: following the fighters,
-  // shaking and rising over the posts would only be seen. Disabled once started, since a shown
-  // component that has not started keeps the world looking for it every frame.
-  CameraRig* rig = scene_->cameraRig;
-  if (cameraStilled_ || !rig || !rig->isStarted()) return;
-  auto* clearance = rig->gameObject().getComponent<CameraClearance>();
-  if (clearance && !clearance->isStarted()) return;
-  rig->enabled = false;
-  if (clearance) clearance->enabled = false;
-  cameraStilled_ = true;
+void SceneWatch::stillPresentation() {
+  // No camera renders a headless fight and no screen shows its HUD, and no fight reads either:
+  // following the fighters, shaking and rising over the posts, and fitting the HUD's text to the
+  // window would only be seen. Each is disabled once started, since a shown component that has
+  // not started keeps the world looking for it every frame.
+  if (!cameraStilled_) {
+    CameraRig* rig = scene_->cameraRig;
+    auto* clearance = rig ? rig->gameObject().getComponent<CameraClearance>() : nullptr;
+    if (rig && rig->isStarted() && (!clearance || clearance->isStarted())) {
+      rig->enabled = false;
+      if (clearance) clearance->enabled = false;
+      cameraStilled_ = true;
+    }
+  }
+  if (!hudStilled_) {
+    auto* fit = scene_->hud ? scene_->hud->getComponent<HudFit>() : nullptr;
+    if (!fit || fit->isStarted()) {
+      if (fit) fit->enabled = false;
+      hudStilled_ = true;
+    }
+  }
 }
 
 const FightReport& SceneWatch::run() {
@@ -88,7 +99,7 @@ const FightReport& SceneWatch::run() {
     if (scene_) {
       fk = scene_->fkManage;
       ui = scene_->setup;
-      stillCamera();
+      stillPresentation();
     }
     if (!fk || !ui) continue;
     const double now = w.time().scaledTime;
