@@ -250,12 +250,20 @@ void World::addDelayed(Component& c, const MessageEntry& entry, float delay) {
   ++c.pendingCalls_;
 }
 
+// Every call of c was requested through its class's table, so the name is looked up there once
+// and the calls are matched by entry, not by comparing names; a name the table lacks has none.
 void World::cancelDelayed(Component& c, std::string_view message, bool all) {
   if (c.pendingCalls_ == 0) return;
+  const MessageEntry* entry = nullptr;
+  if (!all) {
+    const MessageTable* table = c.messages();
+    entry = table ? table->find(message) : nullptr;
+    if (!entry) return;
+  }
   for (auto it = delayed_.begin(); it != delayed_.end();) {
-    if (it->second.target == &c && (all || it->second.entry->name == message)) {
+    if (it->second.target == &c && (all || it->second.entry == entry)) {
       it = delayed_.erase(it);
-      --c.pendingCalls_;
+      if (--c.pendingCalls_ == 0) return;
     } else {
       ++it;
     }
@@ -264,8 +272,11 @@ void World::cancelDelayed(Component& c, std::string_view message, bool all) {
 
 bool World::hasDelayed(const Component& c, std::string_view message) const {
   if (c.pendingCalls_ == 0) return false;
+  const MessageTable* table = c.messages();
+  const MessageEntry* entry = table ? table->find(message) : nullptr;
+  if (!entry) return false;
   for (auto& [k, call] : delayed_)
-    if (call.target == &c && call.entry->name == message) return true;
+    if (call.target == &c && call.entry == entry) return true;
   return false;
 }
 
