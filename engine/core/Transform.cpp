@@ -19,7 +19,7 @@ glm::vec3 Transform::position() const {
 
 glm::quat Transform::rotation() const {
   if (!parent_) return localRotation_;
-  if (kept(rotationAt_)) return rotation_;
+  if (turnKept(rotationAt_)) return rotation_;
   rotation_ = glm::normalize(parent_->rotation() * localRotation_);
   if (changes_) rotationAt_ = *changes_;
   return rotation_;
@@ -37,7 +37,7 @@ void Transform::setPosition(const glm::vec3& p) {
 
 void Transform::setRotation(const glm::quat& r) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : glm::normalize(r);
-  changed();
+  changed(true);
 }
 
 glm::vec3 Transform::forward() const { return rotation() * kForward; }
@@ -112,7 +112,7 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPose) {
   bool wasShown = owner_->activeInHierarchy();
   if (parent_) parent_->removeChild(this);
   parent_ = newParent;
-  changed();
+  changed(true);
   if (parent_) parent_->children_.push_back(this);
   if (keepWorldPose) {
     setPosition(wp);

@@ -13,9 +13,10 @@ class GameObject;
 
 // Position, rotation and scale of a scene object, relative to its parent, with the parent and
 // the ordered children. World values are computed through the parent chain on demand; the
-// world position and rotation are kept once computed until the transform or one of its
-// ancestors changes, so reading them again gives exactly the same values for a walk up the
-// chain that compares one number per level.
+// world position is kept once computed until the transform or one of its ancestors changes,
+// and the world rotation until one of them turns or takes another parent, so reading them
+// again gives exactly the same values for a walk up the chain that compares one number per
+// level.
 // A Transform belongs to its GameObject and lives exactly as long as it.
 class Transform {
  public:
@@ -35,7 +36,7 @@ class Transform {
   }
   void setLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
-    changed();
+    changed(true);
   }
   void setLocalScale(const glm::vec3& s) {
     localScale_ = s;
@@ -92,15 +93,26 @@ class Transform {
   friend class World;
   void removeChild(Transform* c);
   // Every change of local values or parent goes through here: the transform is stamped with
-  // the world's next count, later than any kept value of it or of its descendants.
-  void changed() {
-    if (changes_) stamp_ = ++*changes_;
+  // the world's next count, later than any kept value of it or of its descendants. A change of
+  // the rotation or the parent (turned) is stamped apart as well: the world rotation depends on
+  // nothing else, so it is kept while the chain only moves or scales.
+  void changed(bool turned = false) {
+    if (!changes_) return;
+    stamp_ = ++*changes_;
+    if (turned) turnStamp_ = stamp_;
   }
   // Whether a value kept at count `at` still holds: nothing up the chain changed since.
   bool kept(uint64_t at) const {
     if (at == 0) return false;
     for (const Transform* t = this; t; t = t->parent_)
       if (t->stamp_ > at) return false;
+    return true;
+  }
+  // Whether a world rotation kept at count `at` still holds: nothing up the chain turned since.
+  bool turnKept(uint64_t at) const {
+    if (at == 0) return false;
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->turnStamp_ > at) return false;
     return true;
   }
 
@@ -111,9 +123,11 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   // The world's count of transform changes (set by the owner; none: nothing is kept), the
-  // count at this transform's last change, and the count when each world value was kept.
+  // count at this transform's last change and at its last turn or new parent, and the count
+  // when each world value was kept.
   uint64_t* changes_ = nullptr;
   uint64_t stamp_ = 0;
+  uint64_t turnStamp_ = 0;
   mutable uint64_t positionAt_ = 0, rotationAt_ = 0;
   mutable glm::vec3 position_{0.0f};
   mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
