@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 #include "game/camera/CameraClearance.h"
 #include "game/camera/CameraRig.h"
 #include "game/fighter/BlowTally.h"
@@ -14,6 +15,7 @@
 #include "game/menu/PrefKeys.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/HudFit.h"
+#include "game/scenes/PanelFocus.h"
 
 namespace game {
 
@@ -33,7 +35,7 @@ void describe(FighterReport& f, const std::string& name, engine::GameObject* fig
 
 SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, const std::string& dataDir,
                        const SceneWatchOptions& options)
-    : world_(std::make_unique<engine::World>(fightSeed(seed, fight))) {
+    : world_(std::make_unique<engine::World>(fightSeed(seed, fight))), player_(options.player) {
   engine::World& w = *world_;
   // The report is the output; stderr carries only the log's warnings and errors (a bad
   // progress file among them), as in every mode.
@@ -81,6 +83,17 @@ void SceneWatch::stillPresentation() {
     if (!fit || fit->isStarted()) {
       if (fit) fit->enabled = false;
       hudStilled_ = true;
+    }
+  }
+  // With the computer in both corners nobody holds a key or a pad: the UI focus has no one to
+  // move it, so neither the keys' navigation nor the panels' focus keeping runs.
+  if (!focusStilled_ && player_ == PlayerCorner::Computer) {
+    engine::World& w = *world_;
+    if (auto* events = w.system<engine::EventSystem>()) events->sendNavigationEvents = false;
+    auto* focus = w.findObjectOfType<PanelFocus>(true);
+    if (!focus || focus->isStarted()) {
+      if (focus) focus->enabled = false;
+      focusStilled_ = true;
     }
   }
 }

@@ -39,7 +39,8 @@ struct SceneWatchOptions {
 // progress on a win; the report carries "Level" and "Coins" as saved afterwards. Nothing draws:
 // poses are not evaluated, the mixer mixes no samples, the camera stands still (its rig and
 // clearance are disabled once started, the director does not ease its staging) and the HUD's
-// text is not fitted to a window (HudFit is disabled once started). content must
+// text is not fitted to a window (HudFit is disabled once started). With the computer in both
+// corners no key moves the UI focus: navigation is off and PanelFocus is disabled once started. content must
 // outlive the watch.
 class SceneWatch {
  public:
@@ -64,8 +65,10 @@ class SceneWatch {
   GamePlayScene* scene_ = nullptr;
   FightReport report_;
   bool ran_ = false;
+  PlayerCorner player_;
   bool cameraStilled_ = false;
   bool hudStilled_ = false;
+  bool focusStilled_ = false;
 
   void stillPresentation();
 };
