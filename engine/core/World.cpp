@@ -354,10 +354,14 @@ void World::compactRoutines() {
   // A coroutine frame must not be freed while it runs, and freeing one runs the destructors of
   // its locals: take the dead entries out first, free them once the list is consistent.
   if (routineDepth_ > 0) return;
+  auto gone = [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped || e->owner->destroyed_; };
+  // Most frames end none: the list stays as it is.
+  const auto first = std::find_if(routines_.begin(), routines_.end(), gone);
+  if (first == routines_.end()) return;
   std::vector<std::unique_ptr<RoutineEntry>> dead;
-  std::size_t keep = 0;
-  for (std::size_t i = 0; i < routines_.size(); ++i) {
-    if (routines_[i]->stopped || routines_[i]->owner->destroyed_)
+  std::size_t keep = static_cast<std::size_t>(first - routines_.begin());
+  for (std::size_t i = keep; i < routines_.size(); ++i) {
+    if (gone(routines_[i]))
       dead.push_back(std::move(routines_[i]));
     else
       routines_[keep++] = std::move(routines_[i]);
