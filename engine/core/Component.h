@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Messages.h"
 
@@ -101,7 +102,8 @@ class Component {
   Transform* transform_ = nullptr;
   World* world_ = nullptr;
   uint64_t serial_ = 0;  // creation order across the world
-  uint32_t pendingCalls_ = 0;  // delayed calls requested and not yet run or cancelled
+  // The entry of each delayed call requested and not yet run or cancelled, in no order.
+  std::vector<const MessageEntry*> pendingCalls_;
   bool created_ = false;
   bool started_ = false;
   bool destroyed_ = false;
