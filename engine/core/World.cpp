@@ -418,7 +418,7 @@ void World::destroyNow(GameObject& o) {
   if (Transform* p = o.transform().parent()) {
     p->removeChild(&o.transform());
     o.transform().parent_ = nullptr;
-    o.transform().changed();
+    o.transform().changed(Transform::kMoved | Transform::kTurned);
   }
 }
 
