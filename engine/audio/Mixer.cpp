@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -247,6 +248,16 @@ ListenerPose Mixer::poseOf(const AudioListener* l) {
   return pose;
 }
 
+ListenerPose Mixer::framePose() {
+  const AudioListener* l = listener();
+  if (!l || l != posedOf_ || !l->transform().unchangedSince(posedAt_)) {
+    posed_ = poseOf(l);
+    posedOf_ = l;
+    posedAt_ = world_.transformChanges();
+  }
+  return posed_;
+}
+
 // ---------------------------------------------------------------- the frame
 
 std::vector<Mixer::Live>::iterator Mixer::find(uint64_t voiceId) {
@@ -270,9 +281,28 @@ void Mixer::readSource(Live& live) const {
     live.record.position.reset();
 }
 
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+// Most frames neither the listener nor a voice moves: the gain of the same inputs, bit for bit,
+// is the one worked out before.
 void Mixer::refreshGains(Live& live, const ListenerPose& listener) {
   StereoGain g{1.0f, 1.0f};
-  if (live.record.position) g = spatialGain(listener, *live.record.position, live.spatialBlend, live.range);
+  if (live.record.position) {
+    Live::GainMemo& m = live.memo;
+    if (!m.valid || !sameBits(m.listener.position, listener.position) || !sameBits(m.listener.right, listener.right) ||
+        !sameBits(m.position, *live.record.position) || !sameBits(m.spatialBlend, live.spatialBlend) ||
+        !sameBits(m.range.minDistance, live.range.minDistance) ||
+        !sameBits(m.range.maxDistance, live.range.maxDistance)) {
+      m = {true, listener, *live.record.position, live.spatialBlend, live.range,
+           spatialGain(listener, *live.record.position, live.spatialBlend, live.range)};
+    }
+    g = m.gain;
+  }
   live.record.left = g.left * live.record.volume;
   live.record.right = g.right * live.record.volume;
 }
@@ -303,7 +333,7 @@ void Mixer::dropEnded() {
 void Mixer::updateVoices() {
   // Finding the listener searches the scene; with nothing playing there is nothing to hear.
   if (live_.empty()) return;
-  const ListenerPose pose = listenerPose();
+  const ListenerPose pose = framePose();
   for (auto it = live_.begin(); it != live_.end();) {
     Live& l = *it;
     if (l.source && !l.source->isActiveAndEnabled()) {

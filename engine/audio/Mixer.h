@@ -129,6 +129,15 @@ class Mixer : public WorldSystem {
     float sentLeft = -1.0f;         // gains and pitch last given to the voice mixer
     float sentRight = -1.0f;
     float sentPitch = 1.0f;
+    // The inputs of the spatial gain last worked out and its result (see refreshGains).
+    struct GainMemo {
+      bool valid = false;
+      ListenerPose listener;
+      glm::vec3 position{0.0f};
+      float spatialBlend = 0.0f;
+      DistanceRange range;
+      StereoGain gain;
+    } memo;
   };
 
   uint64_t startVoice(Live live);
@@ -146,6 +155,9 @@ class Mixer : public WorldSystem {
   void applyMixing();
   // Where l hears from; the world origin facing +Z for nullptr.
   static ListenerPose poseOf(const AudioListener* l);
+  // listenerPose() at the frame end, worked out again only when the listener or its transform
+  // changed since the last frame end.
+  ListenerPose framePose();
 
   World& world_;
   int requestedRate_;
@@ -165,6 +177,10 @@ class Mixer : public WorldSystem {
   // Every AudioListener of the world in object order, as of componentListVersion().
   mutable std::vector<AudioListener*> listeners_;
   mutable uint64_t listenersVersion_ = ~uint64_t{0};
+  // The pose framePose() last gave, the listener it was of and the world's transform count then.
+  ListenerPose posed_;
+  const AudioListener* posedOf_ = nullptr;
+  uint64_t posedAt_ = 0;
 };
 
 }  // namespace engine

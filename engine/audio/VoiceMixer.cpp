@@ -97,6 +97,8 @@ void VoiceMixer::stopAll() {
 
 void VoiceMixer::setSampleRate(int sampleRate) {
   std::lock_guard render(renderMutex_);
+  settleAll();  // owed at the old rate's step
+  for (Voice& v : voices_) v.coastRoom = 0.0;
   rate_ = std::max(sampleRate, 1);
   limiter_ = Limiter(rate_.load());
 }
@@ -204,6 +206,37 @@ bool VoiceMixer::mixVoice(Voice& v, float* out, int frames) {
   return v.stopping && v.gainL == 0.0f && v.gainR == 0.0f;
 }
 
+bool VoiceMixer::coast(Voice& v, int frames) {
+  if (v.stopping || v.paused || v.gainL != v.params.left || v.gainR != v.params.right) return false;
+  if (static_cast<double>(v.owed + frames) > v.coastRoom) return false;
+  v.owed += frames;
+  return true;
+}
+
+// A frame at the voice's gains adds the step frames times (addRepeatedly does it exactly, and
+// two runs of it are one of their sum) as long as mixVoice finds at least frames whole steps
+// left before the last pair of the clip. How many are left is known from the cursor now: one
+// fewer per step, give or take the rounding of each add, which is below 2^-52 of the clip's
+// length per step; 4 more steps of slack cover that and the division's own rounding.
+void VoiceMixer::settle(Voice& v) const {
+  const double step =
+      static_cast<double>(v.params.clip->sampleRate) * v.params.pitch / rate_.load(std::memory_order_relaxed);
+  if (v.owed > 0) {
+    v.cursor = addRepeatedly(v.cursor, step, v.owed);
+    v.owed = 0;
+  }
+  v.coastRoom = 0.0;
+  const double length = static_cast<double>(v.params.clip->frames());
+  if (!(step > 0.0) || !std::isfinite(step) || !(v.cursor >= 0.0) || v.cursor >= length) return;
+  const double left = (length - 1.0 - v.cursor) / step;
+  const double drift = left * length * 0x1p-52 / step;
+  v.coastRoom = std::max(0.0, left - drift - 4.0);
+}
+
+void VoiceMixer::settleAll() {
+  for (Voice& v : voices_) settle(v);
+}
+
 void VoiceMixer::takeCommands() {
   {
     std::lock_guard queue(queueMutex_);
@@ -227,11 +260,19 @@ void VoiceMixer::skip(int frames) {
   // nothing pushes while it runs: one hold of the queue serves both the commands and the ended.
   std::lock_guard queue(queueMutex_);
   taking_.swap(queue_);
+  // A command may change a voice's pitch, and so its step: what it owes is added first.
+  if (!taking_.empty()) settleAll();
   for (const Command& c : taking_) apply(c);
   taking_.clear();
   endedNow_.clear();
-  for (Voice& v : voices_)
-    if (mixVoice<false>(v, nullptr, frames)) endedNow_.push_back(v.params.id);
+  for (Voice& v : voices_) {
+    if (coast(v, frames)) continue;
+    settle(v);
+    if (mixVoice<false>(v, nullptr, frames))
+      endedNow_.push_back(v.params.id);
+    else
+      settle(v);
+  }
   dropEndedNow();
   // Nothing went through the limiter: should mixing resume, it starts from silence.
   if (!limiterClear_) {
@@ -247,6 +288,9 @@ void VoiceMixer::render(float* out, int frames) {
   if (frames <= 0) return;
   std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
   std::lock_guard render(renderMutex_);
+  // Mixing reads every voice's cursor as the frames skipped so far left it.
+  settleAll();
+  for (Voice& v : voices_) v.coastRoom = 0.0;
   takeCommands();
   limiterClear_ = false;
 

@@ -80,6 +80,11 @@ class VoiceMixer {
     float gainR = 0.0f;
     bool paused = false;
     bool stopping = false;
+    // Unmixed, a voice at its gains well inside its clip only counts the frames it is owed
+    // (see coast); they are added onto the cursor, as the frames would have, before anything
+    // else looks at it.
+    int64_t owed = 0;
+    double coastRoom = 0.0;  // frames that can be owed from the cursor as it stands
   };
 
   void push(const Command& c);
@@ -90,6 +95,12 @@ class VoiceMixer {
   // returns true when the voice has ended.
   template <bool Mix>
   bool mixVoice(Voice& v, float* out, int frames);
+  // Unmixed: true when v moves on by frames exactly as mixVoice would, at its gains and inside
+  // its clip throughout, so the frames are only owed.
+  static bool coast(Voice& v, int frames);
+  // Puts the owed frames onto the cursor and works out how many more may be owed.
+  void settle(Voice& v) const;
+  void settleAll();
 
   mutable std::mutex renderMutex_;  // held for a whole render; guards voices_ and limiter_
   mutable std::mutex queueMutex_;   // guards queue_, ended_, levels_

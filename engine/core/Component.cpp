@@ -7,9 +7,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
-
 void Component::onFrame() {
   noFrameStep_ = true;
   world().steppedDirty_ = true;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Messages.h"
 
@@ -42,8 +43,8 @@ class Component {
   virtual const MessageTable* messages() const { return nullptr; }
 
   GameObject& gameObject() const { return *object_; }
-  Transform& transform() const;
-  World& world() const;
+  Transform& transform() const { return *transform_; }
+  World& world() const { return *world_; }
 
   bool enabled = true;
   bool isCreated() const { return created_; }
@@ -97,8 +98,12 @@ class Component {
   friend class World;
   friend class ComponentAccess;
   GameObject* object_ = nullptr;
+  // The object's own transform and world, kept beside it: components reach them on every step.
+  Transform* transform_ = nullptr;
+  World* world_ = nullptr;
   uint64_t serial_ = 0;  // creation order across the world
-  uint32_t pendingCalls_ = 0;  // delayed calls requested and not yet run or cancelled
+  // The entry of each delayed call requested and not yet run or cancelled, in no order.
+  std::vector<const MessageEntry*> pendingCalls_;
   bool created_ = false;
   bool started_ = false;
   bool destroyed_ = false;

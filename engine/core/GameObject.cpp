@@ -42,6 +42,8 @@ void GameObject::onShownChanged(bool shownNow) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->object_ = this;
+  c->transform_ = &transform_;
+  c->world_ = world_;
   Component& ref = *c;
   components_.push_back(std::move(c));
   ++componentEpoch_;

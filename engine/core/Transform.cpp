@@ -11,7 +11,7 @@ namespace engine {
 
 glm::vec3 Transform::position() const {
   if (!parent_) return localPosition_;
-  if (kept(positionAt_)) return position_;
+  if (placeKept(positionAt_)) return position_;
   position_ = parent_->transformPoint(localPosition_);
   if (changes_) positionAt_ = *changes_;
   return position_;
@@ -19,7 +19,7 @@ glm::vec3 Transform::position() const {
 
 glm::quat Transform::rotation() const {
   if (!parent_) return localRotation_;
-  if (kept(rotationAt_)) return rotation_;
+  if (turnKept(rotationAt_)) return rotation_;
   rotation_ = glm::normalize(parent_->rotation() * localRotation_);
   if (changes_) rotationAt_ = *changes_;
   return rotation_;
@@ -32,12 +32,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-  changed();
+  changed(kMoved);
 }
 
 void Transform::setRotation(const glm::quat& r) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : glm::normalize(r);
-  changed();
+  changed(kTurned);
 }
 
 glm::vec3 Transform::forward() const { return rotation() * kForward; }
@@ -112,7 +112,7 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPose) {
   bool wasShown = owner_->activeInHierarchy();
   if (parent_) parent_->removeChild(this);
   parent_ = newParent;
-  changed();
+  changed(kMoved | kTurned);
   if (parent_) parent_->children_.push_back(this);
   if (keepWorldPose) {
     setPosition(wp);

@@ -13,9 +13,10 @@ class GameObject;
 
 // Position, rotation and scale of a scene object, relative to its parent, with the parent and
 // the ordered children. World values are computed through the parent chain on demand; the
-// world position and rotation are kept once computed until the transform or one of its
-// ancestors changes, so reading them again gives exactly the same values for a walk up the
-// chain that compares one number per level.
+// world position is kept once computed until the transform moves or one of its ancestors
+// changes, and the world rotation until one of them turns or takes another parent, so reading
+// them again gives exactly the same values for a walk up the chain that compares one number per
+// level.
 // A Transform belongs to its GameObject and lives exactly as long as it.
 class Transform {
  public:
@@ -31,11 +32,11 @@ class Transform {
   const glm::vec3& localScale() const { return localScale_; }
   void setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    changed();
+    changed(kMoved);
   }
   void setLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
-    changed();
+    changed(kTurned);
   }
   void setLocalScale(const glm::vec3& s) {
     localScale_ = s;
@@ -65,6 +66,9 @@ class Transform {
   // Whether neither this transform nor any ancestor has changed since the world's change count
   // (World::transformChanges) read `count`: its world values are then the same bits as then.
   bool unchangedSince(uint64_t count) const { return kept(count); }
+  // Whether its world position is the same bits as then: nothing up the chain changed, and it
+  // has neither been placed nor taken another parent (its own turn or scale does not move it).
+  bool placeUnchangedSince(uint64_t count) const { return placeKept(count); }
 
   // Turns the object so its forward axis points at worldPoint, with world up.
   void lookAt(const glm::vec3& worldPoint);
@@ -92,15 +96,37 @@ class Transform {
   friend class World;
   void removeChild(Transform* c);
   // Every change of local values or parent goes through here: the transform is stamped with
-  // the world's next count, later than any kept value of it or of its descendants.
-  void changed() {
-    if (changes_) stamp_ = ++*changes_;
+  // the world's next count, later than any kept value of it or of its descendants. A change of
+  // its place or parent (kMoved) and of its rotation or parent (kTurned) is stamped apart as
+  // well: its world position depends on nothing else of its own, and its world rotation on
+  // nothing but the chain's rotations, so each is kept while the rest changes.
+  static constexpr unsigned kMoved = 1, kTurned = 2;
+  void changed(unsigned what = 0) {
+    if (!changes_) return;
+    stamp_ = ++*changes_;
+    if (what & kMoved) moveStamp_ = stamp_;
+    if (what & kTurned) turnStamp_ = stamp_;
   }
   // Whether a value kept at count `at` still holds: nothing up the chain changed since.
   bool kept(uint64_t at) const {
     if (at == 0) return false;
     for (const Transform* t = this; t; t = t->parent_)
       if (t->stamp_ > at) return false;
+    return true;
+  }
+  // Whether a world position kept at count `at` still holds: not moved itself, nothing above
+  // changed.
+  bool placeKept(uint64_t at) const {
+    if (at == 0 || moveStamp_ > at) return false;
+    for (const Transform* t = parent_; t; t = t->parent_)
+      if (t->stamp_ > at) return false;
+    return true;
+  }
+  // Whether a world rotation kept at count `at` still holds: nothing up the chain turned since.
+  bool turnKept(uint64_t at) const {
+    if (at == 0) return false;
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->turnStamp_ > at) return false;
     return true;
   }
 
@@ -111,9 +137,12 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   // The world's count of transform changes (set by the owner; none: nothing is kept), the
-  // count at this transform's last change, and the count when each world value was kept.
+  // count at this transform's last change, at its last move and at its last turn (a new parent
+  // is both), and the count when each world value was kept.
   uint64_t* changes_ = nullptr;
   uint64_t stamp_ = 0;
+  uint64_t moveStamp_ = 0;
+  uint64_t turnStamp_ = 0;
   mutable uint64_t positionAt_ = 0, rotationAt_ = 0;
   mutable glm::vec3 position_{0.0f};
   mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -247,15 +247,37 @@ void World::addDelayed(Component& c, const MessageEntry& entry, float delay) {
   if (c.destroyed_) return;
   const double wait = delay > 0.0f ? delay : 0.0;  // NaN and negative delays mean now
   delayed_.emplace(DelayKey{time_.scaledTime + wait, nextDelaySeq_++}, DelayedCall{&c, &entry});
-  ++c.pendingCalls_;
+  c.pendingCalls_.push_back(&entry);
 }
 
+namespace {
+// Takes one of entry out of a component's pending calls.
+void unpend(std::vector<const MessageEntry*>& pending, const MessageEntry* entry) {
+  auto it = std::find(pending.begin(), pending.end(), entry);
+  if (it == pending.end()) return;
+  *it = pending.back();
+  pending.pop_back();
+}
+}  // namespace
+
+// A component keeps the entries of its own waiting calls, so a name with none waiting (most
+// cancels: the director cancels shots every frame) is answered without walking the world's
+// calls.
 void World::cancelDelayed(Component& c, std::string_view message, bool all) {
-  if (c.pendingCalls_ == 0) return;
+  if (c.pendingCalls_.empty()) return;
+  const MessageEntry* entry = nullptr;
+  if (!all) {
+    // Every call of c was requested through its class's table: found there once, the name's
+    // calls are matched by entry.
+    const MessageTable* table = c.messages();
+    entry = table ? table->find(message) : nullptr;
+    if (!entry || std::find(c.pendingCalls_.begin(), c.pendingCalls_.end(), entry) == c.pendingCalls_.end()) return;
+  }
   for (auto it = delayed_.begin(); it != delayed_.end();) {
-    if (it->second.target == &c && (all || it->second.entry->name == message)) {
+    if (it->second.target == &c && (all || it->second.entry == entry)) {
+      unpend(c.pendingCalls_, it->second.entry);
       it = delayed_.erase(it);
-      --c.pendingCalls_;
+      if (c.pendingCalls_.empty()) return;
     } else {
       ++it;
     }
@@ -263,10 +285,10 @@ void World::cancelDelayed(Component& c, std::string_view message, bool all) {
 }
 
 bool World::hasDelayed(const Component& c, std::string_view message) const {
-  if (c.pendingCalls_ == 0) return false;
-  for (auto& [k, call] : delayed_)
-    if (call.target == &c && call.entry->name == message) return true;
-  return false;
+  if (c.pendingCalls_.empty()) return false;
+  const MessageTable* table = c.messages();
+  const MessageEntry* entry = table ? table->find(message) : nullptr;
+  return entry && std::find(c.pendingCalls_.begin(), c.pendingCalls_.end(), entry) != c.pendingCalls_.end();
 }
 
 void World::runDelayedCalls() {
@@ -281,7 +303,7 @@ void World::runDelayedCalls() {
     if (it == delayed_.end()) continue;  // cancelled by an earlier call
     DelayedCall call = it->second;
     delayed_.erase(it);
-    --call.target->pendingCalls_;
+    unpend(call.target->pendingCalls_, call.entry);
     if (!call.target->destroyed_) call.entry->call(*call.target, MessageArg{});
   }
 }
@@ -343,10 +365,14 @@ void World::compactRoutines() {
   // A coroutine frame must not be freed while it runs, and freeing one runs the destructors of
   // its locals: take the dead entries out first, free them once the list is consistent.
   if (routineDepth_ > 0) return;
+  auto gone = [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped || e->owner->destroyed_; };
+  // Most frames end none: the list stays as it is.
+  const auto first = std::find_if(routines_.begin(), routines_.end(), gone);
+  if (first == routines_.end()) return;
   std::vector<std::unique_ptr<RoutineEntry>> dead;
-  std::size_t keep = 0;
-  for (std::size_t i = 0; i < routines_.size(); ++i) {
-    if (routines_[i]->stopped || routines_[i]->owner->destroyed_)
+  std::size_t keep = static_cast<std::size_t>(first - routines_.begin());
+  for (std::size_t i = keep; i < routines_.size(); ++i) {
+    if (gone(routines_[i]))
       dead.push_back(std::move(routines_[i]));
     else
       routines_[keep++] = std::move(routines_[i]);
@@ -392,7 +418,7 @@ void World::destroyNow(GameObject& o) {
   if (Transform* p = o.transform().parent()) {
     p->removeChild(&o.transform());
     o.transform().parent_ = nullptr;
-    o.transform().changed();
+    o.transform().changed(Transform::kMoved | Transform::kTurned);
   }
 }
 
@@ -400,7 +426,11 @@ void World::sweepEnded() {
   // One pass over each list instead of one per destroyed component: a scene end would
   // otherwise cost objects x pending calls.
   compactRoutines();
-  std::erase_if(delayed_, [](const auto& kv) { return kv.second.target->destroyed_; });
+  std::erase_if(delayed_, [](const auto& kv) {
+    if (!kv.second.target->destroyed_) return false;
+    kv.second.target->pendingCalls_.clear();
+    return true;
+  });
   std::erase_if(destroyQueue_, [](GameObject* o) { return o->destroyed_; });
   if (std::erase_if(components_, [](Component* c) { return c->destroyed_; }) > 0) {
     ++componentListVersion_;

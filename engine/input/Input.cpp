@@ -121,6 +121,7 @@ void Input::beginFrame(float dt) {
   // buttons_ and axisValue_ hold exactly the bindings' names (setBindings), so the maps are
   // walked side by side instead of looking every name up each frame.
   auto state = buttons_.begin();
+  downsForPhysics_ = true;  // as far as endPhysics knows: the buttons are looked at again
   for (auto& [name, keys] : bindings_.buttons) updateButton((state++)->second, keys);
   updateButton(back_, bindings_.back);
 
@@ -150,7 +151,10 @@ void Input::endPhysics(int stepsRun, bool clockStopped) {
   inPhysics_ = false;
   if (stepsRun > 0 || clockStopped) {
     keysDownPhysics_.clear();
+    // Resting input (a headless fight's every frame) set no button down for the steps.
+    if (!downsForPhysics_) return;
     for (auto& [name, b] : buttons_) b.downForPhysics = false;
+    downsForPhysics_ = false;
   }
 }
 

@@ -130,6 +130,8 @@ class Input {
   // Nothing held, pressed or released, every button and axis at rest: folding in an empty
   // queue changes nothing, so the walk over the bindings is skipped.
   bool resting_ = false;
+  // False while no button's downForPhysics is set.
+  bool downsForPhysics_ = false;
 };
 
 }  // namespace engine

@@ -27,7 +27,7 @@ void Ring::enforce() {
   if (settledAt_ != 0 && settledSizes_[0] == RopeHalfWidth && settledSizes_[1] == BodyRadius &&
       settledSizes_[2] == MinSeparation && ring.unchangedSince(settledAt_)) {
     bool still = true;
-    for (const engine::Transform* f : live) still = still && f->unchangedSince(settledAt_);
+    for (const engine::Transform* f : live) still = still && f->placeUnchangedSince(settledAt_);
     if (still) return;
   }
   settledAt_ = 0;

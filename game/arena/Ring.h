@@ -51,8 +51,9 @@ class Ring : public engine::Component {
   uint64_t pickedAt_ = 0;
   bool picked_ = false;
   // The world's transform count after a step that moved no one, with the sizes it used
-  // (0: none such): while the ring and those fighters stay as they were, the next step
-  // would read the same positions and move no one either.
+  // (0: none such): while the ring stays as it was and those fighters stand where they were
+  // (turning does not count), the next step would read the same positions and move no one
+  // either.
   uint64_t settledAt_ = 0;
   float settledSizes_[3] = {};
 };

@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 #include "game/camera/CameraClearance.h"
 #include "game/camera/CameraRig.h"
 #include "game/fighter/BlowTally.h"
@@ -13,6 +14,8 @@
 #include "game/menu/MenuProgress.h"
 #include "game/menu/PrefKeys.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/scenes/HudFit.h"
+#include "game/scenes/PanelFocus.h"
 
 namespace game {
 
@@ -32,7 +35,7 @@ void describe(FighterReport& f, const std::string& name, engine::GameObject* fig
 
 SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, const std::string& dataDir,
                        const SceneWatchOptions& options)
-    : world_(std::make_unique<engine::World>(fightSeed(seed, fight))) {
+    : world_(std::make_unique<engine::World>(fightSeed(seed, fight))), player_(options.player) {
   engine::World& w = *world_;
   // The report is the output; stderr carries only the log's warnings and errors (a bad
   // progress file among them), as in every mode.
@@ -61,17 +64,38 @@ SceneWatch::SceneWatch(const FighterContent& content, uint64_t seed, int fight, 
 
 SceneWatch::~SceneWatch() = default;
 
-void SceneWatch::stillCamera() {
-  // No camera renders a headless fight, and no fight reads where it is: following the fighters,
-  // shaking and rising over the posts would only be seen. Disabled once started, since a shown
-  // component that has not started keeps the world looking for it every frame.
-  CameraRig* rig = scene_->cameraRig;
-  if (cameraStilled_ || !rig || !rig->isStarted()) return;
-  auto* clearance = rig->gameObject().getComponent<CameraClearance>();
-  if (clearance && !clearance->isStarted()) return;
-  rig->enabled = false;
-  if (clearance) clearance->enabled = false;
-  cameraStilled_ = true;
+void SceneWatch::stillPresentation() {
+  // No camera renders a headless fight and no screen shows its HUD, and no fight reads either:
+  // following the fighters, shaking and rising over the posts, and fitting the HUD's text to the
+  // window would only be seen. Each is disabled once started, since a shown component that has
+  // not started keeps the world looking for it every frame.
+  if (!cameraStilled_) {
+    CameraRig* rig = scene_->cameraRig;
+    auto* clearance = rig ? rig->gameObject().getComponent<CameraClearance>() : nullptr;
+    if (rig && rig->isStarted() && (!clearance || clearance->isStarted())) {
+      rig->enabled = false;
+      if (clearance) clearance->enabled = false;
+      cameraStilled_ = true;
+    }
+  }
+  if (!hudStilled_) {
+    auto* fit = scene_->hud ? scene_->hud->getComponent<HudFit>() : nullptr;
+    if (!fit || fit->isStarted()) {
+      if (fit) fit->enabled = false;
+      hudStilled_ = true;
+    }
+  }
+  // With the computer in both corners nobody holds a key or a pad: the UI focus has no one to
+  // move it, so neither the keys' navigation nor the panels' focus keeping runs.
+  if (!focusStilled_ && player_ == PlayerCorner::Computer) {
+    engine::World& w = *world_;
+    if (auto* events = w.system<engine::EventSystem>()) events->sendNavigationEvents = false;
+    auto* focus = w.findObjectOfType<PanelFocus>(true);
+    if (!focus || focus->isStarted()) {
+      if (focus) focus->enabled = false;
+      focusStilled_ = true;
+    }
+  }
 }
 
 const FightReport& SceneWatch::run() {
@@ -88,7 +112,7 @@ const FightReport& SceneWatch::run() {
     if (scene_) {
       fk = scene_->fkManage;
       ui = scene_->setup;
-      stillCamera();
+      stillPresentation();
     }
     if (!fk || !ui) continue;
     const double now = w.time().scaledTime;

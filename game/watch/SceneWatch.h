@@ -37,8 +37,10 @@ struct SceneWatchOptions {
 // knock-out, slow motion, the winner's celebration, end screen — until the win or loss screen
 // is up, at a fixed frame time and as fast as it goes. The fight scene itself updates the
 // progress on a win; the report carries "Level" and "Coins" as saved afterwards. Nothing draws:
-// poses are not evaluated, the mixer mixes no samples and the camera stands still (its rig and
-// clearance are disabled once started, the director does not ease its staging). content must
+// poses are not evaluated, the mixer mixes no samples, the camera stands still (its rig and
+// clearance are disabled once started, the director does not ease its staging) and the HUD's
+// text is not fitted to a window (HudFit is disabled once started). With the computer in both
+// corners no key moves the UI focus: navigation is off and PanelFocus is disabled once started. content must
 // outlive the watch.
 class SceneWatch {
  public:
@@ -63,9 +65,12 @@ class SceneWatch {
   GamePlayScene* scene_ = nullptr;
   FightReport report_;
   bool ran_ = false;
+  PlayerCorner player_;
   bool cameraStilled_ = false;
+  bool hudStilled_ = false;
+  bool focusStilled_ = false;
 
-  void stillCamera();
+  void stillPresentation();
 };
 
 }  // namespace game

@@ -309,15 +309,19 @@ struct Side {
     };
     walker = speaker("Walker", voice, 0.917f, false);
     looper = speaker("Looper", loopClip, 1.37f, true);
+    singer = speaker("Singer", hum, 1.0f, false);
   }
   // The same script on both sides: a sound at a point, a moving speaker (its gains ramp every
-  // frame), a loop paused, resumed and stopped (fading out), a stereo clip, a restart.
+  // frame), a loop paused, resumed and stopped (fading out), a stereo clip, a restart, and a
+  // still speaker whose pitch drops halfway through its clip.
   void frame(int f) {
     if (f == 0) {
       mixer->playClipAtPoint(bell, {2, 0, 1}, 0.8f);
       walker->play();
       looper->play();
+      singer->play();
     }
+    if (f == 30) singer->pitch = 0.8f;
     if (f > 5) walker->transform().setPosition({std::sin(0.2f * f) * 4.0f, 0.0f, 1.0f + 0.05f * f});
     if (f == 20) looper->pause();
     if (f == 33) looper->unPause();
@@ -330,6 +334,7 @@ struct Side {
   engine::SoundClip bell = audiotest::sine("bell", 600.0f, 0.4f, 0.5f, 48000);
   engine::SoundClip voice = audiotest::sine("voice", 220.0f, 0.7f, 0.5f, 44100);
   engine::SoundClip loopClip = audiotest::sine("loop", 330.0f, 0.53f, 0.5f, 22050);
+  engine::SoundClip hum = audiotest::sine("hum", 440.0f, 1.5f, 0.5f, 48000);
   engine::SoundClip wide = [] {
     engine::SoundClip c = audiotest::noise("wide", 0.25f, 0.3f);
     c.channels = 2;
@@ -341,6 +346,7 @@ struct Side {
   engine::NullOutput* out = nullptr;
   engine::AudioSource* walker = nullptr;
   engine::AudioSource* looper = nullptr;
+  engine::AudioSource* singer = nullptr;
 };
 
 TEST(UnmixedOutput, VoicesStartMoveAndEndOnTheFramesTheyDoWhenMixed) {
@@ -362,6 +368,7 @@ TEST(UnmixedOutput, VoicesStartMoveAndEndOnTheFramesTheyDoWhenMixed) {
     }
     EXPECT_EQ(mixed.walker->isPlaying(), unheard.walker->isPlaying());
     EXPECT_EQ(mixed.looper->isPlaying(), unheard.looper->isPlaying());
+    EXPECT_EQ(mixed.singer->isPlaying(), unheard.singer->isPlaying());
     EXPECT_EQ(mixed.mixer->history().size(), unheard.mixer->history().size());
     EXPECT_EQ(mixed.out->framesPulled(), unheard.out->framesPulled());
     EXPECT_TRUE(unheard.out->lastPulled().empty());

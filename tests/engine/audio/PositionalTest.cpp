@@ -112,6 +112,34 @@ TEST_F(Positional, SourceVoiceFollowsItsObjectButAOneShotAtAPointStays) {
   EXPECT_GT(voices[1].left, voices[1].right);  // stayed on the left
 }
 
+// A playing voice is heard again from wherever the listener is now: turned itself, carried by
+// a parent, or both still (the gains then stay exactly as they were).
+TEST_F(Positional, APlayingVoiceFollowsTheListenerAsItTurnsAndIsCarried) {
+  engine::GameObject& rig = world.create("Rig");
+  ears->transform().setParent(&rig.transform());
+  const uint64_t id = mixer->playClipAtPoint(tone, {2, 0, 0}, 1.0f);
+  ASSERT_NE(id, 0u);
+  auto heard = [&] {
+    tick();
+    const auto voices = mixer->activeVoices();
+    EXPECT_EQ(voices.size(), 1u);
+    return voices.empty() ? engine::VoiceRecord{} : voices[0];
+  };
+  const engine::VoiceRecord first = heard();
+  EXPECT_GT(first.right, first.left);
+  const engine::VoiceRecord still = heard();
+  EXPECT_EQ(still.left, first.left);
+  EXPECT_EQ(still.right, first.right);
+
+  ears->transform().setRotation(engine::eulerDegrees(0.0f, 180.0f, 0.0f));
+  const engine::VoiceRecord turned = heard();
+  EXPECT_GT(turned.left, turned.right);
+
+  rig.transform().setPosition({4, 0, 0});  // the sound is now 2 m to the rig's -X, its ears' right
+  const engine::VoiceRecord carried = heard();
+  EXPECT_GT(carried.right, carried.left);
+}
+
 TEST_F(Positional, SpatialBlendMixesTwoDAndPositioned) {
   engine::GameObject& o = world.create("Speaker");
   o.transform().setPosition({4, 0, 0});  // hard right, attenuation 1/4

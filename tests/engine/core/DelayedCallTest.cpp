@@ -49,11 +49,15 @@ TEST_F(DelayedCalls, RepeatedRequestsAddAndCancelByNameRemovesAll) {
   EXPECT_EQ(countOf(calls, "a.Ping"), 0);
   EXPECT_EQ(countOf(calls, "a.Pong"), 1);
   EXPECT_EQ(countOf(calls, "b.Ping"), 1);
+  EXPECT_FALSE(a.isInvoking("Pong")) << "a call that ran waits no more";
+  EXPECT_FALSE(b.isInvoking("Ping"));
 
   a.invoke("Ping", 0.1f);
   a.invoke("Pong", 0.1f);
   a.cancelInvoke();
   EXPECT_EQ(world.pendingDelayedCalls(), 0u);
+  EXPECT_FALSE(a.isInvoking("Ping"));
+  EXPECT_FALSE(a.isInvoking("Pong"));
 }
 
 // Requested in the start step of frame 1; the table gives the frame of the call.
