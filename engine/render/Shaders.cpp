@@ -250,21 +250,16 @@ const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
-uniform int uMode;  // 1 font coverage in red, 2 colour image
+uniform int uMode;  // 0 flat colour, 1 font coverage in red, 2 colour image
 layout(location = 0) out vec4 outColour;
 void main() {
   // One lookup whatever the mode: the software rasteriser runs every side of a branch, and a
   // lookup on each would cost two for every pixel the UI covers.
   vec4 t = texture(uTexture, vUv);
   if (uMode == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+  else if (uMode != 2) t = vec4(1.0);
   outColour = vColour * t;
 }
-)";
-
-const char* const kUiFlatFragment = R"(
-in vec4 vColour;
-layout(location = 0) out vec4 outColour;
-void main() { outColour = vColour; }
 )";
 
 namespace {

@@ -23,10 +23,8 @@ std::string litFragment(LitMode mode);
 // Shadow map pass: the same vertex placement, depth only.
 std::string depthVertex(bool moving);
 extern const char* const kDepthFragment;
-// UI: screen-space quads with a colour and an alpha (font) or colour (image) texture; plain
-// rectangles take the flat fragment stage, which reads no texture.
+// UI: screen-space quads with a colour and an optional alpha (font) or colour (image) texture.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
-extern const char* const kUiFlatFragment;
 
 }  // namespace engine::shaders

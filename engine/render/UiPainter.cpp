@@ -64,7 +64,6 @@ UiPainter::UiPainter(Log* log, const std::string& regularFont, const std::string
   regular_ = std::make_unique<Font>(regularFont.empty() ? Font::kRegularPath : regularFont);
   bold_ = std::make_unique<Font>(boldFont.empty() ? Font::kBoldPath : boldFont);
   shader_ = std::make_unique<ShaderProgram>("ui", shaders::kUiVertex, shaders::kUiFragment);
-  flatShader_ = std::make_unique<ShaderProgram>("ui flat", shaders::kUiVertex, shaders::kUiFlatFragment);
   regularTex_ = makeTexture(regular_->atlasWidth(), regular_->atlasHeight(), GL_RED, regular_->atlas().data());
   boldTex_ = makeTexture(bold_->atlasWidth(), bold_->atlasHeight(), GL_RED, bold_->atlas().data());
   // The textures hold the glyphs now; a copy on our side would only take memory.
@@ -132,19 +131,9 @@ void UiPainter::submit() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(UiVertex)), vertices_.data(), GL_STREAM_DRAW);
     const GLint modeUniform = shader_->uniform("uMode");
-    const ShaderProgram* program = nullptr;
     for (const Batch& b : batches_) {
-      // Most of the HUD's area is plain rectangles: without a texture lookup the software
-      // rasteriser shades them several times faster.
-      const ShaderProgram* wanted = b.mode == 0 ? flatShader_.get() : shader_.get();
-      if (wanted != program) {
-        program = wanted;
-        program->use();
-      }
-      if (b.mode != 0) {
-        glBindTexture(GL_TEXTURE_2D, b.texture);
-        glUniform1i(modeUniform, b.mode);
-      }
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      glUniform1i(modeUniform, b.mode);
       glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
       ++drawCalls_;
     }
@@ -248,8 +237,6 @@ void UiPainter::draw(std::span<const UiDrawCommand> commands, glm::ivec2 screen)
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  flatShader_->use();
-  glUniform2f(flatShader_->uniform("uScreen"), float(std::max(screen.x, 1)), float(std::max(screen.y, 1)));
   shader_->use();
   glUniform2f(shader_->uniform("uScreen"), float(std::max(screen.x, 1)), float(std::max(screen.y, 1)));
   glUniform1i(shader_->uniform("uTexture"), 0);
@@ -265,7 +252,7 @@ void UiPainter::draw(std::span<const UiDrawCommand> commands, glm::ivec2 screen)
     if (cmd.color.w <= 0.0f) continue;
     const ScreenRect& r = cmd.rect;
     if (cmd.image.empty()) {
-      setBatch(0, 0);
+      setBatch(discTex_, 2);
       quad(r.min, r.max, {0.5f, 0.5f}, {0.5f, 0.5f}, cmd.color);
     } else if (cmd.image == "circle") {
       setBatch(discTex_, 2);
@@ -280,7 +267,7 @@ void UiPainter::draw(std::span<const UiDrawCommand> commands, glm::ivec2 screen)
     } else {
       if (reported_.insert(std::string(cmd.image)).second && log_)
         log_->warning("UI image \"" + std::string(cmd.image) + "\" is not known to the renderer; drawn as a plain rectangle");
-      setBatch(0, 0);
+      setBatch(discTex_, 2);
       quad(r.min, r.max, {0.5f, 0.5f}, {0.5f, 0.5f}, cmd.color);
     }
   }

@@ -55,8 +55,7 @@ class UiPainter {
     unsigned id = 0;
   };
   void quad(glm::vec2 a, glm::vec2 b, glm::vec2 uva, glm::vec2 uvb, const glm::vec4& c);
-  // Closes the batch of vertices added since the last one, drawn with texture and mode (0: a
-  // plain colour, with the flat program; else the textured program's uMode).
+  // Closes the batch of vertices added since the last one, drawn with texture and mode.
   void flush(unsigned texture, int mode);
   // Uploads the vertices of every closed batch at once and draws the batches in order.
   void submit();
@@ -66,7 +65,7 @@ class UiPainter {
 
   Log* log_;
   std::unique_ptr<Font> regular_, bold_;
-  std::unique_ptr<ShaderProgram> shader_, flatShader_;  // textured, and for plain rectangles
+  std::unique_ptr<ShaderProgram> shader_;
   unsigned vao_ = 0, vbo_ = 0;
   unsigned regularTex_ = 0, boldTex_ = 0, discTex_ = 0, whiteTex_ = 0;
   std::map<std::string, Texture, std::less<>> textures_;

@@ -21,7 +21,7 @@ struct Pair {
 
 std::vector<Pair> shaders() {
   namespace s = engine::shaders;
-  std::vector<Pair> all = {{"ui", s::kUiVertex, s::kUiFragment}, {"ui flat", s::kUiVertex, s::kUiFlatFragment}};
+  std::vector<Pair> all = {{"ui", s::kUiVertex, s::kUiFragment}};
   for (bool moving : {false, true}) {
     const std::string motion = moving ? " moving" : " still";
     all.push_back({"shadow depth" + motion, s::depthVertex(moving), s::kDepthFragment});
