@@ -1,19 +1,25 @@
 #include "app/GameWindow.h"
 
+#include <future>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 #include "app/GraphicsQuality.h"
 #include "app/Options.h"
 #include "app/WindowRunner.h"
+#include "engine/core/World.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/SystemUrlOpener.h"
 #include "engine/platform/UrlPolicy.h"
 #include "engine/platform/Window.h"
 #include "game/Game.h"
 
-int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The window for the options; nullptr, with err told why, when it cannot open.
+std::unique_ptr<WindowRunner> openWindow(const Options& options, std::ostream& err) {
   WindowRunOptions window;
   window.size = options.size;
   window.fullscreen = options.fullscreen;
@@ -22,13 +28,17 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
   window.fixedStep = options.fixedStep;
   window.frames = options.frames > 0 ? options.frames : (options.screenshot.empty() ? 0 : 1);
 
-  std::unique_ptr<WindowRunner> runner;
   try {
-    runner = std::make_unique<WindowRunner>(window);
+    return std::make_unique<WindowRunner>(window);
   } catch (const std::exception& e) {  // no display, an old OpenGL, a missing font
     err << "ringside: " << e.what() << "\n";
-    return 1;
+    return nullptr;
   }
+}
+
+int runInWindow(WindowRunner& shownIn, const Options& options, game::Game& game, uint64_t seed, std::ostream& out,
+                std::ostream& err) {
+  WindowRunner* runner = &shownIn;
   engine::UrlPolicy policy;
   policy.allowFile(game.policyFile());
   engine::SystemUrlOpener browser(policy);
@@ -46,9 +56,14 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
   // --quality wins; a picture draws at full quality unless told.
   const std::string forcedQuality =
       !options.quality.empty() ? options.quality : options.screenshot.empty() ? "" : "full";
+  // Straight into a fight, the window would stay empty while the fight is built and its first
+  // frame drawn (the driver compiles most of its code then), and on a first run while the
+  // quality is measured on a fight: the loading screen shows first.
+  auto showLoading = [&] { runner->presentStill(*game::Game::loadingWorld(), err); };
+  if (options.watch && options.replay.empty()) showLoading();
   engine::World* world = start();
   if (!world) return 1;
-  world = startAtRenderQuality(*runner, game, forcedQuality, seed, world, start);
+  world = startAtRenderQuality(*runner, game, forcedQuality, seed, world, start, showLoading);
   if (!world) return 1;
   std::string appliedQuality = game.windowSettings().graphicsQuality;
 
@@ -83,4 +98,41 @@ int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std
   });
   const int finished = game.finishWindowRun(err);
   return status != 0 ? status : finished;
+}
+
+}  // namespace
+
+int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std::ostream& out, std::ostream& err) {
+  const std::unique_ptr<WindowRunner> runner = openWindow(options, err);
+  return runner ? runInWindow(*runner, options, game, seed, out, err) : 1;
+}
+
+int runGameInWindow(const Options& options, const std::function<std::unique_ptr<game::Game>()>& makeGame, uint64_t seed,
+                    std::ostream& out, std::ostream& err) {
+  // Declared first, so that the game outlives the window that shows its worlds.
+  std::unique_ptr<game::Game> game;
+  std::string whyNot;
+  auto make = [&]() -> std::unique_ptr<game::Game> {
+    try {
+      return makeGame();
+    } catch (const std::exception& e) {
+      whyNot = e.what();
+      return nullptr;
+    }
+  };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  game = make();
+  const std::unique_ptr<WindowRunner> runner = game ? openWindow(options, err) : nullptr;
+#else
+  // The game's content loads on another thread while the driver starts on this one: neither
+  // waits for the other, and the first frame comes the sooner.
+  std::future<std::unique_ptr<game::Game>> coming = std::async(std::launch::async, make);
+  const std::unique_ptr<WindowRunner> runner = openWindow(options, err);
+  game = coming.get();
+#endif
+  if (!game) {
+    err << "ringside: cannot start: " << whyNot << "\n";
+    return 1;
+  }
+  return runner ? runInWindow(*runner, options, *game, seed, out, err) : 1;
 }

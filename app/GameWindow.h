@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 
 class Options;
 
@@ -18,3 +20,8 @@ class Game;
 // autoplay is stuck (err says which).
 // seed is the game's seed (options.seed, else one from the clock).
 int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std::ostream& out, std::ostream& err);
+// The same with the game made by makeGame on another thread while the window and its GL
+// context open on this one (without threads, before the window). A throw from makeGame
+// prints "ringside: cannot start: <what>" and returns 1.
+int runGameInWindow(const Options& options, const std::function<std::unique_ptr<game::Game>()>& makeGame, uint64_t seed,
+                    std::ostream& out, std::ostream& err);

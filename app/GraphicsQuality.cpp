@@ -67,13 +67,15 @@ std::vector<double> measureFullQualityFrames(WindowRunner& runner, game::Game& g
 }
 
 engine::World* startAtRenderQuality(WindowRunner& runner, game::Game& game, std::string_view forced, uint64_t seed,
-                                    engine::World* started, const std::function<engine::World*()>& restart) {
+                                    engine::World* started, const std::function<engine::World*()>& restart,
+                                    const std::function<void()>& beforeMeasuring) {
   const bool fromSettings = forced.empty() && game.playsOnSavedSettings();
   const std::string stored =
       !forced.empty() ? std::string(forced) : fromSettings ? game.windowSettings().graphicsQuality : "full";
   bool measured = false;
   const engine::RenderQuality quality = chooseRenderQuality(stored, [&] {
     measured = true;
+    if (beforeMeasuring) beforeMeasuring();
     return measureFullQualityFrames(runner, game, seed);
   });
   runner.renderer().setQuality(quality);

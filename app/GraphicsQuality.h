@@ -44,9 +44,12 @@ std::vector<double> measureFullQualityFrames(WindowRunner& runner, game::Game& g
 // restart(): forced (the command line's --quality, "" for none) wins; otherwise the player's
 // setting when the game plays on saved settings, else full. "auto" is measured, which shows a
 // world of its own, so restart() makes the run's world again, and a level measured from the
-// settings is kept in them. Returns the world to run, or nullptr when restart() gave none.
+// settings is kept in them; beforeMeasuring, when given, runs just before a measurement (the
+// window shows its loading screen meanwhile). Returns the world to run, or nullptr when
+// restart() gave none.
 engine::World* startAtRenderQuality(WindowRunner& runner, game::Game& game, std::string_view forced, uint64_t seed,
-                                    engine::World* started, const std::function<engine::World*()>& restart);
+                                    engine::World* started, const std::function<engine::World*()>& restart,
+                                    const std::function<void()>& beforeMeasuring = {});
 
 // After each frame: a level the player picks in the settings shows at once ("auto" waits for
 // the next start); nothing while forced. applied is the setting last seen, updated here.

@@ -96,7 +96,7 @@ const OptionDef kOptions[] = {
          throw std::invalid_argument(std::string(opt) + " needs full, low or auto, not \"" + std::string(v) + "\"");
        o.quality = std::string(v);
      }},
-    {"--report-first-frame", false, "", "print the steady clock's reading, in seconds, once the first frame is presented",
+    {"--report-first-frame", false, "", "print the steady clock's reading, in seconds, when the first frame (a loading screen, perhaps) and the first frame of the game's scene are presented",
      [](Options& o, auto, auto) { o.reportFirstFrame = true; }},
     {"--record", true, "FILE", "record the run as a replay: its settings and every frame's input, written at its end",
      [](Options& o, std::string_view opt, std::string_view v) {

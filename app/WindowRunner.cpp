@@ -1,10 +1,12 @@
 #include "app/WindowRunner.h"
 
 #include <charconv>
+#include <future>
 #include <chrono>
 #include <iomanip>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/Mixer.h"
 #include "engine/core/World.h"
@@ -57,12 +59,21 @@ WindowRunner::WindowRunner(const WindowRunOptions& options) : options_(options),
   w.vsync = options.vsync && options.screenshot.empty() && !options.fixedStep;
   // A screenshot is taken at exactly the asked size.
   w.resizable = options.screenshot.empty();
-  window_ = std::make_unique<engine::Window>(w);
-  renderer_ = std::make_unique<engine::Renderer>();
-  // The UI's fonts are baked when a UI first shows (a watched fight has none), but a missing
-  // font file stops the start, not the first menu.
+  // A missing font file stops the start, not the first menu.
   engine::Font::requireReadable(engine::Font::kRegularPath);
   engine::Font::requireReadable(engine::Font::kBoldPath);
+  // Baking the glyphs needs no GL: it runs while the driver starts, which is mostly waiting.
+  auto bake = [] {
+    return std::pair(std::make_unique<engine::Font>(engine::Font::kRegularPath),
+                     std::make_unique<engine::Font>(engine::Font::kBoldPath));
+  };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  fonts_ = std::async(std::launch::deferred, bake);
+#else
+  fonts_ = std::async(std::launch::async, bake);
+#endif
+  window_ = std::make_unique<engine::Window>(w);
+  renderer_ = std::make_unique<engine::Renderer>();
 }
 
 WindowRunner::~WindowRunner() = default;
@@ -87,13 +98,42 @@ void WindowRunner::drawFrame(engine::World& world, double seconds) {
   if (auto* ui = world.system<engine::EventSystem>()) {
     std::vector<engine::UiDrawCommand> list = ui->drawList();
     if (!list.empty()) {
-      if (!ui_) ui_ = std::make_unique<engine::UiPainter>(&world.log());
+      if (!ui_) {
+        auto [regular, bold] = fonts_.get();
+        ui_ = std::make_unique<engine::UiPainter>(std::move(regular), std::move(bold), &world.log());
+      }
       // The painter outlives worlds (a measurement's before the game's): each frame reports
       // to the world it draws.
       ui_->setLog(&world.log());
       ui_->draw(list, pixels);
     }
   }
+}
+
+void WindowRunner::notePresented(std::ostream& err, bool stepped) {
+  auto report = [&](const char* which, double at) {
+    if (options_.reportFirstFrame)
+      err << "ringside: " << which << " presented at steady clock " << std::fixed << std::setprecision(6) << at
+          << " s\n" << std::defaultfloat << std::flush;
+  };
+  const double presented = now();
+  if (firstFrame_ == 0.0) {
+    firstFrame_ = presented - startedAt_;
+    report("first frame", presented);
+  }
+  if (stepped && firstStepped_ == 0.0) {
+    firstStepped_ = presented - startedAt_;
+    report("first scene frame", presented);
+  }
+}
+
+void WindowRunner::presentStill(engine::World& world, std::ostream& err) {
+  engine::EventSystem::install(world).setScreenSize(glm::vec2(window_->drawableSize()));
+  world.tick(0.0f);
+  drawFrame(world, 0.0);
+  if (ui_) ui_->setLog(nullptr);  // the world's log goes with it
+  window_->present();
+  notePresented(err, false);
 }
 
 int WindowRunner::run(engine::World& first, std::ostream& err, const std::function<NextFrame(engine::World&)>& beforeFrame) {
@@ -139,21 +179,21 @@ std::optional<int> WindowRunner::step(std::ostream& err, const std::function<Nex
   if (world.quitRequested() || (pump && pump->quitRequested())) return 0;
   // Only the frame asked for needs drawing when the run makes a picture.
   if (!shot || frame == frames) drawFrame(world, clock_);
-  if (shot && frame == frames) {
-    const glm::ivec2 px = window_->drawableSize();
+  // The picture is read before the present (after it the back buffer's contents are undefined)
+  // and written after it: the encoding is no part of showing the frame.
+  const glm::ivec2 px = window_->drawableSize();
+  std::vector<uint8_t> picture;
+  if (shot && frame == frames) picture = renderer_->readPixels(px);
+  window_->present();
+  notePresented(err, true);
+  if (!picture.empty()) {
     std::string error;
-    if (!engine::writePng(options_.screenshot, px.x, px.y, renderer_->readPixels(px), &error)) {
+    const bool written = engine::writePng(options_.screenshot, px.x, px.y, picture, &error);
+    std::vector<uint8_t>().swap(picture);
+    if (!written) {
       err << "ringside: " << error << "\n";
       return 1;
     }
-  }
-  window_->present();
-  if (firstFrame_ == 0.0) {
-    const double presented = now();
-    firstFrame_ = presented - startedAt_;
-    if (options_.reportFirstFrame)
-      err << "ringside: first frame presented at steady clock " << std::fixed << std::setprecision(6) << presented
-          << " s\n" << std::defaultfloat << std::flush;
   }
   if (!window_->vsync() && !fixed && !options_.paced) {
     double spent = now() - t;

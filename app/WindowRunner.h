@@ -1,15 +1,18 @@
 #pragma once
 #include <functional>
+#include <future>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
 namespace engine {
 class EventPump;
+class Font;
 class Renderer;
 class UiPainter;
 class Window;
@@ -32,8 +35,9 @@ struct WindowRunOptions {
   // Frames to run, 1 or more; 0: until the window is closed (with a screenshot: 1).
   int frames = 0;
   // Print "ringside: first frame presented at steady clock S s" on the run's error stream once
-  // the first frame is presented: S is CLOCK_MONOTONIC in seconds, so a parent process can
-  // time exec to first frame.
+  // the first frame is presented, and "ringside: first scene frame presented at steady clock
+  // S s" once the first frame of a stepped world is (the same moment unless presentStill()
+  // came first): S is CLOCK_MONOTONIC in seconds, so a parent process can time exec to either.
   bool reportFirstFrame = false;
   // The caller paces the frames (the browser calls each one at its display's rate): no wait
   // between frames.
@@ -58,7 +62,7 @@ std::optional<glm::ivec2> parseWindowSize(std::string_view text);
 // Runs a world in a window: SDL events into its input, real time into World::tick, the scene
 // and the UI drawn from its main camera each frame, and its Mixer (when it has one) playing on
 // the sound device. Construction opens the window, the GL context and the renderer, checks the
-// fonts (baked when a UI first shows) and throws engine::PlatformError (no display: the message suggests --headless; OpenGL below
+// fonts (baked on another thread while the window opens) and throws engine::PlatformError (no display: the message suggests --headless; OpenGL below
 // 3.3: it names what was found) or std::runtime_error (a missing font: it names the path and
 // the package). One runner per process, on the main thread.
 class WindowRunner {
@@ -94,10 +98,16 @@ class WindowRunner {
   engine::Renderer& renderer() { return *renderer_; }
   // Draws and presents one frame of world as it now is (run() does this after every tick).
   void drawFrame(engine::World& world, double seconds);
+  // Ticks world once by no time, draws it and presents it, outside the run: no frame is
+  // counted, no screenshot taken, nothing attached (the world need not outlive the call). A
+  // loading screen while the run's first world is made. err takes the first frame's report.
+  void presentStill(engine::World& world, std::ostream& err);
   // Seconds from the start of construction to the first presented frame; 0 before it.
   double secondsToFirstFrame() const { return firstFrame_; }
 
  private:
+  // After a present: the first frame's report, and the first stepped one's.
+  void notePresented(std::ostream& err, bool stepped);
   // attach() without the screen size.
   void connect(engine::World& world);
 
@@ -105,6 +115,8 @@ class WindowRunner {
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::UiPainter> ui_;
+  // The UI's fonts, baking while the window opens, until the painter takes them.
+  std::future<std::pair<std::unique_ptr<engine::Font>, std::unique_ptr<engine::Font>>> fonts_;
   engine::World* attached_ = nullptr;
   engine::EventPump* pump_ = nullptr;
   double startedAt_ = 0.0;
@@ -113,4 +125,5 @@ class WindowRunner {
   double last_ = 0.0;   // steady clock at the last step, seconds
   double clock_ = 0.0;  // seconds of frame time since begin()
   double firstFrame_ = 0.0;
+  double firstStepped_ = 0.0;  // the same for the first frame step() presented
 };

@@ -60,17 +60,21 @@ int main(int argc, char** argv) {
   if (options.replay.empty()) std::cerr << "ringside: seed " << play.seed << "\n" << std::flush;
   engine::CrashListener::instance().setSeed(play.seed);
 
+  auto makeGame = [] {
+    auto made = std::make_unique<game::Game>();  // finds the game's data from the program's path
+    made->useSoundCache();
+    return made;
+  };
+  const bool windowed = !options.headless && options.monkey == 0;
+  if (windowed) return runGameInWindow(options, makeGame, play.seed, std::cout, std::cerr);
   std::unique_ptr<game::Game> game;
   try {
-    game = std::make_unique<game::Game>();  // finds the game's data from the program's path
-    game->useSoundCache();
+    game = makeGame();
   } catch (const std::exception& e) {
     std::cerr << "ringside: cannot start: " << e.what() << "\n";
     return 1;
   }
   if (options.monkey > 0) return game->runMonkey(play, std::cout, std::cerr);
   if (options.headless && !options.replay.empty()) return game->runReplay(options.replay, std::cout, std::cerr);
-  if (options.headless)
-    return options.watch ? game->runWatch(play, std::cout) : game->runAutoplay(play, std::cout, std::cerr);
-  return runGameInWindow(options, *game, play.seed, std::cout, std::cerr);
+  return options.watch ? game->runWatch(play, std::cout) : game->runAutoplay(play, std::cout, std::cerr);
 }

@@ -34,6 +34,7 @@
 #include "game/menu/MenuProgress.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/LoadingScreen.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/settings/ApplySettings.h"
 #include "game/settings/ControlSlot.h"
@@ -202,6 +203,12 @@ engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpe
       recorder_->keepLastFightIn((std::filesystem::path(prefsFile).parent_path() / kLastFightFile).string());
   }
   return w;
+}
+
+std::unique_ptr<engine::World> Game::loadingWorld() {
+  auto world = std::make_unique<engine::World>();
+  LoadingScreen::build(*world);
+  return world;
 }
 
 Game::WindowFrame Game::beforeFrame(bool windowFocused) {

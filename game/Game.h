@@ -118,6 +118,9 @@ class Game {
   // (as runReplay), a mismatch to err, and the world's quit is requested. Throws ReplayError
   // when the file cannot be played (err is not written then).
   engine::World& startWindowReplay(const std::string& file, std::ostream& out, std::ostream& err);
+  // A world of its own that shows only the loading screen (LoadingScreen), for the window to
+  // present while it makes the first world of a run. The caller owns it.
+  static std::unique_ptr<engine::World> loadingWorld();
   // Before each window frame: whether the window has the focus (a change reaches the scene as
   // the message "OnApplicationFocus", so the fight pauses itself while the player is away),
   // and the autoplay's input for the coming frame. Returns the world to tick (it changes when

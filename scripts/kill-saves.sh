@@ -7,7 +7,7 @@
 # N rounds (default 100). Each round gives a data folder an old progress file that watching
 # rewrites as it starts (a practice flag it clears, ratings it resets for the chosen fighter)
 # and again after a win, runs `ringside --headless --watch --fights 1 --data-dir D --seed S`
-# and kills it: half the rounds at a random moment from start-up to the fight's end, the other
+# and kills it: half the rounds at a random moment from start-up to the fight's end (timed once untraced), the other
 # half at one instant of a save, stopped by strace as it enters the system call (writing the
 # temporary file, syncing it, renaming it over the old file, syncing the folder). After the
 # kill the folder must hold exactly the old progress or one that the same run, left alone,
@@ -61,6 +61,13 @@ reference() {
   done < <(sed -n 's/^write([0-9]*, "\(.*\)", [0-9]*) = [0-9]*$/\1/p' "$ref/trace")
   [ "$k" -gt 1 ] && cmp -s "$ref/$((k - 1))" "$d/prefs.json" ||
     { echo "kill-saves: watching fighter $1 with seed $2 saves nothing the trace shows" >&2; exit 1; }
+  # How long the run takes untraced, in ms, so that a random moment falls inside it.
+  local t0 t1
+  rm -rf "$d" && mkdir -p "$d" && cp "$ref/0" "$d/prefs.json"
+  t0=$(date +%s%N)
+  "$bin" --headless --watch --fights 1 --data-dir "$d" --seed "$2" >/dev/null 2>&1
+  t1=$(date +%s%N)
+  echo $(((t1 - t0) / 1000000 + 1)) >"$ref/ms"
 }
 
 # Whether file is one of the reference's progress files.
@@ -98,7 +105,8 @@ for round in $(seq 1 "$rounds"); do
     moment)
       "${run[@]}" >/dev/null 2>&1 &
       pid=$!
-      sleep "0.$(printf '%03d' $((RANDOM % 150)))"
+      ms=$(($(cat "$ref/ms") * (RANDOM % 1000) / 1000))
+      sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
       kill -KILL "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || status=$? ;;
     write) quietly strace -P "$tmp" -e trace=write -e inject=write:signal=KILL "${run[@]}" || status=$? ;;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the web build needs and builds SDL2 for the web once into a cache.
 #   - Debian's emscripten and chromium (and the native build's packages, through setup.sh);
-#   - SDL2's Debian source package, built with emcmake into
-#     ${RINGSIDE_WEB_CACHE:-${XDG_CACHE_HOME:-~/.cache}/ringside-web}/sdl2-<version>/;
+#   - SDL2's and zlib's Debian source packages, compiled with emcc (only what the page uses) into
+#     ${RINGSIDE_WEB_CACHE:-${XDG_CACHE_HOME:-~/.cache}/ringside-web}/sdl2-<version>/ and zlib/;
 #   - playwright-core from npm into web/test/node_modules, for the browser tests.
 # Safe to run again: a cached SDL2 is kept, packages already there are not asked for.
 # Prints the cache folder as its last line; the web preset finds it there too.
@@ -86,6 +86,7 @@ if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ]; then
 fi
 
 work=$(mktemp -d)
+jobs=${JOBS:-$(nproc)}
 trap 'rm -rf "$work"' EXIT
 
 # Unpacks Debian's source package $1, at the version of binary package $2, into $work/$1/src.
@@ -98,33 +99,92 @@ unpack_source() {
      && dpkg-source -x --skip-patches ./*.dsc src >/dev/null)
 }
 
-# Builds the unpacked source package $1 with emcmake into prefix $2; the rest are its CMake
-# options.
-cmake_for_web() {
-  local source=$1 prefix=$2
+# Compiles the C files listed on stdin, relative to folder $1, with emcc and the options $3...,
+# JOBS at a time, into objects in folder $2 (named after their paths).
+emcc_each() {
+  local dir=$1 out=$2
   shift 2
-  emcmake cmake -S "$work/$source/src" -B "$work/$source/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$work/$source/configure.log" \
-    || { cat "$work/$source/configure.log"; exit 1; }
-  cmake --build "$work/$source/build" -j"${JOBS:-4}" >"$work/$source/build.log" \
-    || { tail -50 "$work/$source/build.log"; exit 1; }
-  cmake --install "$work/$source/build" >/dev/null
+  mkdir -p "$out"
+  (cd "$dir" && xargs -P "$jobs" -I{} sh -c \
+     'f=$1 o=$2; shift 2; exec emcc "$@" -c "$f" -o "$o/$(printf %s "$f" | tr / _).o"' _ {} "$out" "$@") \
+    || { echo "setup-web: compiling in $dir failed" >&2; exit 1; }
 }
 
-# Emscripten's backends need no system libraries, and the page runs no threads.
+# SDL2 as the page uses it: SDL's own configuration for emscripten (its configure step would
+# build and link some 300 probe programs through emcc, most of the time this takes on a small
+# machine), without what the page never calls: rendering, haptics, sensors, power, locale,
+# URLs, the file system's paths, hidapi, loadable objects, the disk and dummy audio and video
+# drivers, threads. It keeps video with its WebGL context, events with touch, audio, joystick
+# and game controller, timers and the rest SDL's core needs.
+write_sdl_config() {
+  cat <<'EOF'
+/* SDL's own configuration for emscripten, cut to what the page uses (scripts/setup-web.sh). */
+#ifndef SDL_config_h_
+#define SDL_config_h_
+#include "SDL_config_emscripten.h"
+#define HAVE_LIBC 1
+#define HAVE_FLOAT_H 1
+#define HAVE_STDDEF_H 1
+#define HAVE_INDEX 1
+#define HAVE_RINDEX 1
+#define HAVE_STRCASESTR 1
+#define HAVE__EXIT 1
+#define HAVE_POLL 1
+#define HAVE_O_CLOEXEC 1
+#define SDL_ATOMIC_DISABLED 1
+#define SDL_RENDER_DISABLED 1
+#undef SDL_VIDEO_RENDER_OGL_ES2
+#define SDL_POWER_DISABLED 1
+#undef SDL_POWER_EMSCRIPTEN
+#define SDL_SENSOR_DISABLED 1
+#undef SDL_SENSOR_DUMMY
+#define SDL_LOCALE_DISABLED 1
+#define SDL_MISC_DISABLED 1
+#define SDL_FILESYSTEM_DISABLED 1
+#undef SDL_FILESYSTEM_EMSCRIPTEN
+#undef SDL_LOADSO_DLOPEN
+#define SDL_LOADSO_DISABLED 1
+#define SDL_LOADSO_DUMMY 1
+#undef SDL_AUDIO_DRIVER_DISK
+#undef SDL_AUDIO_DRIVER_DUMMY
+#endif
+EOF
+}
+
+build_sdl() {
+  local src=$work/libsdl2/src stage=$work/libsdl2/prefix
+  mkdir -p "$stage/include/SDL2" "$stage/lib"
+  cp "$src"/include/SDL*.h "$src"/include/begin_code.h "$src"/include/close_code.h "$stage/include/SDL2/"
+  rm -f "$stage"/include/SDL2/SDL_config_*.h "$stage"/include/SDL2/SDL_test*.h
+  cp "$src/include/SDL_config_emscripten.h" "$stage/include/SDL2/"
+  write_sdl_config >"$stage/include/SDL2/SDL_config.h"
+  (cd "$src/src" && printf '%s\n' *.c atomic/*.c audio/*.c audio/emscripten/*.c cpuinfo/*.c events/*.c \
+     file/*.c joystick/*.c joystick/emscripten/*.c loadso/dummy/*.c stdlib/*.c thread/*.c \
+     thread/generic/*.c timer/*.c timer/unix/*.c video/*.c video/yuv2rgb/*.c video/emscripten/*.c) |
+    emcc_each "$src/src" "$work/libsdl2/obj" -O3 -DNDEBUG -fno-strict-aliasing -fvisibility=hidden \
+      -DSDL_STATIC_LIB -I"$stage/include/SDL2" -idirafter video/khronos
+  emar rcs "$stage/lib/libSDL2.a" "$work"/libsdl2/obj/*.o
+  # Whole or not at all: the cache counts as filled once libSDL2.a is there.
+  rm -rf "$sdl_prefix"
+  mkdir -p "$(dirname "$sdl_prefix")"
+  mv "$stage" "$sdl_prefix"
+}
+
 if [ ! -e "$sdl_prefix/lib/libSDL2.a" ]; then
   unpack_source libsdl2 libsdl2-dev
-  cmake_for_web libsdl2 "$sdl_prefix" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_ATOMIC=OFF
+  build_sdl
 fi
 # zlib's own build wants files Debian's source leaves out; the game needs only its deflate
 # and inflate, which are these C files alone (the gz* file functions are left out).
 if [ ! -e "$zlib_prefix/lib/libz.a" ]; then
   unpack_source zlib zlib1g-dev
-  (cd "$work/zlib/src" && for c in adler32 compress crc32 deflate infback inffast \
-      inflate inftrees trees uncompr zutil; do emcc -O2 -c "$c.c" -o "$c.o" || exit 1; done \
-   && mkdir -p "$zlib_prefix/lib" "$zlib_prefix/include" && emar rcs "$zlib_prefix/lib/libz.a" ./*.o \
-   && cp zlib.h zconf.h "$zlib_prefix/include/")
+  printf '%s.c\n' adler32 compress crc32 deflate inffast inflate inftrees trees uncompr zutil |
+    emcc_each "$work/zlib/src" "$work/zlib/obj" -O2
+  mkdir -p "$work/zlib/prefix/lib" "$work/zlib/prefix/include"
+  emar rcs "$work/zlib/prefix/lib/libz.a" "$work"/zlib/obj/*.o
+  cp "$work"/zlib/src/zlib.h "$work"/zlib/src/zconf.h "$work/zlib/prefix/include/"
+  rm -rf "$zlib_prefix"
+  mv "$work/zlib/prefix" "$zlib_prefix"
 fi
 
 if [ ! -d web/test/node_modules/playwright-core ]; then

@@ -3,7 +3,9 @@
 // moment of its first present on the steady clock (CLOCK_MONOTONIC, shared by all processes).
 // The bare window (an SDL window with a GL 3.3 context that clears and presents once) is
 // measured in the same run as the reference; the goals are the game at most 1.5x it, and the
-// fight straight from the command line (--watch) at most 2x. Warm: Mesa's shader cache holds the
+// fight straight from the command line (--watch) at most 2x. --watch presents its loading
+// screen first: x_bare is that frame's, scene_ms and scene_x_bare the fight's first frame's.
+// bare_ms is the bare window's median that each case is set against. Warm: Mesa's shader cache holds the
 // programs and the game's sound cache the sounds, both from an untimed run before; cold: the
 // shader cache is disabled and the sound cache emptied before each run (a first run ever).
 #include <benchmark/benchmark.h>
@@ -49,10 +51,16 @@ double steadyNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Seconds from just before exec to the child's first present; negative when it did not say.
-double timeToFirstFrame(Program p, Cache c) {
+// Seconds from just before exec to the child's first present, and to the first frame of the
+// scene it runs (later when a loading screen shows first; the same otherwise); negative when
+// it did not say.
+struct Presented {
+  double first = -1.0, scene = -1.0;
+};
+
+Presented timeToFirstFrame(Program p, Cache c) {
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1.0;
+  if (pipe(pipeFds) != 0) return {};
   const std::vector<std::string> args = command(p);
   if (c == kCold) fs::remove_all(scratch() / "cache");
   const double before = steadyNow();
@@ -80,13 +88,18 @@ double timeToFirstFrame(Program p, Cache c) {
   close(pipeFds[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  const std::string mark = "first frame presented at steady clock ";
-  const std::size_t at = said.find(mark);
-  if (at == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "start_bench: %s did not report a first frame:\n%s\n", args[0].c_str(), said.c_str());
-    return -1.0;
+  auto reported = [&](const std::string& mark) {
+    const std::size_t at = said.find(mark);
+    return at == std::string::npos ? -1.0 : std::strtod(said.c_str() + at + mark.size(), nullptr) - before;
+  };
+  Presented t;
+  t.first = reported("first frame presented at steady clock ");
+  t.scene = p == kBare ? t.first : reported("first scene frame presented at steady clock ");
+  if (t.first < 0.0 || t.scene < 0.0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "start_bench: %s did not report its first frames:\n%s\n", args[0].c_str(), said.c_str());
+    return {};
   }
-  return std::strtod(said.c_str() + at + mark.size(), nullptr) - before;
+  return t;
 }
 
 // Each case's times in this run, so the game's can be set beside the bare window's.
@@ -105,20 +118,26 @@ void BM_Start(benchmark::State& state) {
   const auto program = static_cast<Program>(state.range(0));
   const auto cache = static_cast<Cache>(state.range(1));
   static std::map<int, bool> filled;
-  if (cache == kWarm && !filled[program]) filled[program] = timeToFirstFrame(program, kWarm) >= 0.0;  // untimed
+  if (cache == kWarm && !filled[program]) filled[program] = timeToFirstFrame(program, kWarm).first >= 0.0;  // untimed
   std::vector<double>& mine = times()[{program, cache}];
   const double bare = median(times()[{kBare, cache}]);
   for (auto _ : state) {
-    const double seconds = timeToFirstFrame(program, cache);
-    if (seconds < 0.0) {
+    const Presented t = timeToFirstFrame(program, cache);
+    if (t.first < 0.0) {
       state.SkipWithError("the program did not present a frame");
       return;
     }
-    mine.push_back(seconds);
-    state.SetIterationTime(seconds);
+    mine.push_back(t.first);
+    state.SetIterationTime(t.first);
     // Against the bare window's median in this run, so the aggregates range over the game's runs.
-    if (program != kBare && bare > 0.0) state.counters["x_bare"] = seconds / bare;
+    if (program != kBare && bare > 0.0) state.counters["x_bare"] = t.first / bare;
+    // The fight behind --watch's loading screen: when its own first frame came.
+    if (program == kWatch) {
+      state.counters["scene_ms"] = t.scene * 1e3;
+      if (bare > 0.0) state.counters["scene_x_bare"] = t.scene / bare;
+    }
   }
+  if (program != kBare) state.counters["bare_ms"] = bare * 1e3;
   state.counters["goal_x_bare"] = program == kGame ? 1.5 : program == kWatch ? 2.0 : 1.0;
 }
 

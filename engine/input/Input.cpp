@@ -82,6 +82,13 @@ void Input::beginFrame(float dt) {
         for (auto& k : held_) keysUpFrame_.insert(k);
         held_.clear();
         for (auto& [k, v] : analog_) v = 0.0f;
+        // A finger on the glass when the focus went is never heard lifting: the UI must let
+        // go of what it pressed now, or a punch button stays held after the player comes back.
+        for (Touch& t : touches_) {
+          if (t.phase == Touch::Phase::Ended) continue;
+          t.phase = Touch::Phase::Ended;
+          framePointer_.push_back({PointerEvent::Type::Cancel, t.id, t.position});
+        }
         break;
       case Queued::Kind::Pointer: {
         framePointer_.push_back(q.pointer);

@@ -51,7 +51,9 @@ class Input {
   // An analog source such as "Pad.LeftX", in [-1, 1].
   void setAnalog(std::string_view source, float value);
   void pointer(const PointerEvent& e);
-  // Releases every held key and button and zeroes analog sources (focus lost, device gone).
+  // Releases every held key and button, zeroes analog sources and ends every touch (focus
+  // lost, device gone): the frame that folds it in lists a Cancel pointer event for each touch
+  // then down, at its last position, and shows the touch as ended.
   void releaseAll();
 
   // --- Game side. Unknown axis or button names throw std::invalid_argument naming them. ---

@@ -20,7 +20,9 @@ class Window;
 //                     button up arrives as Move events (for hover), never as a touch
 //   touch fingers  -> pointer events with the finger's id (0, 1, ... in order of arrival)
 //   positions      -> screen pixels of the drawable (origin top left, y down)
-//   focus lost     -> Input::releaseAll, and hasFocus() reads false until it comes back
+//   focus lost     -> Input::releaseAll (every key, pad button, stick and touch lets go; the
+//                     lifts of fingers down before it are dropped), and hasFocus() reads false
+//                     until it comes back
 //                     (on the web a hidden page counts as lost focus, shown again as regained)
 //   quit request   -> quitRequested() reads true, and the world's quitRequested() too
 // Owns the SDL events, game controller and joystick subsystems while it lives. The window may

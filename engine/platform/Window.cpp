@@ -20,6 +20,9 @@ namespace engine {
 
 namespace {
 
+// A frame the rasteriser has not finished within this long is left to finish on its own.
+constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
+
 std::string glString(GLenum name) {
   const auto* s = reinterpret_cast<const char*>(glGetString(name));
   return s ? s : "(unknown)";
@@ -160,6 +163,7 @@ Window::Window(const WindowOptions& options) {
 }
 
 Window::~Window() {
+  if (lastFrame_) glDeleteSync(static_cast<GLsync>(lastFrame_));
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -180,6 +184,16 @@ glm::ivec2 Window::size() const {
 void Window::present() {
   SDL_GL_SwapWindow(window_);
   glFlush();
+  // Without vsync (offscreen, or turned off) frames can be sent faster than the software
+  // rasteriser draws them, and each one queued holds its binned commands: tens of megabytes at
+  // 1280x720. Waiting for the frame before this one keeps one in the queue, and the next frame's
+  // own work still overlaps the drawing of this one.
+  if (lastFrame_) {
+    auto* before = static_cast<GLsync>(lastFrame_);
+    glClientWaitSync(before, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+    glDeleteSync(before);
+  }
+  lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 bool Window::coverDisplay() {

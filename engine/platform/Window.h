@@ -39,7 +39,8 @@ class Window {
   glm::ivec2 drawableSize() const;
   // The window's size in screen points (what SDL reports mouse positions in).
   glm::ivec2 size() const;
-  // Shows the frame just drawn.
+  // Shows the frame just drawn. Returns once the frame before it has been drawn to the end, so
+  // that no more than one frame waits in the driver while the next is made.
   void present();
 
   // Desktop full screen on or off; the display mode stays as it is. On an X server with no
@@ -70,6 +71,7 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
+  void* lastFrame_ = nullptr;  // GLsync: the fence after the frame presented last
   bool fullscreen_ = false;
   glm::ivec2 windowedSize_{1, 1};  // what leaving full screen gives back
   glm::ivec2 windowedPlace_{0, 0};

@@ -140,11 +140,28 @@ bool Font::glyph(char32_t cp, float size, glm::vec2& pen, Quad& out) const {
   const float k = size / bake_;
   const bool blank = b->x1 <= b->x0 || b->y1 <= b->y0;
   if (!blank) {
-    out.min = {pen.x + b->xoff * k, pen.y + b->yoff * k};
-    out.max = {pen.x + b->xoff2 * k, pen.y + b->yoff2 * k};
+    glm::vec2 lo{b->xoff * k, b->yoff * k}, hi{b->xoff2 * k, b->yoff2 * k};
+    glm::vec2 uvLo{b->x0, b->y0}, uvHi{b->x1, b->y1};
+    // A quad thinner than a pixel can fall between two pixel centres and draw nothing: the
+    // stem of an "i" or "l" at 10 px is 0.9 px wide. Such a quad grows about its middle, its
+    // atlas rectangle with it at the same texels per pixel, so the glyph samples as it would
+    // and the added edge reads the empty padding the packer leaves around every glyph. The
+    // least size stays above one pixel by more than the rasteriser's snapping of corners.
+    constexpr float kLeastPixels = 1.125f;
+    for (int axis = 0; axis < 2; ++axis) {
+      const float extent = hi[axis] - lo[axis];
+      if (extent >= kLeastPixels) continue;
+      const float grow = 0.5f * (kLeastPixels - extent), texelsPerPixel = (uvHi[axis] - uvLo[axis]) / extent;
+      lo[axis] -= grow;
+      hi[axis] += grow;
+      uvLo[axis] -= grow * texelsPerPixel;
+      uvHi[axis] += grow * texelsPerPixel;
+    }
+    out.min = pen + lo;
+    out.max = pen + hi;
     const glm::vec2 inv(1.0f / float(atlasWidth_), 1.0f / float(atlasHeight_));
-    out.uvMin = glm::vec2(b->x0, b->y0) * inv;
-    out.uvMax = glm::vec2(b->x1, b->y1) * inv;
+    out.uvMin = uvLo * inv;
+    out.uvMax = uvHi * inv;
   }
   pen.x += b->xadvance * k;
   return !blank;

@@ -32,7 +32,9 @@ class Font {
     glm::vec2 uvMin, uvMax;  // atlas coordinates
   };
   // Places the glyph of code point cp at pen (baseline) and advances pen.x; returns false for
-  // a blank glyph (space), which only advances.
+  // a blank glyph (space), which only advances. A quad is at least 1.125 pixels wide and high
+  // (a thin glyph at a small size grows about its middle), so that every glyph with ink covers
+  // a pixel centre wherever it lands.
   bool glyph(char32_t cp, float size, glm::vec2& pen, Quad& out) const;
   float advance(char32_t cp, float size) const;
   float width(std::string_view utf8, float size) const;

@@ -14,8 +14,12 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/FigureRenderer.h"
+#include "engine/render/InstancedRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
@@ -26,6 +30,11 @@ namespace {
 
 constexpr uint64_t kStaleFrames = 600;  // GPU copies unused this long are released
 constexpr unsigned kNoLightsSet = 1u << 31;  // a program's lights before a batch sets them
+
+bool hasDrawables(const World& world) {
+  return world.findObjectOfType<MeshRenderer>() || world.findObjectOfType<InstancedRenderer>() ||
+         world.findObjectOfType<FigureRenderer>() || world.findObjectOfType<ParticleRenderer>();
+}
 
 }  // namespace
 
@@ -38,10 +47,9 @@ glm::mat4 Renderer::viewMatrix(const glm::mat4& cameraToWorld) {
 }
 
 Renderer::Renderer() {
-  // The programs every frame of a lit scene uses, so a shader that does not compile stops the
-  // start; the others follow when first needed.
-  litProgram(int(shaders::LitMode::Full), false);
-  depthProgram(false);
+  // No program is made here: a screen of UI alone (the first one a player sees) needs none,
+  // and each costs the driver milliseconds and megabytes. They come with the first batch that
+  // draws with them; the shader tests compile every one.
   glGenBuffers(2, instanceBuffers_);
 }
 
@@ -274,7 +282,9 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
   const RenderEnvironment* env = world.findObjectOfType<RenderEnvironment>();
   if (!env) env = &defaults;
   Camera* camera = world.mainCamera();
-  if (quality_ == RenderQuality::Low && camera) {
+  // A screen of UI alone has nothing to scale up: no smaller target, and no blit for the
+  // driver to compile.
+  if (quality_ == RenderQuality::Low && camera && hasDrawables(world)) {
     drawScaledUp(world, *camera, *env, target, seconds);
   } else {
     if (quality_ == RenderQuality::Full) releaseLowTarget();

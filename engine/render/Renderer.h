@@ -42,7 +42,8 @@ struct RenderStats {
 // still crowd and the scene drawn smaller and scaled up onto the target (RenderQuality.h).
 class Renderer {
  public:
-  // Throws std::runtime_error naming the shader when one does not compile.
+  // Makes no GL program yet: each is made the first time a frame draws with it. render()
+  // throws std::runtime_error naming the shader when one does not compile.
   Renderer();
   ~Renderer();
   Renderer(const Renderer&) = delete;

@@ -60,27 +60,30 @@ unsigned makeTexture(int w, int h, GLenum format, const unsigned char* data) {
 
 }  // namespace
 
-UiPainter::UiPainter(Log* log, const std::string& regularFont, const std::string& boldFont) : log_(log) {
-  regular_ = std::make_unique<Font>(regularFont.empty() ? Font::kRegularPath : regularFont);
-  bold_ = std::make_unique<Font>(boldFont.empty() ? Font::kBoldPath : boldFont);
+UiPainter::UiPainter(Log* log, const std::string& regularFont, const std::string& boldFont)
+    : UiPainter(std::make_unique<Font>(regularFont.empty() ? Font::kRegularPath : regularFont),
+                std::make_unique<Font>(boldFont.empty() ? Font::kBoldPath : boldFont), log) {}
+
+UiPainter::UiPainter(std::unique_ptr<Font> regular, std::unique_ptr<Font> bold, Log* log)
+    : log_(log), regular_(std::move(regular)), bold_(std::move(bold)) {
   shader_ = std::make_unique<ShaderProgram>("ui", shaders::kUiVertex, shaders::kUiFragment);
   regularTex_ = makeTexture(regular_->atlasWidth(), regular_->atlasHeight(), GL_RED, regular_->atlas().data());
   boldTex_ = makeTexture(bold_->atlasWidth(), bold_->atlasHeight(), GL_RED, bold_->atlas().data());
   // The textures hold the glyphs now; a copy on our side would only take memory.
   regular_->releaseAtlas();
   bold_->releaseAtlas();
-  // A disc with a one-texel soft edge: circles, and the corners of rounded rectangles.
-  std::vector<unsigned char> disc(kDiscTexels * kDiscTexels * 4, 255);
+  // A disc with a one-texel soft edge: circles, and the corners of rounded rectangles. It is
+  // coverage like the glyphs' and drawn as they are (mode 1): the software rasteriser compiles
+  // its fragment code again for each texture format a draw samples, at a first frame's cost.
+  std::vector<unsigned char> disc(kDiscTexels * kDiscTexels);
   for (int y = 0; y < kDiscTexels; ++y)
     for (int x = 0; x < kDiscTexels; ++x) {
       float dx = (float(x) + 0.5f) / kDiscTexels * 2.0f - 1.0f, dy = (float(y) + 0.5f) / kDiscTexels * 2.0f - 1.0f;
       float d = std::sqrt(dx * dx + dy * dy);
       float a = std::clamp((1.0f - d) * kDiscTexels * 0.5f + 0.5f, 0.0f, 1.0f);
-      disc[(y * kDiscTexels + x) * 4 + 3] = static_cast<unsigned char>(a * 255.0f);
+      disc[y * kDiscTexels + x] = static_cast<unsigned char>(a * 255.0f);
     }
-  discTex_ = makeTexture(kDiscTexels, kDiscTexels, GL_RGBA, disc.data());
-  const unsigned char white[4] = {255, 255, 255, 255};
-  whiteTex_ = makeTexture(1, 1, GL_RGBA, white);
+  discTex_ = makeTexture(kDiscTexels, kDiscTexels, GL_RED, disc.data());
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -97,8 +100,8 @@ UiPainter::UiPainter(Log* log, const std::string& regularFont, const std::string
 UiPainter::~UiPainter() {
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
-  unsigned own[] = {regularTex_, boldTex_, discTex_, whiteTex_};
-  glDeleteTextures(4, own);
+  unsigned own[] = {regularTex_, boldTex_, discTex_};
+  glDeleteTextures(3, own);
   for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
 }
 
@@ -242,8 +245,8 @@ void UiPainter::draw(std::span<const UiDrawCommand> commands, glm::ivec2 screen)
   glUniform1i(shader_->uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
-  batchTexture_ = whiteTex_;
-  batchMode_ = 2;
+  batchTexture_ = discTex_;
+  batchMode_ = 1;
   for (const UiDrawCommand& cmd : commands) {
     if (cmd.kind == UiDrawCommand::Kind::Text) {
       text(cmd);
@@ -252,13 +255,13 @@ void UiPainter::draw(std::span<const UiDrawCommand> commands, glm::ivec2 screen)
     if (cmd.color.w <= 0.0f) continue;
     const ScreenRect& r = cmd.rect;
     if (cmd.image.empty()) {
-      setBatch(discTex_, 2);
+      setBatch(discTex_, 1);
       quad(r.min, r.max, {0.5f, 0.5f}, {0.5f, 0.5f}, cmd.color);
     } else if (cmd.image == "circle") {
-      setBatch(discTex_, 2);
+      setBatch(discTex_, 1);
       quad(r.min, r.max, {0.0f, 0.0f}, {1.0f, 1.0f}, cmd.color);
     } else if (cmd.image == "rounded") {
-      setBatch(discTex_, 2);
+      setBatch(discTex_, 1);
       glm::vec2 s = r.size();
       roundedRect(r, std::min(12.0f, std::min(s.x, s.y) * 0.25f), cmd.color);
     } else if (auto it = textures_.find(cmd.image); it != textures_.end()) {
@@ -267,7 +270,7 @@ void UiPainter::draw(std::span<const UiDrawCommand> commands, glm::ivec2 screen)
     } else {
       if (reported_.insert(std::string(cmd.image)).second && log_)
         log_->warning("UI image \"" + std::string(cmd.image) + "\" is not known to the renderer; drawn as a plain rectangle");
-      setBatch(discTex_, 2);
+      setBatch(discTex_, 1);
       quad(r.min, r.max, {0.5f, 0.5f}, {0.5f, 0.5f}, cmd.color);
     }
   }

@@ -27,6 +27,9 @@ class ShaderProgram;
 class UiPainter {
  public:
   explicit UiPainter(Log* log = nullptr, const std::string& regularFont = "", const std::string& boldFont = "");
+  // With fonts already baked (both not null; the painter takes them), as a caller does that
+  // baked them on another thread while the window opened.
+  UiPainter(std::unique_ptr<Font> regular, std::unique_ptr<Font> bold, Log* log = nullptr);
   ~UiPainter();
   UiPainter(const UiPainter&) = delete;
   UiPainter& operator=(const UiPainter&) = delete;
@@ -67,7 +70,7 @@ class UiPainter {
   std::unique_ptr<Font> regular_, bold_;
   std::unique_ptr<ShaderProgram> shader_;
   unsigned vao_ = 0, vbo_ = 0;
-  unsigned regularTex_ = 0, boldTex_ = 0, discTex_ = 0, whiteTex_ = 0;
+  unsigned regularTex_ = 0, boldTex_ = 0, discTex_ = 0;
   std::map<std::string, Texture, std::less<>> textures_;
   std::set<std::string, std::less<>> reported_;
   std::vector<UiVertex> vertices_;

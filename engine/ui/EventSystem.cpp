@@ -323,6 +323,9 @@ void EventSystem::onPhase(World& world, FramePhase phase) {
       case PointerEvent::Type::Down: pointerDown(e.id, e.position); break;
       case PointerEvent::Type::Move: pointerMove(e.id, e.position); break;
       case PointerEvent::Type::Up: pointerUp(e.id, e.position); break;
+      case PointerEvent::Type::Cancel:
+        if (pointers_.count(e.id)) release(e.id, e.position, false);
+        break;
     }
   }
   if (sendNavigationEvents) navigate();

@@ -27,9 +27,10 @@ class UIElement;
 // sort order, then later in draw order). A hit goes to its handler: the nearest object, from
 // the element's own up to its canvas's, with an enabled EventTrigger or Selectable. Down goes to
 // the handler under the pointer; drag and up go to the handler that took the down, wherever the
-// pointer is; a click needs the up over that same handler. Every pointer id is tracked on its
-// own. A press on an interactable Selectable gives it the focus; a press anywhere else clears it.
-// The mouse (kMousePointerId) also highlights the Selectable under it.
+// pointer is; a click needs the up over that same handler. A cancel (focus lost) is an up
+// that never clicks. Every pointer id is tracked on its own. A press on an interactable
+// Selectable gives it the focus; a press anywhere else clears it. The mouse (kMousePointerId)
+// also highlights the Selectable under it.
 //
 // Focus: the selected object, or none. Each frame a selection that is hidden is cleared (the
 // game refocuses itself). Navigation directions come from the keys Left/A/Pad.DPadLeft,

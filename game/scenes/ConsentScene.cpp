@@ -30,6 +30,7 @@ constexpr const char* kSummary =
     "device.\n\n"
     "Nothing is sent anywhere. There are no ads, no accounts and no tracking.";
 
+constexpr glm::vec3 kBackdrop{0.06f, 0.03f, 0.04f};
 constexpr glm::vec2 kBoxSize{820.0f, 470.0f};
 // What a small or portrait screen keeps room for, drawing the rest larger: the box, a margin
 // and the address line under it.
@@ -59,12 +60,14 @@ ConsentScene ConsentScene::build(engine::World& w, const ConsentSettings& settin
   engine::GameObject& camera = w.create("ConsentCamera");
   camera.setTag("MainCamera");
   camera.addComponent<engine::Camera>();
-  camera.addComponent<engine::RenderEnvironment>().background = {0.03f, 0.02f, 0.03f};
+  // The backdrop's colour is the clear's (which the renderer takes as linear, and shows its
+  // square root): a full-screen quad blended over the clear cost the first frame most of its
+  // pixels' time.
+  camera.addComponent<engine::RenderEnvironment>().background = kBackdrop * kBackdrop;
 
   UiKit kit(w);
   s.canvas = &kit.canvas("Consent");
   s.canvas->getComponent<engine::Canvas>()->leastSize = kLeastRoom;
-  kit.panel(*s.canvas, "Backdrop", {0.06f, 0.03f, 0.04f, 1.0f}).raycastTarget = false;
   // The screen's component goes first: its creation decides which panel shows.
   privacyPOlicy& policy = s.canvas->addComponent<privacyPOlicy>();
   s.policy = &policy;

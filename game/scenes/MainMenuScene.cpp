@@ -57,6 +57,14 @@ constexpr glm::vec3 kMainCameraAt{5.6f, 3.1f, 6.4f};
 constexpr glm::vec3 kMainCameraLook{-1.4f, 0.7f, 0.0f};
 constexpr glm::vec3 kFighterCameraAt{0.64f, 1.0f, 2.9f};
 constexpr glm::vec3 kFighterCameraLook{0.64f, 0.95f, 0.0f};
+// A portrait window stacks the selection's buttons above the fighter and puts the ratings at
+// the bottom right (MenuFit): the view then takes in more and looks up a little, so that the
+// tallest fighter stands whole in the lower left, between the buttons' backdrop, the ratings
+// and BACK. Narrower windows than 400x720 see as far across and farther up and down.
+constexpr glm::vec3 kNarrowFighterCameraAt{-0.5f, 1.0f, 2.9f};
+constexpr glm::vec3 kNarrowFighterCameraLook{-0.5f, 1.58f, 0.0f};
+constexpr float kNarrowFighterFieldOfView = 75.0f;
+constexpr float kNarrowFighterKeepWidth = 400.0f / 720.0f;
 
 const char* const kRatingCaptions[4] = {"POWER", "SPEED", "DEFENCE", "STAMINA"};
 constexpr glm::vec4 kRatingFill{0.35f, 0.7f, 0.95f, 1.0f};
@@ -264,6 +272,8 @@ MainMenuScene MainMenuScene::build(engine::World& w, const FighterContent& conte
   s.canvas = &kit.canvas("Menu");
   s.canvas->getComponent<engine::Canvas>()->leastSize = MenuFit::kLeastRoom;
   MenuFit& fit = s.canvas->addComponent<MenuFit>();
+  fit.NarrowShots.push_back({s.cameraCrator->getComponent<engine::Camera>(), kNarrowFighterCameraAt,
+                             kNarrowFighterCameraLook, kNarrowFighterFieldOfView, kNarrowFighterKeepWidth});
   MainMenueManager& m = s.canvas->addComponent<MainMenueManager>();
   s.manager = &m;
   s.canvas->addComponent<engine::AudioSource>().bus = engine::AudioBus::Ui;  // the clicks

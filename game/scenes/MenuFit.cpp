@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -16,6 +18,10 @@ void MenuFit::onStart() {
     const auto* text = dynamic_cast<const engine::Text*>(p.element);
     wide_.push_back({p.element, p.element->pivot, p.element->position, p.element->size, text ? text->fontSize : 0.0f});
   }
+  for (const Shot& s : NarrowShots)
+    if (s.camera)
+      wideShots_.push_back({s.camera, s.camera->transform().position(), s.camera->transform().rotation(),
+                            s.camera->fieldOfView, s.camera->keepWidthDownTo});
   for (engine::Text* t : world().findObjectsOfType<engine::Text>(true))
     if (t->transform().isChildOf(transform()) || &t->gameObject() == &gameObject()) labels_.push_back({t, t->fontSize});
 }
@@ -44,6 +50,22 @@ void MenuFit::apply(bool narrow) {
     p.element->anchorMin = p.element->anchorMax = p.element->pivot = p.anchor;
     p.element->position = p.position;
     p.element->size = p.size;
+  }
+  if (narrow) {
+    for (const Shot& s : NarrowShots) {
+      if (!s.camera) continue;
+      s.camera->transform().setPosition(s.position);
+      s.camera->transform().setRotation(engine::lookRotation(glm::normalize(s.lookAt - s.position)));
+      s.camera->fieldOfView = s.fieldOfView;
+      s.camera->keepWidthDownTo = s.keepWidthDownTo;
+    }
+    return;
+  }
+  for (const Placement& w : wideShots_) {
+    w.camera->transform().setPosition(w.position);
+    w.camera->transform().setRotation(w.rotation);
+    w.camera->fieldOfView = w.fieldOfView;
+    w.camera->keepWidthDownTo = w.keepWidthDownTo;
   }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 
 namespace engine {
+class Camera;
 class Canvas;
 class Text;
 class UIElement;
@@ -19,7 +22,9 @@ namespace game {
 // element listed in Narrow takes its narrow place (the screens stacked into one column); once
 // it is wide again each goes back to the place it was built with. Every label of the canvas is
 // drawn at least kMinTextPixels screen pixels high whatever the room (on a 640x360 window the
-// wide layout stays, its smaller text raised).
+// wide layout stays, its smaller text raised). Each camera listed in NarrowShots takes its narrow
+// shot with the narrow places, and its built placement and field of view with the wide ones, so
+// that what a menu shows of the hall stays clear of the stacked screens.
 //
 // Sits on the menu's canvas object; the elements are the scene's, not owned, and a missing one
 // is skipped. Works from the world's screen size (EventSystem::screenSizeOf) each frame. At
@@ -47,6 +52,17 @@ class MenuFit : public engine::Component {
     Narrow.push_back({&element, anchor, position, size, fontSize});
   }
 
+  // Where a camera stands in a narrow room, the point it looks at (world metres, up kept
+  // upright), its vertical field of view in degrees and its keepWidthDownTo (engine::Camera).
+  struct Shot {
+    engine::Camera* camera = nullptr;
+    glm::vec3 position{0.0f};
+    glm::vec3 lookAt{0.0f, 0.0f, -1.0f};
+    float fieldOfView = 60.0f;
+    float keepWidthDownTo = 0.0f;
+  };
+  std::vector<Shot> NarrowShots;
+
   // Whether the narrow places are in use now (false before the first frame).
   bool isNarrow() const { return narrow_; }
 
@@ -58,6 +74,14 @@ class MenuFit : public engine::Component {
   void apply(bool narrow);
 
   std::vector<Place> wide_;  // Narrow's elements as built
+  struct Placement {
+    engine::Camera* camera;
+    glm::vec3 position;
+    glm::quat rotation;
+    float fieldOfView;
+    float keepWidthDownTo;
+  };
+  std::vector<Placement> wideShots_;  // NarrowShots' cameras as built
   struct Label {
     engine::Text* text;
     float builtSize;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,18 @@ std::string drain(int fd) {
   for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) s.append(buf, static_cast<std::size_t>(n));
   return s;
 }
+
+// While it lives, programs run with the address sanitizer's leak check off: in a window the
+// GL driver keeps allocations to the end, and the program (unlike the test binaries) has no
+// suppressions for them. The in-process window tests check our own leaks.
+struct NoLeakCheck {
+  bool had = std::getenv("ASAN_OPTIONS") != nullptr;
+  std::string kept = had ? std::getenv("ASAN_OPTIONS") : "";
+  NoLeakCheck() { setenv("ASAN_OPTIONS", (kept + ":detect_leaks=0").c_str(), 1); }
+  ~NoLeakCheck() { had ? setenv("ASAN_OPTIONS", kept.c_str(), 1) : unsetenv("ASAN_OPTIONS"); }
+  NoLeakCheck(const NoLeakCheck&) = delete;
+  NoLeakCheck& operator=(const NoLeakCheck&) = delete;
+};
 
 // Runs the program with these arguments (no shell involved); assets overrides RINGSIDE_ASSETS;
 // noDisplay runs it as on a machine with no display at all.
@@ -121,13 +134,61 @@ TEST(ProgramTest, WithoutADisplayTheGameSaysSoAndPointsToHeadless) {
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
 
+// Headless, and in the window, whose content loads while the window opens.
 TEST(ProgramTest, MissingContentStopsStartUpNamingTheFolder) {
-  const Outcome r = run({"--headless", "--watch", "--seed", "1"}, "/nonexistent/ringside-assets");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("/nonexistent/ringside-assets/anim"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("no such folder"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("RINGSIDE_ASSETS="), std::string::npos) << r.err;
-  EXPECT_EQ(r.out, "");
+  const std::vector<std::vector<std::string>> modes = {{"--headless", "--watch", "--seed", "1"},
+                                                       {"--frames", "1", "--seed", "1"}};
+  const NoLeakCheck windowed;
+  for (const auto& args : modes) {
+    const Outcome r = run(args, "/nonexistent/ringside-assets");
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_NE(r.err.find("cannot start: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/nonexistent/ringside-assets/anim"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no such folder"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("RINGSIDE_ASSETS="), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// What the start bench reads: each first frame's moment. The game's screen comes at once; the
+// loading screen comes first before a watched fight, and on a first run, whose graphics
+// quality is measured on a fight before the game's first screen.
+TEST(ProgramTest, TheFirstFramesAreReportedAndLoadingShowsBeforeAWait) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("ringside-program-frames-" + std::to_string(getpid()));
+  auto momentOf = [](const std::string& err, const std::string& which) {
+    const std::string mark = "ringside: " + which + " presented at steady clock ";
+    const std::size_t at = err.find(mark);
+    return at == std::string::npos ? -1.0 : std::stod(err.substr(at + mark.size()));
+  };
+  struct Case {
+    std::vector<std::string> args;
+    bool loadingFirst;
+  };
+  const NoLeakCheck windowed;
+  const std::string shot = (dir / "shot.png").string();
+  const Case cases[] = {
+      {{"--screenshot", shot}, false},             // the consent screen, at full quality
+      {{"--screenshot", shot, "--watch"}, true},   // a fight
+      {{"--frames", "1"}, true},                   // a first run: no settings yet
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> args = {"--size", "640x360", "--report-first-frame", "--data-dir", dir.string(),
+                                     "--seed", "2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const double first = momentOf(r.err, "first frame"), scene = momentOf(r.err, "first scene frame");
+    ASSERT_GT(first, 0.0) << r.err;
+    ASSERT_GT(scene, 0.0) << r.err;
+    if (c.loadingFirst)
+      EXPECT_LT(first, scene) << c.args.back() << ": the loading screen comes first";
+    else
+      EXPECT_EQ(first, scene) << "the consent screen is the first frame";
+  }
+  fs::remove_all(dir);
 }
 
 // Saved progress is never lost silently, in any mode: a --data-dir that cannot hold it stops

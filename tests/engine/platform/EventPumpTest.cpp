@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/platform/EventPump.h"
@@ -186,10 +187,24 @@ TEST_F(EventPumpTest, FingersAndMouseArriveAsTouchesInScreenPixels) {
   EXPECT_EQ(in.pointerEvents().back().position, glm::vec2(100.0f, 50.0f));
 }
 
+// A key, a pad's button and a finger held when the focus goes: all let go at once, the finger
+// with a cancel, and the pad's button goes down again once it is pressed anew.
 TEST_F(EventPumpTest, FocusLossReleasesEverythingAndRaisesTheFlag) {
-  key(SDL_SCANCODE_RIGHT, true);
+  engine::Input& in = world.input();
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* joy = SDL_JoystickOpen(index);
+  ASSERT_NE(joy, nullptr) << SDL_GetError();
   frame();
-  ASSERT_EQ(world.input().getAxisRaw("Horizontal"), 1.0f);
+  key(SDL_SCANCODE_RIGHT, true);
+  SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_X, SDL_PRESSED);
+  SDL_JoystickUpdate();
+  finger(SDL_FINGERDOWN, 12, 0.5f, 0.5f);
+  frame();
+  ASSERT_EQ(in.getAxisRaw("Horizontal"), 1.0f);
+  ASSERT_TRUE(in.getButton("Block"));
+  ASSERT_EQ(in.touchCount(), 1);
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
@@ -197,11 +212,28 @@ TEST_F(EventPumpTest, FocusLossReleasesEverythingAndRaisesTheFlag) {
   SDL_PushEvent(&e);
   frame();
   EXPECT_FALSE(pump->hasFocus());
-  EXPECT_EQ(world.input().getAxisRaw("Horizontal"), 0.0f);
+  EXPECT_EQ(in.getAxisRaw("Horizontal"), 0.0f);
+  EXPECT_FALSE(in.getButton("Block"));
+  const engine::PointerEvent cancel{engine::PointerEvent::Type::Cancel, 0, {320.0f, 180.0f}};
+  EXPECT_EQ(in.pointerEvents(), std::vector<engine::PointerEvent>{cancel});
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touches()[0].phase, engine::Touch::Phase::Ended);
   e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
   SDL_PushEvent(&e);
+  finger(SDL_FINGERUP, 12, 0.5f, 0.5f);  // its lift, after the focus came back, is no news
+  SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_X, SDL_RELEASED);
+  SDL_JoystickUpdate();
   frame();
   EXPECT_TRUE(pump->hasFocus());
+  EXPECT_TRUE(in.pointerEvents().empty());
+  EXPECT_EQ(in.touchCount(), 0);
+  SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_X, SDL_PRESSED);
+  SDL_JoystickUpdate();
+  frame();
+  EXPECT_TRUE(in.getButtonDown("Block"));
+  SDL_JoystickClose(joy);
+  SDL_JoystickDetachVirtual(index);
+  frame();
 
   e = {};
   e.type = SDL_QUIT;

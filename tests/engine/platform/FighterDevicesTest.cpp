@@ -1,6 +1,7 @@
 // A fighter steered by a real device path: SDL's virtual game controller through the event
 // pump into the input axes and buttons, which the keyboard step of the fight scene's player
-// reads; and fingers pushed as SDL touch events driving the on-screen joystick.
+// reads; fingers pushed as SDL touch events driving the on-screen joystick; and the fight's
+// touch controls letting go when the window loses the focus under a finger.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -25,6 +26,7 @@
 #include "game/menu/MenuProgress.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/touch/LeftAndroidController.h"
+#include "game/touch/TouchButtonLook.h"
 
 namespace {
 
@@ -132,6 +134,89 @@ TEST(FighterDevicesTest, PushedFingersDriveTheOnScreenJoystick) {
   finger(SDL_FINGERUP, 100.0f, 100.0f);
   frames(world, 1);
   EXPECT_EQ(stick.FinalDirection, glm::vec3(0.0f));
+}
+
+// A thumb on PUNCH and one on the joystick when the player switches away: nothing of the fight's
+// touch controls may stay held when the player comes back, and the next touch works as ever.
+TEST(FighterDevicesTest, FocusLossLetsGoOfTheTouchControlsAndTheNextTouchWorks) {
+  constexpr glm::vec2 kScreen{640.0f, 360.0f};
+  engine::WindowOptions wo;
+  wo.width = int(kScreen.x);
+  wo.height = int(kScreen.y);
+  engine::Window window(wo);
+  game::FighterContent content(engine::assetsDir());
+  engine::World world(11);
+  world.log().setStderr(false);
+  world.addSystem(std::make_unique<engine::EventPump>(&window));
+  engine::EventSystem& ui = engine::EventSystem::install(world);
+  ui.setScreenSize(kScreen);
+  game::leaveProgressForFight(world.prefs());
+  game::GamePlaySettings settings;
+  settings.play.controls = game::ControlSetUp::Mobile;
+  game::GamePlayScene scene;
+  game::GamePlayScene::add(world, content, settings, [&scene](game::GamePlayScene& s) { scene = s; });
+  world.scenes().load(game::GamePlayScene::kName);
+  for (int i = 0; i < 60 * 60 && !(scene.fkManage && scene.fkManage->RoundStarted); ++i) frames(world, 1);
+  ASSERT_TRUE(scene.fkManage && scene.fkManage->RoundStarted) << "the round never started";
+  frames(world, 2);
+  game::User_Stats& red = *scene.fkManage->LocalPlayer->getComponent<game::User_Stats>();
+  engine::GameObject* punch = world.findByName("PUNCHButton");
+  ASSERT_NE(punch, nullptr);
+  auto& look = *punch->getComponent<game::TouchButtonLook>();
+  auto& stick = *world.findByName("JoystickArea")->getComponent<game::LeftAndroidController>();
+  const glm::vec2 punchAt = punch->getComponent<engine::UIElement>()->screenRect().center();
+  const glm::vec2 stickAt{120.0f, 250.0f};
+
+  auto finger = [&](Uint32 type, SDL_FingerID id, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = at.x / kScreen.x;
+    e.tfinger.y = at.y / kScreen.y;
+    SDL_PushEvent(&e);
+  };
+  auto focus = [&](bool gained) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = SDL_GetWindowID(window.sdlWindow());
+    SDL_PushEvent(&e);
+  };
+
+  finger(SDL_FINGERDOWN, 40, punchAt);
+  finger(SDL_FINGERDOWN, 41, stickAt);
+  frames(world, 1);
+  finger(SDL_FINGERMOTION, 41, stickAt + glm::vec2(60.0f, 0.0f));
+  frames(world, 2);
+  ASSERT_TRUE(look.pressed());
+  ASSERT_TRUE(red.Punch);
+  ASSERT_GT(stick.FinalDirection.x, 0.9f);
+
+  focus(false);
+  frames(world, 2);
+  EXPECT_FALSE(look.pressed()) << "PUNCH still looks pressed";
+  EXPECT_FALSE(red.Punch) << "the fighter still punches";
+  EXPECT_EQ(stick.FinalDirection, glm::vec3(0.0f)) << "the joystick still pushes";
+  EXPECT_EQ(red.Dir, 0.0f);
+  EXPECT_EQ(world.input().touchCount(), 0);
+  EXPECT_EQ(ui.pressedBy(0), nullptr);
+  EXPECT_EQ(ui.pressedBy(1), nullptr);
+
+  // The fingers lift while the window is away: those lifts reach nothing. Back again, a
+  // fresh touch on PUNCH presses it and its lift lets go.
+  finger(SDL_FINGERUP, 40, punchAt);
+  finger(SDL_FINGERUP, 41, stickAt);
+  focus(true);
+  frames(world, 1);
+  finger(SDL_FINGERDOWN, 42, punchAt);
+  frames(world, 1);
+  EXPECT_TRUE(look.pressed());
+  EXPECT_TRUE(red.Punch);
+  finger(SDL_FINGERUP, 42, punchAt);
+  frames(world, 1);
+  EXPECT_FALSE(look.pressed());
+  EXPECT_FALSE(red.Punch);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // in the game's font, all scaled from the 1280x720 reference canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -117,6 +121,71 @@ TEST_F(UiDrawTest, UnknownImageIsReportedOnceByName) {
   draw();
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("no-such-texture"), std::string::npos) << warnings[0];
+}
+
+// The smallest text the game draws is 10 pixels high. There the stem of an "i" or an "l" is
+// thinner than a pixel, and with the pen between pixel centres it once drew nothing at all
+// ("Mika La ne"). Every glyph with ink, repeated along a line so that it lands at many
+// fractions of a pixel, must light a pixel inside its quad every time.
+TEST_F(UiDrawTest, EveryGlyphShowsAtTheSmallestSizesWhereverItLands) {
+  const engine::Font& font = painter->font(false);
+  std::vector<char32_t> inked;
+  for (char32_t cp = 33; cp <= 255; ++cp) {
+    glm::vec2 pen{0.0f};
+    engine::Font::Quad q;
+    if ((cp <= 126 || cp >= 161) && font.glyph(cp, 10.0f, pen, q)) inked.push_back(cp);
+  }
+  ASSERT_GT(inked.size(), 180u);
+  auto utf8 = [](char32_t cp) {
+    return cp < 0x80 ? std::string(1, char(cp)) : std::string{char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
+  };
+  constexpr int kCopies = 12, kColumns = 4, kRows = 22;
+  constexpr float kCell = 160.0f, kRowPixels = 16.0f;
+  for (float size : {10.0f, 10.5f, 11.0f, 12.0f}) {
+    for (std::size_t first = 0; first < inked.size(); first += kColumns * kRows) {
+      std::vector<std::string> lines;
+      std::vector<engine::UiDrawCommand> commands;
+      const std::size_t count = std::min<std::size_t>(kColumns * kRows, inked.size() - first);
+      for (std::size_t k = 0; k < count; ++k) {
+        std::string line;
+        for (int c = 0; c < kCopies; ++c) line += utf8(inked[first + k]) + " ";
+        lines.push_back(line);
+      }
+      for (std::size_t k = 0; k < count; ++k) {
+        engine::UiDrawCommand c;
+        c.kind = engine::UiDrawCommand::Kind::Text;
+        c.rect.min = {4.0f + kCell * float(k % kColumns), 2.0f + kRowPixels * float(k / kColumns)};
+        c.rect.max = c.rect.min + glm::vec2(kCell, kRowPixels);
+        c.text = lines[k];
+        c.fontSize = size;
+        c.wrap = false;
+        commands.push_back(c);
+      }
+      renderer->render(world, kSize, 0.0);
+      const std::vector<uint8_t> background = renderer->readPixels(kSize);
+      renderer->render(world, kSize, 0.0);
+      painter->draw(commands, kSize);
+      const std::vector<uint8_t> f = renderer->readPixels(kSize);
+      for (std::size_t k = 0; k < count; ++k) {
+        // The pen as the painter sets it: on whole pixels at the line's start, then advancing.
+        const engine::UiDrawCommand& c = commands[k];
+        glm::vec2 pen{std::round(c.rect.min.x), std::round(c.rect.min.y + font.ascent(size))};
+        for (int copy = 0; copy < kCopies; ++copy) {
+          engine::Font::Quad q;
+          ASSERT_TRUE(font.glyph(inked[first + k], size, pen, q));
+          float lit = 0.0f;
+          for (int y = int(std::ceil(q.min.y - 0.5f)); float(y) + 0.5f < q.max.y; ++y)
+            for (int x = int(std::ceil(q.min.x - 0.5f)); float(x) + 0.5f < q.max.x; ++x)
+              lit = std::max(lit, at(f, x, y).x - at(background, x, y).x);
+          EXPECT_GT(lit, 0.15f) << "U+" << std::hex << uint32_t(inked[first + k]) << std::dec << " at " << size
+                                << " px, copy " << copy << " from x " << q.min.x;
+          glm::vec2 skip = pen;
+          font.glyph(U' ', size, skip, q);
+          pen = skip;
+        }
+      }
+    }
+  }
 }
 
 TEST(FontTest, MissingFontNamesThePathAndThePackage) {

@@ -73,7 +73,7 @@ TEST_F(Pointer, HitTestingPicksTheTopmostShownRaycastTarget) {
 
 TEST_F(Pointer, AButtonClicksOnlyWhenUpComesOverTheButtonItWentDownOn) {
   struct Step {
-    enum { Down, Move, Up } kind;
+    enum { Down, Move, Up, FocusLost } kind;
     glm::vec2 at;
   };
   struct Case {
@@ -90,6 +90,7 @@ TEST_F(Pointer, AButtonClicksOnlyWhenUpComesOverTheButtonItWentDownOn) {
       {"down outside, up on A", {{Step::Down, outside}, {Step::Move, onA}, {Step::Up, onA}}, true, 0, 0},
       {"through an image on the button", {{Step::Down, onIcon}, {Step::Up, onIcon}}, true, 1, 0},
       {"not interactable", {{Step::Down, onA}, {Step::Up, onA}}, false, 0, 0},
+      {"focus lost while held, lifted after", {{Step::Down, onA}, {Step::FocusLost, onA}, {Step::Up, onA}}, true, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +118,9 @@ TEST_F(Pointer, AButtonClicksOnlyWhenUpComesOverTheButtonItWentDownOn) {
       if (s.kind == Step::Down) dev.touchDown(3, s.at);
       if (s.kind == Step::Move) dev.touchMove(3, s.at);
       if (s.kind == Step::Up) dev.touchUp(3, s.at);
+      if (s.kind == Step::FocusLost) w.input().releaseAll();
       w.tick(1.0f / 60);
+      if (s.kind == Step::FocusLost) EXPECT_EQ(sys.pressedBy(3), nullptr) << "the cancel let go of nothing";
     }
     EXPECT_EQ(clicksA, c.clicksA);
     EXPECT_EQ(clicksB, c.clicksB);

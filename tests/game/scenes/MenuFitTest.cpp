@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -125,11 +126,20 @@ TEST(MenuFitReference, TheReferenceWindowKeepsTheBuiltLayout) {
   auto rect = [&](const char* name) { return game.find(name)->getComponent<engine::UIElement>()->screenRect(); };
   auto* fit = game.world->findByName("Menu", true)->getComponent<game::MenuFit>();
   ASSERT_NE(fit, nullptr);
+  // The fighter's camera takes a portrait shot of its own, and comes back to the built one.
+  const engine::Camera* lens = game.world->findByName("CameraCrator", true)->getComponent<engine::Camera>();
+  const glm::vec3 builtAt = lens->transform().position();
+  const glm::quat builtTurn = lens->transform().rotation();
+  const float builtField = lens->fieldOfView;
   for (glm::ivec2 size : {glm::ivec2(400, 720), glm::ivec2(1280, 720)}) {  // there and back
     game.world->system<engine::EventSystem>()->setScreenSize(glm::vec2(size));
     game.run(0.1);
     EXPECT_EQ(fit->isNarrow(), size.x == 400);
+    EXPECT_EQ(lens->transform().position() == builtAt, size.x == 1280);
   }
+  EXPECT_EQ(lens->transform().rotation(), builtTurn);
+  EXPECT_EQ(lens->fieldOfView, builtField);
+  EXPECT_EQ(lens->keepWidthDownTo, 0.0f);
   EXPECT_EQ(rect("Fighter4").min, glm::vec2(250.0f, 160.0f));
   EXPECT_EQ(rect("Fighter4").max, glm::vec2(440.0f, 206.0f));
   EXPECT_EQ(rect("Ratings").min, glm::vec2(1280.0f - 24.0f - 280.0f, 360.0f - 95.0f));
