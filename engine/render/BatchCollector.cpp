@@ -267,11 +267,10 @@ void BatchCollector::addBatch(const Mesh& mesh, bool castsShadow, int order, std
   }
   if (matte) lighting = int(shaders::LitMode::Matte);
   if (lowDetail_) {
-    // No shadow map is drawn: a matte surface is then exactly a vertex-lit one, and fully lit
-    // copies skip the lookup as those that take no shadows do.
-    if (matte) lighting = int(shaders::LitMode::VertexLit);
-    for (RenderInstance& r : instances)
-      if (r.material.w < 0.5f) r.material.w = 2.0f;
+    // No shadow map is drawn, and everything is lit per vertex: figures are mostly triangles of
+    // a pixel or two, each of which the software rasteriser shades as a block of 16 pixels, so
+    // per-pixel highlights and rims cost far more than they show at this size.
+    lighting = int(shaders::LitMode::VertexLit);
     castsShadow = false;
   }
   for (Batch& b : batches_)

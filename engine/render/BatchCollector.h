@@ -50,9 +50,9 @@ class BatchCollector {
   // first, at most Light::kMaxLocalLights.
   void gatherLights(const World& world, const glm::vec3& camera);
   // Low detail (off by default), from the next collect() on: no shadows (no batch casts one or
-  // looks one up), InstancedRenderer copies hold still and take the renderer's lowMesh when it
-  // has one, figures take coarser capsules and spheres, and what casts shadows is culled like
-  // the rest.
+  // looks one up), every batch lit per vertex (shaders::LitMode::VertexLit), InstancedRenderer
+  // copies hold still and take the renderer's lowMesh when it has one, figures take coarser
+  // capsules and spheres, and what casts shadows is culled like the rest.
   void setLowDetail(bool low) { lowDetail_ = low; }
   // Replaces the batches with the world's, lower draw orders first (equal orders keep the
   // order gathered), and finds the world's sun. Uses the frustum and lights set before.

@@ -6,9 +6,10 @@ namespace engine {
 
 // How much the renderer draws per frame.
 //  - Full: everything (shadow map, moving crowd, every pixel at the target's size).
-//  - Low: for slow machines: no shadow pass (the sun lights everything it faces), instanced
-//    copies hold still and take their low-detail mesh when they have one, and the scene is
-//    drawn at kLowResolutionScale of the target's size and scaled up (the UI stays sharp).
+//  - Low: for slow machines: no shadow pass (the sun lights everything it faces), every
+//    surface lit per vertex (no highlights or rims), instanced copies hold still and take
+//    their low-detail mesh when they have one, and the scene is drawn at kLowResolutionScale
+//    of the target's size and scaled up unfiltered (the UI stays sharp).
 enum class RenderQuality { Full, Low };
 
 // The share of the target's width and height the low quality draws the scene at.

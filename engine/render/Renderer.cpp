@@ -303,11 +303,12 @@ void Renderer::drawScaledUp(const World& world, Camera& camera, const RenderEnvi
   glBindFramebuffer(GL_FRAMEBUFFER, lowFbo_);
   clearTarget(env, low.pixels);
   drawWorld(world, camera, env, low, seconds);
-  // Filtered on the way up: a blocky picture reads worse than a soft one.
+  // Unfiltered on the way up: the software rasteriser's filtered blit is a shaded pass over
+  // every pixel of the screen that costs more than the rest of the low frame's 3D.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, lowFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(screen.framebuffer));
   glBlitFramebuffer(0, 0, low.pixels.x, low.pixels.y, 0, 0, screen.pixels.x, screen.pixels.y, GL_COLOR_BUFFER_BIT,
-                    GL_LINEAR);
+                    GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen.framebuffer));
   glViewport(0, 0, screen.pixels.x, screen.pixels.y);
 }
