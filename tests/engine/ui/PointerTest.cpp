@@ -120,7 +120,9 @@ TEST_F(Pointer, AButtonClicksOnlyWhenUpComesOverTheButtonItWentDownOn) {
       if (s.kind == Step::Up) dev.touchUp(3, s.at);
       if (s.kind == Step::FocusLost) w.input().releaseAll();
       w.tick(1.0f / 60);
-      if (s.kind == Step::FocusLost) EXPECT_EQ(sys.pressedBy(3), nullptr) << "the cancel let go of nothing";
+      if (s.kind == Step::FocusLost) {
+        EXPECT_EQ(sys.pressedBy(3), nullptr) << "the cancel let go of nothing";
+      }
     }
     EXPECT_EQ(clicksA, c.clicksA);
     EXPECT_EQ(clicksB, c.clicksB);
