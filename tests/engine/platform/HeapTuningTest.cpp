@@ -36,17 +36,19 @@ void* filled(std::size_t bytes) {
 
 // A fight frees and makes sound buffers of over 10 MB: they must not grow the main heap, also
 // after a large mapped block has been freed (which, left alone, glibc takes as a reason to
-// serve blocks up to that size from the heap from then on). Blocks this large find no free
-// room in a test's small heap, so each is mapped.
+// serve blocks up to that size from the heap from then on). Each block is larger than all the
+// free room the heaps have, so it cannot be served from there; it is mapped, or grows a heap.
 TEST(HeapTuningTest, BlocksFromTheThresholdUpStayMappedAfterALargeOneIsFreed) {
 #if defined(__GLIBC__)
   if (kOwnAllocator) GTEST_SKIP() << "the sanitizer replaces the C library's allocator";
   engine::keepLargeBlocksMapped();
-  std::free(filled(16u << 20));
-  for (const std::size_t bytes : {std::size_t(1) << 20, std::size_t(12) << 20}) {
+  const std::size_t room = mallinfo2().fordblks;
+  std::free(filled(room + (std::size_t(16) << 20)));
+  for (const std::size_t more : {std::size_t(1) << 20, std::size_t(12) << 20}) {
+    const std::size_t bytes = room + more;
     const std::size_t before = mallinfo2().hblkhd;
     void* block = filled(bytes);
-    EXPECT_GE(mallinfo2().hblkhd, before + bytes) << bytes << " bytes came from the main heap";
+    EXPECT_GE(mallinfo2().hblkhd, before + bytes) << bytes << " bytes came from a heap";
     std::free(block);
   }
 #else
