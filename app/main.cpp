@@ -10,6 +10,7 @@
 #include "app/GameWindow.h"
 #include "app/Options.h"
 #include "engine/platform/CrashListener.h"
+#include "engine/platform/HeapTuning.h"
 #include "game/Game.h"
 
 namespace {
@@ -22,6 +23,7 @@ int usageError(const std::string& complaint) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::keepLargeBlocksMapped();
   std::vector<std::string_view> args(argv + 1, argv + argc);
   Options options;
   try {
