@@ -109,16 +109,17 @@ void ControllerPlayback::enter(StateTime& p, int stateIndex, float offset) {
   p.fresh = true;
 }
 
-bool ControllerPlayback::conditionsHold(const Ctl::Transition& t) const {
-  for (const Ctl::Condition& c : t.conditions) {
+std::size_t ControllerPlayback::firstFailing(const Ctl::Transition& t) const {
+  for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+    const Ctl::Condition& c = t.conditions[k];
     const Ctl::Value& v = values_[static_cast<std::size_t>(c.parameter)];
     // Triggers and bools (most conditions) test the flag alone; only a comparison reads the number.
     if (c.mode == Ctl::ConditionMode::Trigger || c.mode == Ctl::ConditionMode::True) {
-      if (!v.b) return false;
+      if (!v.b) return k;
       continue;
     }
     if (c.mode == Ctl::ConditionMode::False) {
-      if (v.b) return false;
+      if (v.b) return k;
       continue;
     }
     const bool isInt = ctrl_->parameters()[static_cast<std::size_t>(c.parameter)].type == PType::Int;
@@ -131,9 +132,9 @@ bool ControllerPlayback::conditionsHold(const Ctl::Transition& t) const {
       case Ctl::ConditionMode::NotEqual: ok = x != c.value; break;
       default: break;
     }
-    if (!ok) return false;
+    if (!ok) return k;
   }
-  return true;
+  return t.conditions.size();
 }
 
 bool ControllerPlayback::exitReached(const Ctl::Transition& t) const {
@@ -160,13 +161,28 @@ void ControllerPlayback::take(const Ctl::Transition& t) {
   fadeDuration_ = t.duration;
 }
 
-void ControllerPlayback::evaluateTransitions() {
-  for (const Ctl::Transition& t : ctrl_->anyStateTransitions()) {
-    if (!t.canTransitionToSelf && t.to == cur_.state) continue;
-    if (conditionsHold(t) && exitReached(t)) return take(t);
+// A run of transitions that open with the same condition (most of a state's moves wait on
+// one flag) is passed over at once when that condition fails.
+bool ControllerPlayback::takeFirstOpen(std::span<const Ctl::Transition> list, bool anyState) {
+  for (std::size_t i = 0; i < list.size();) {
+    const Ctl::Transition& t = list[i];
+    if (anyState && !t.canTransitionToSelf && t.to == cur_.state) {
+      ++i;
+      continue;
+    }
+    const std::size_t failed = firstFailing(t);
+    if (failed == t.conditions.size() && exitReached(t)) {
+      take(t);
+      return true;
+    }
+    i = failed == 0 ? t.sameLeadEnd : i + 1;
   }
-  for (const Ctl::Transition& t : state(cur_).transitions)
-    if (conditionsHold(t) && exitReached(t)) return take(t);
+  return false;
+}
+
+void ControllerPlayback::evaluateTransitions() {
+  if (takeFirstOpen(ctrl_->anyStateTransitions(), true)) return;
+  takeFirstOpen(state(cur_).transitions, false);
 }
 
 void ControllerPlayback::step(StateTime& p, std::span<const float> weights, float dt) {

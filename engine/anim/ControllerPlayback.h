@@ -70,7 +70,10 @@ class ControllerPlayback {
 
   void leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo);
   void enter(StateTime& p, int stateIndex, float offset);
-  bool conditionsHold(const AnimController::Transition& t) const;
+  // The index of t's first condition that does not hold; conditions.size() when all hold.
+  std::size_t firstFailing(const AnimController::Transition& t) const;
+  // Takes the first transition of list whose conditions hold and whose exit time is reached.
+  bool takeFirstOpen(std::span<const AnimController::Transition> list, bool anyState);
   bool exitReached(const AnimController::Transition& t) const;
   void take(const AnimController::Transition& t);
   void evaluateTransitions();
