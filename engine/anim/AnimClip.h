@@ -55,7 +55,12 @@ class AnimClip {
   float clipTime(double playbackTime) const {
     if (!(playbackTime > 0.0)) return 0.0f;
     if (!loop_) return playbackTime >= length_ ? length_ : static_cast<float>(playbackTime);
-    return static_cast<float>(std::fmod(playbackTime, static_cast<double>(length_)));
+    const double L = length_;
+    // The first two laps need no division: below L the remainder is the time itself, and in
+    // [L, 2L) the subtraction is exact, so both agree with fmod to the bit.
+    if (playbackTime < L) return static_cast<float>(playbackTime);
+    if (playbackTime < 2.0 * L) return static_cast<float>(playbackTime - L);
+    return static_cast<float>(std::fmod(playbackTime, L));
   }
   // Root motion from playback time `from` to `to` (from <= to): the displacement in the model
   // frame the character had at `from` (metres) and the turn about +Y (radians). A loop adds
