@@ -52,14 +52,12 @@ void ControllerPlayback::reset(const AnimController* controller) {
 void ControllerPlayback::advance(float dt) {
   if (!fading_) evaluateTransitions();
   curSpan_ = std::span<float>(curWeights_.data(), state(cur_).leaves.size());
-  leafWeightsFor(cur_.state, curSpan_, curMemo_);
-  step(cur_, curSpan_, dt);
+  step(cur_, leafWeightsFor(cur_.state, curSpan_, curMemo_), dt);
   nextSpan_ = {};
   fadeWeight_ = 0.0f;
   if (fading_) {
     nextSpan_ = std::span<float>(nextWeights_.data(), state(next_).leaves.size());
-    leafWeightsFor(next_.state, nextSpan_, nextMemo_);
-    step(next_, nextSpan_, dt);
+    step(next_, leafWeightsFor(next_.state, nextSpan_, nextMemo_), dt);
     fadeElapsed_ += dt;
     fadeWeight_ = std::min(1.0f, fadeElapsed_ / fadeDuration_);
   }
@@ -84,23 +82,26 @@ float ControllerPlayback::currentLength() {
   return Ctl::stateLength(s, w);
 }
 
-void ControllerPlayback::leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo) {
+float ControllerPlayback::leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo) {
   const Ctl::State& s = ctrl_->states()[static_cast<std::size_t>(stateIndex)];
   const std::vector<int>& in = stateInputs_[static_cast<std::size_t>(stateIndex)];
   if (in.empty()) {
     memo.state = -1;  // the buffer now holds this plain state's weight
-    return Ctl::leafWeights(s, values_, out);
+    Ctl::leafWeights(s, values_, out);
+    return Ctl::stateLength(s, out);
   }
   auto bits = [&](int pi) { return std::bit_cast<uint32_t>(values_[static_cast<std::size_t>(pi)].f); };
   if (memo.state == stateIndex) {
     std::size_t i = 0;
     while (i < in.size() && memo.inputs[i] == bits(in[i])) ++i;
-    if (i == in.size()) return;
+    if (i == in.size()) return memo.length;  // same weights, same length
   }
   Ctl::leafWeights(s, values_, out);
   memo.state = stateIndex;
   memo.inputs.resize(in.size());
   for (std::size_t i = 0; i < in.size(); ++i) memo.inputs[i] = bits(in[i]);
+  memo.length = Ctl::stateLength(s, out);
+  return memo.length;
 }
 
 void ControllerPlayback::enter(StateTime& p, int stateIndex, float offset) {
@@ -185,13 +186,13 @@ void ControllerPlayback::evaluateTransitions() {
   takeFirstOpen(state(cur_).transitions, false);
 }
 
-void ControllerPlayback::step(StateTime& p, std::span<const float> weights, float dt) {
+void ControllerPlayback::step(StateTime& p, float stateLength, float dt) {
   const Ctl::State& s = state(p);
   float stateSpeed = s.speed;
   if (s.speedParameter >= 0) stateSpeed *= std::max(0.0f, values_[static_cast<std::size_t>(s.speedParameter)].f);
   if (!std::isfinite(stateSpeed)) stateSpeed = 0.0f;
   p.prev = p.time;
-  p.time += static_cast<double>(dt) * stateSpeed / Ctl::stateLength(s, weights);
+  p.time += static_cast<double>(dt) * stateSpeed / stateLength;
 }
 
 }  // namespace engine

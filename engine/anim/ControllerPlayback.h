@@ -66,9 +66,11 @@ class ControllerPlayback {
   struct WeightMemo {
     int state = -1;
     std::vector<uint32_t> inputs;
+    float length = 0.0f;  // the state's length for those weights
   };
 
-  void leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo);
+  // Fills out with the state's leaf weights and returns its length for them.
+  float leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo);
   void enter(StateTime& p, int stateIndex, float offset);
   // The index of t's first condition that does not hold; conditions.size() when all hold.
   std::size_t firstFailing(const AnimController::Transition& t) const;
@@ -77,7 +79,7 @@ class ControllerPlayback {
   bool exitReached(const AnimController::Transition& t) const;
   void take(const AnimController::Transition& t);
   void evaluateTransitions();
-  void step(StateTime& p, std::span<const float> weights, float dt);
+  void step(StateTime& p, float stateLength, float dt);
 
   const AnimController* ctrl_ = nullptr;
   std::vector<AnimController::Value> values_;
