@@ -188,17 +188,6 @@ const KeyTrack<glm::vec4>* AnimClip::rotationTrack(std::size_t bone) const {
   return i < 0 ? nullptr : &rotationTracks_[static_cast<std::size_t>(i)];
 }
 
-float AnimClip::sampleCurve(std::size_t curve, float time) const {
-  return curves_[curve].keys.sample(time, loop_, length_);
-}
-
-float AnimClip::clipTime(double playbackTime) const {
-  if (!(playbackTime > 0.0)) return 0.0f;
-  if (!loop_) return playbackTime >= length_ ? length_ : static_cast<float>(playbackTime);
-  double w = std::fmod(playbackTime, static_cast<double>(length_));
-  return static_cast<float>(w);
-}
-
 void AnimClip::rootSegment(float a, float b, glm::vec3& offset, float& yaw, RootSample* memo) const {
   if (!rootTurns_) {
     // A yaw track of zeros samples to 0 everywhere: the offset needs no turning.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -44,14 +45,23 @@ class AnimClip {
   const KeyTrack<glm::vec3>* rootTranslation() const { return hasRootTranslation_ ? &rootTranslation_ : nullptr; }
 
   std::span<const Curve> curves() const { return curves_; }
-  float sampleCurve(std::size_t curve, float time) const;
+  float sampleCurve(std::size_t curve, float time) const { return curves_[curve].keys.sample(time, loop_, length_); }
   // Events in time order (same-time events in file order).
   std::span<const Event> events() const { return events_; }
   bool hasRootMotion() const { return hasRootMotion_; }
 
   // Playback time (seconds since the clip started, counting on through loops) to clip time in
   // [0, length]: wrapped for a loop, clamped for a one-shot.
-  float clipTime(double playbackTime) const;
+  float clipTime(double playbackTime) const {
+    if (!(playbackTime > 0.0)) return 0.0f;
+    if (!loop_) return playbackTime >= length_ ? length_ : static_cast<float>(playbackTime);
+    const double L = length_;
+    // The first two laps need no division: below L the remainder is the time itself, and in
+    // [L, 2L) the subtraction is exact, so both agree with fmod to the bit.
+    if (playbackTime < L) return static_cast<float>(playbackTime);
+    if (playbackTime < 2.0 * L) return static_cast<float>(playbackTime - L);
+    return static_cast<float>(std::fmod(playbackTime, L));
+  }
   // Root motion from playback time `from` to `to` (from <= to): the displacement in the model
   // frame the character had at `from` (metres) and the turn about +Y (radians). A loop adds
   // one lap's motion per wrap; a one-shot moves only within [0, length].

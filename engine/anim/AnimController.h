@@ -47,6 +47,9 @@ class AnimController {
     float duration = 0.0f;  // cross-fade seconds of animator time, >= 0
     float offset = 0.0f;    // normalised start time of the destination, in [0, 1)
     bool canTransitionToSelf = true;  // any-state transitions only
+    // Index in its list just past the run of transitions, from this one on, that open with the
+    // same condition: when that condition fails here it fails for the whole run.
+    std::size_t sameLeadEnd = 0;
   };
   // A node of a state's blend tree: a clip (a leaf) or a 1D/2D blend of child nodes.
   struct BlendNode {

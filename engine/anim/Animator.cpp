@@ -212,8 +212,13 @@ bool Animator::fireEvents() {
 Animator::RootStep Animator::blendCurvesAndRootMotion() {
   Runtime& r = *rt_;
   const ControllerPlayback& play = r.play;
-  std::fill(r.curveSum.begin(), r.curveSum.end(), 0.0f);
-  std::fill(r.curveCover.begin(), r.curveCover.end(), 0.0f);
+  const AnimController& ctrl = *play.controller();
+  // Only the curve-driven parameters are summed and read back; the rest of both buffers is
+  // never looked at.
+  for (int pi : ctrl.curveParameters()) {
+    r.curveSum[static_cast<std::size_t>(pi)] = 0.0f;
+    r.curveCover[static_cast<std::size_t>(pi)] = 0.0f;
+  }
   RootStep root;
   auto drive = [&](const StateTime& p, std::span<const float> w, float stateWeight,
                    std::vector<AnimClip::RootSample>& memo) {
@@ -239,7 +244,6 @@ Animator::RootStep Animator::blendCurvesAndRootMotion() {
   const float fade = play.fadeWeight();
   drive(play.current(), play.currentWeights(), 1.0f - fade, r.curRoot);
   if (play.fading()) drive(play.incoming(), play.incomingWeights(), fade, r.nextRoot);
-  const AnimController& ctrl = *play.controller();
   std::vector<Ctl::Value>& values = r.play.values();
   for (int pi : ctrl.curveParameters()) {
     const std::size_t i = static_cast<std::size_t>(pi);

@@ -52,14 +52,12 @@ void ControllerPlayback::reset(const AnimController* controller) {
 void ControllerPlayback::advance(float dt) {
   if (!fading_) evaluateTransitions();
   curSpan_ = std::span<float>(curWeights_.data(), state(cur_).leaves.size());
-  leafWeightsFor(cur_.state, curSpan_, curMemo_);
-  step(cur_, curSpan_, dt);
+  step(cur_, leafWeightsFor(cur_.state, curSpan_, curMemo_), dt);
   nextSpan_ = {};
   fadeWeight_ = 0.0f;
   if (fading_) {
     nextSpan_ = std::span<float>(nextWeights_.data(), state(next_).leaves.size());
-    leafWeightsFor(next_.state, nextSpan_, nextMemo_);
-    step(next_, nextSpan_, dt);
+    step(next_, leafWeightsFor(next_.state, nextSpan_, nextMemo_), dt);
     fadeElapsed_ += dt;
     fadeWeight_ = std::min(1.0f, fadeElapsed_ / fadeDuration_);
   }
@@ -84,23 +82,26 @@ float ControllerPlayback::currentLength() {
   return Ctl::stateLength(s, w);
 }
 
-void ControllerPlayback::leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo) {
+float ControllerPlayback::leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo) {
   const Ctl::State& s = ctrl_->states()[static_cast<std::size_t>(stateIndex)];
   const std::vector<int>& in = stateInputs_[static_cast<std::size_t>(stateIndex)];
   if (in.empty()) {
     memo.state = -1;  // the buffer now holds this plain state's weight
-    return Ctl::leafWeights(s, values_, out);
+    Ctl::leafWeights(s, values_, out);
+    return Ctl::stateLength(s, out);
   }
   auto bits = [&](int pi) { return std::bit_cast<uint32_t>(values_[static_cast<std::size_t>(pi)].f); };
   if (memo.state == stateIndex) {
     std::size_t i = 0;
     while (i < in.size() && memo.inputs[i] == bits(in[i])) ++i;
-    if (i == in.size()) return;
+    if (i == in.size()) return memo.length;  // same weights, same length
   }
   Ctl::leafWeights(s, values_, out);
   memo.state = stateIndex;
   memo.inputs.resize(in.size());
   for (std::size_t i = 0; i < in.size(); ++i) memo.inputs[i] = bits(in[i]);
+  memo.length = Ctl::stateLength(s, out);
+  return memo.length;
 }
 
 void ControllerPlayback::enter(StateTime& p, int stateIndex, float offset) {
@@ -109,16 +110,17 @@ void ControllerPlayback::enter(StateTime& p, int stateIndex, float offset) {
   p.fresh = true;
 }
 
-bool ControllerPlayback::conditionsHold(const Ctl::Transition& t) const {
-  for (const Ctl::Condition& c : t.conditions) {
+std::size_t ControllerPlayback::firstFailing(const Ctl::Transition& t) const {
+  for (std::size_t k = 0; k < t.conditions.size(); ++k) {
+    const Ctl::Condition& c = t.conditions[k];
     const Ctl::Value& v = values_[static_cast<std::size_t>(c.parameter)];
     // Triggers and bools (most conditions) test the flag alone; only a comparison reads the number.
     if (c.mode == Ctl::ConditionMode::Trigger || c.mode == Ctl::ConditionMode::True) {
-      if (!v.b) return false;
+      if (!v.b) return k;
       continue;
     }
     if (c.mode == Ctl::ConditionMode::False) {
-      if (v.b) return false;
+      if (v.b) return k;
       continue;
     }
     const bool isInt = ctrl_->parameters()[static_cast<std::size_t>(c.parameter)].type == PType::Int;
@@ -131,9 +133,9 @@ bool ControllerPlayback::conditionsHold(const Ctl::Transition& t) const {
       case Ctl::ConditionMode::NotEqual: ok = x != c.value; break;
       default: break;
     }
-    if (!ok) return false;
+    if (!ok) return k;
   }
-  return true;
+  return t.conditions.size();
 }
 
 bool ControllerPlayback::exitReached(const Ctl::Transition& t) const {
@@ -160,22 +162,37 @@ void ControllerPlayback::take(const Ctl::Transition& t) {
   fadeDuration_ = t.duration;
 }
 
-void ControllerPlayback::evaluateTransitions() {
-  for (const Ctl::Transition& t : ctrl_->anyStateTransitions()) {
-    if (!t.canTransitionToSelf && t.to == cur_.state) continue;
-    if (conditionsHold(t) && exitReached(t)) return take(t);
+// A run of transitions that open with the same condition (most of a state's moves wait on
+// one flag) is passed over at once when that condition fails.
+bool ControllerPlayback::takeFirstOpen(std::span<const Ctl::Transition> list, bool anyState) {
+  for (std::size_t i = 0; i < list.size();) {
+    const Ctl::Transition& t = list[i];
+    if (anyState && !t.canTransitionToSelf && t.to == cur_.state) {
+      ++i;
+      continue;
+    }
+    const std::size_t failed = firstFailing(t);
+    if (failed == t.conditions.size() && exitReached(t)) {
+      take(t);
+      return true;
+    }
+    i = failed == 0 ? t.sameLeadEnd : i + 1;
   }
-  for (const Ctl::Transition& t : state(cur_).transitions)
-    if (conditionsHold(t) && exitReached(t)) return take(t);
+  return false;
 }
 
-void ControllerPlayback::step(StateTime& p, std::span<const float> weights, float dt) {
+void ControllerPlayback::evaluateTransitions() {
+  if (takeFirstOpen(ctrl_->anyStateTransitions(), true)) return;
+  takeFirstOpen(state(cur_).transitions, false);
+}
+
+void ControllerPlayback::step(StateTime& p, float stateLength, float dt) {
   const Ctl::State& s = state(p);
   float stateSpeed = s.speed;
   if (s.speedParameter >= 0) stateSpeed *= std::max(0.0f, values_[static_cast<std::size_t>(s.speedParameter)].f);
   if (!std::isfinite(stateSpeed)) stateSpeed = 0.0f;
   p.prev = p.time;
-  p.time += static_cast<double>(dt) * stateSpeed / Ctl::stateLength(s, weights);
+  p.time += static_cast<double>(dt) * stateSpeed / stateLength;
 }
 
 }  // namespace engine

@@ -66,15 +66,20 @@ class ControllerPlayback {
   struct WeightMemo {
     int state = -1;
     std::vector<uint32_t> inputs;
+    float length = 0.0f;  // the state's length for those weights
   };
 
-  void leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo);
+  // Fills out with the state's leaf weights and returns its length for them.
+  float leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo);
   void enter(StateTime& p, int stateIndex, float offset);
-  bool conditionsHold(const AnimController::Transition& t) const;
+  // The index of t's first condition that does not hold; conditions.size() when all hold.
+  std::size_t firstFailing(const AnimController::Transition& t) const;
+  // Takes the first transition of list whose conditions hold and whose exit time is reached.
+  bool takeFirstOpen(std::span<const AnimController::Transition> list, bool anyState);
   bool exitReached(const AnimController::Transition& t) const;
   void take(const AnimController::Transition& t);
   void evaluateTransitions();
-  void step(StateTime& p, std::span<const float> weights, float dt);
+  void step(StateTime& p, float stateLength, float dt);
 
   const AnimController* ctrl_ = nullptr;
   std::vector<AnimController::Value> values_;

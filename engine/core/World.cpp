@@ -196,7 +196,7 @@ void World::runPhysicsSteps() {
     startCandidates();
     snapshotStepped(physical_);
     for (Component* c : batch_)
-      if (eligible(*c)) c->onPhysicsStep();
+      if (stillEligible(*c)) c->onPhysicsStep();
     physicsAccumulator_ -= fixed;
     ++steps;
   }
@@ -225,16 +225,24 @@ void World::snapshotStepped(const std::vector<Component*>& list) {
     }
     steppedDirty_ = false;
   }
+  // Drawn just now or unchanged since: every one is started, alive and shown, so only the
+  // enabled field is left to read.
   batch_.clear();
   for (Component* c : list)
-    if (eligible(*c)) batch_.push_back(c);
+    if (c->enabled) batch_.push_back(c);
+}
+
+bool World::stillEligible(const Component& c) const {
+  // Whatever hides, destroys or starts a component during the steps marks the lists dirty;
+  // until then the snapshot's guarantees hold and the object need not be read.
+  return steppedDirty_ ? eligible(c) : c.enabled;
 }
 
 void World::runFrameSteps() {
   startCandidates();
   snapshotStepped(framed_);
   for (Component* c : batch_)
-    if (eligible(*c)) c->onFrame();
+    if (stillEligible(*c)) c->onFrame();
 }
 
 void World::runSystems(FramePhase phase) {

@@ -223,6 +223,8 @@ class World {
   void stopRoutine(Component& c, uint64_t id, bool all);
   void advanceRoutine(RoutineEntry& e);
   bool eligible(const Component& c) const;
+  // eligible(), for a component of the current batch_ during its phase's steps.
+  bool stillEligible(const Component& c) const;
   bool reached(double due) const;
 
   Time time_;

@@ -1,6 +1,8 @@
 // Stepping the playground controller: events, playback speed, triggers, curves, root motion
 // and the state snapshot.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include <glm/gtc/quaternion.hpp>
@@ -239,6 +241,55 @@ TEST(Transitions, ExitTimeOfALoopIsMetOncePerLapAsPlaybackPassesIt) {
     }
     EXPECT_NEAR(left, c.leavesAt, 0.0201f) << c.parameter << " set at " << c.setAt;
   }
+}
+
+TEST(Transitions, ARunOpeningWithOneConditionIsPassedOverOnlyWhenThatConditionFails) {
+  // B and C open with the same flag: C must still be tried when B fails further on, and D must
+  // be reached when the shared flag is off.
+  TempFolder dir;
+  dir.write("hold.clip.json", R"({"skeleton": "humanoid", "length": 1, "loop": true})");
+  dir.write("run.controller.json", R"({"skeleton": "humanoid", "defaultState": "A",
+    "parameters": [{"name": "On", "type": "bool"}, {"name": "Other", "type": "bool"}, {"name": "X", "type": "float"}],
+    "states": [
+      {"name": "A", "clip": "hold", "transitions": [
+        {"to": "B", "conditions": [{"parameter": "On", "mode": "true"}, {"parameter": "X", "mode": "greater", "value": 5}]},
+        {"to": "C", "conditions": [{"parameter": "On", "mode": "true"}, {"parameter": "X", "mode": "less", "value": 5}]},
+        {"to": "D", "conditions": [{"parameter": "Other", "mode": "true"}]}]},
+      {"name": "B", "clip": "hold"}, {"name": "C", "clip": "hold"}, {"name": "D", "clip": "hold"}]})");
+  engine::AnimLibrary lib({});
+  lib.loadFolder(assetsDir() + "/anim");
+  lib.loadFolder(dir.path());
+  struct Case {
+    bool on, other;
+    float x;
+    const char* state;
+  };
+  for (const Case& c : {Case{true, false, 7.0f, "B"}, Case{true, false, 2.0f, "C"}, Case{true, true, 5.0f, "D"},
+                        Case{false, true, 2.0f, "D"}, Case{false, false, 2.0f, "A"}}) {
+    engine::World w;
+    engine::Animator& anim = w.create("runner").addComponent<engine::Animator>();
+    anim.setController(&lib.requireController("run"));
+    anim.setBool("On", c.on);
+    anim.setBool("Other", c.other);
+    anim.setFloat("X", c.x);
+    w.tick(0.01f);
+    EXPECT_TRUE(anim.currentState().isName(c.state)) << c.on << " " << c.other << " " << c.x << " wants " << c.state;
+  }
+}
+
+TEST(ClipTime, ALoopWrapsToTheRemainderOfItsLengthAtEveryLap) {
+  TempFolder dir;
+  dir.write("odd.clip.json", R"({"skeleton": "humanoid", "length": 0.7, "loop": true})");
+  engine::AnimLibrary lib({});
+  lib.loadFolder(assetsDir() + "/anim");
+  lib.loadFolder(dir.path());
+  const engine::AnimClip& clip = lib.requireClip("odd");
+  const double L = clip.length();
+  for (double t : {0.3, std::nextafter(L, 0.0), L, 1.1, std::nextafter(2.0 * L, 0.0), 2.0 * L, 2.3, 70.05, 1e6 + 0.1}) {
+    const float want = static_cast<float>(std::fmod(t, L));
+    EXPECT_EQ(std::bit_cast<uint32_t>(clip.clipTime(t)), std::bit_cast<uint32_t>(want)) << t;
+  }
+  EXPECT_EQ(clip.clipTime(-1.0), 0.0f);
 }
 
 TEST(Transitions, SpeedParameterScalesTheState) {
