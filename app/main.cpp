@@ -23,7 +23,6 @@ int usageError(const std::string& complaint) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::keepLargeBlocksMapped();
   std::vector<std::string_view> args(argv + 1, argv + argc);
   Options options;
   try {
@@ -68,7 +67,12 @@ int main(int argc, char** argv) {
     return made;
   };
   const bool windowed = !options.headless && options.monkey == 0;
-  if (windowed) return runGameInWindow(options, makeGame, play.seed, std::cout, std::cerr);
+  if (windowed) {
+    // Only the window's long runs need it; a headless run frees too little to creep and would
+    // only pay for the heap's more frequent trimming.
+    engine::keepLargeBlocksMapped();
+    return runGameInWindow(options, makeGame, play.seed, std::cout, std::cerr);
+  }
   std::unique_ptr<game::Game> game;
   try {
     game = makeGame();

@@ -3,7 +3,7 @@
 namespace engine {
 
 // Keeps the C library's main heap from creeping upward over a long run in the window. Call
-// once, first thing in main, before any thread starts. Does nothing on other C libraries.
+// once, before the window and its threads start. Does nothing on other C libraries.
 //
 // glibc gives a block of its threshold or more (128 kB at the start) a mapping of its own when
 // the heap has no free room for it, but raises the threshold to the size of each such block
