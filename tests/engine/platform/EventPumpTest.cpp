@@ -46,6 +46,14 @@ class EventPumpTest : public ::testing::Test {
     SDL_PushEvent(&e);
   }
   void frame() { world.tick(1.0f / 60.0f); }
+  // Plugs in a virtual game controller with every axis and button and opens it.
+  void plugPad(int& index, SDL_Joystick*& joy) {
+    index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    joy = SDL_JoystickOpen(index);
+    ASSERT_NE(joy, nullptr) << SDL_GetError();
+  }
 
   std::unique_ptr<engine::Window> window;
   engine::World world;
@@ -113,11 +121,9 @@ TEST_F(EventPumpTest, FullScreenKeysToggleTheWindowAndStayOutOfTheGame) {
 
 TEST_F(EventPumpTest, VirtualControllerDrivesInputAndReleasesOnUnplug) {
   engine::Input& in = world.input();
-  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                        SDL_CONTROLLER_BUTTON_MAX, 0);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  SDL_Joystick* joy = SDL_JoystickOpen(index);
-  ASSERT_NE(joy, nullptr) << SDL_GetError();
+  int index = -1;
+  SDL_Joystick* joy = nullptr;
+  ASSERT_NO_FATAL_FAILURE(plugPad(index, joy));
   frame();
   ASSERT_EQ(pump->controllerCount(), 1) << "the plugged-in pad was not opened";
 
@@ -191,11 +197,9 @@ TEST_F(EventPumpTest, FingersAndMouseArriveAsTouchesInScreenPixels) {
 // with a cancel, and the pad's button goes down again once it is pressed anew.
 TEST_F(EventPumpTest, FocusLossReleasesEverythingAndRaisesTheFlag) {
   engine::Input& in = world.input();
-  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                        SDL_CONTROLLER_BUTTON_MAX, 0);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  SDL_Joystick* joy = SDL_JoystickOpen(index);
-  ASSERT_NE(joy, nullptr) << SDL_GetError();
+  int index = -1;
+  SDL_Joystick* joy = nullptr;
+  ASSERT_NO_FATAL_FAILURE(plugPad(index, joy));
   frame();
   key(SDL_SCANCODE_RIGHT, true);
   SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_X, SDL_PRESSED);
