@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -47,9 +48,16 @@ class AnimController {
     float duration = 0.0f;  // cross-fade seconds of animator time, >= 0
     float offset = 0.0f;    // normalised start time of the destination, in [0, 1)
     bool canTransitionToSelf = true;  // any-state transitions only
-    // Index in its list just past the run of transitions, from this one on, that open with the
-    // same condition: when that condition fails here it fails for the whole run.
-    std::size_t sameLeadEnd = 0;
+  };
+  // A run of neighbouring transitions of one list that open with the same condition: when that
+  // condition fails, none of them can be taken. Most of a state's moves wait on one flag, so a
+  // list is checked run by run, a flag read for each.
+  struct LeadRun {
+    uint32_t first = 0, end = 0;  // the transitions [first, end) of the list
+    // The bool or trigger parameter the run opens with, and the value that lets it through;
+    // -1 when the run opens with a comparison or has no conditions (each is checked in full).
+    int flag = -1;
+    bool flagWanted = true;
   };
   // A node of a state's blend tree: a clip (a leaf) or a 1D/2D blend of child nodes.
   struct BlendNode {
@@ -69,6 +77,7 @@ class AnimController {
     float speed = 1.0f;
     int speedParameter = -1;  // a float parameter, or -1
     std::vector<Transition> transitions;
+    std::vector<LeadRun> transitionRuns;  // transitions, run by run, in order
   };
 
   static constexpr std::size_t kMaxBlendChildren = 64;
@@ -87,6 +96,7 @@ class AnimController {
   std::span<const Parameter> parameters() const { return parameters_; }
   std::span<const State> states() const { return states_; }
   std::span<const Transition> anyStateTransitions() const { return anyState_; }
+  std::span<const LeadRun> anyStateRuns() const { return anyStateRuns_; }
   int defaultState() const { return defaultState_; }
   // Indices by name; -1 when there is none.
   int findParameter(std::string_view n) const;
@@ -115,6 +125,7 @@ class AnimController {
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> parameterIndex_;
   std::vector<State> states_;
   std::vector<Transition> anyState_;
+  std::vector<LeadRun> anyStateRuns_;
   int defaultState_ = 0;
   std::size_t maxLeaves_ = 1;
   std::vector<int> curveParameters_;

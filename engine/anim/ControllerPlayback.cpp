@@ -162,28 +162,30 @@ void ControllerPlayback::take(const Ctl::Transition& t) {
   fadeDuration_ = t.duration;
 }
 
-// A run of transitions that open with the same condition (most of a state's moves wait on
-// one flag) is passed over at once when that condition fails.
-bool ControllerPlayback::takeFirstOpen(std::span<const Ctl::Transition> list, bool anyState) {
-  for (std::size_t i = 0; i < list.size();) {
-    const Ctl::Transition& t = list[i];
-    if (anyState && !t.canTransitionToSelf && t.to == cur_.state) {
-      ++i;
-      continue;
+// A run whose opening flag is not as it wants is passed over with one read; the others are
+// checked transition by transition.
+bool ControllerPlayback::takeFirstOpen(std::span<const Ctl::Transition> list, std::span<const Ctl::LeadRun> runs,
+                                       bool anyState) {
+  for (const Ctl::LeadRun& run : runs) {
+    if (run.flag >= 0 && values_[static_cast<std::size_t>(run.flag)].b != run.flagWanted) continue;
+    for (std::size_t i = run.first; i < run.end; ++i) {
+      const Ctl::Transition& t = list[i];
+      if (anyState && !t.canTransitionToSelf && t.to == cur_.state) continue;
+      const std::size_t failed = firstFailing(t);
+      if (failed == t.conditions.size() && exitReached(t)) {
+        take(t);
+        return true;
+      }
+      if (failed == 0) break;  // the lead failed: it fails for the rest of the run
     }
-    const std::size_t failed = firstFailing(t);
-    if (failed == t.conditions.size() && exitReached(t)) {
-      take(t);
-      return true;
-    }
-    i = failed == 0 ? t.sameLeadEnd : i + 1;
   }
   return false;
 }
 
 void ControllerPlayback::evaluateTransitions() {
-  if (takeFirstOpen(ctrl_->anyStateTransitions(), true)) return;
-  takeFirstOpen(state(cur_).transitions, false);
+  if (takeFirstOpen(ctrl_->anyStateTransitions(), ctrl_->anyStateRuns(), true)) return;
+  const Ctl::State& s = state(cur_);
+  takeFirstOpen(s.transitions, s.transitionRuns, false);
 }
 
 void ControllerPlayback::step(StateTime& p, float stateLength, float dt) {

@@ -74,8 +74,10 @@ class ControllerPlayback {
   void enter(StateTime& p, int stateIndex, float offset);
   // The index of t's first condition that does not hold; conditions.size() when all hold.
   std::size_t firstFailing(const AnimController::Transition& t) const;
-  // Takes the first transition of list whose conditions hold and whose exit time is reached.
-  bool takeFirstOpen(std::span<const AnimController::Transition> list, bool anyState);
+  // Takes the first transition of list whose conditions hold and whose exit time is reached;
+  // runs are list's lead runs.
+  bool takeFirstOpen(std::span<const AnimController::Transition> list, std::span<const AnimController::LeadRun> runs,
+                     bool anyState);
   bool exitReached(const AnimController::Transition& t) const;
   void take(const AnimController::Transition& t);
   void evaluateTransitions();

@@ -44,8 +44,8 @@ AnimController ControllerReader::read(std::string name, const JsonCursor& root) 
     JsonCursor any = root.at("anyState");
     for (std::size_t i = 0, m = any.arraySize(); i < m; ++i) out_.anyState_.push_back(readTransition(any.at(i), true));
   }
-  markLeadRuns(out_.anyState_);
-  for (auto& s : out_.states_) markLeadRuns(s.transitions);
+  out_.anyStateRuns_ = leadRuns(out_.anyState_);
+  for (auto& s : out_.states_) s.transitionRuns = leadRuns(s.transitions);
   for (const auto& s : out_.states_) {
     out_.maxLeaves_ = std::max(out_.maxLeaves_, s.leaves.size());
     for (const auto& leaf : s.curveParameters) out_.curveParameters_.insert(out_.curveParameters_.end(), leaf.begin(), leaf.end());
@@ -197,15 +197,31 @@ int ControllerReader::readNode(const JsonCursor& c, bool isTree, AnimController:
   return index;
 }
 
-void ControllerReader::markLeadRuns(std::vector<AnimController::Transition>& list) {
+std::vector<AnimController::LeadRun> ControllerReader::leadRuns(const std::vector<AnimController::Transition>& list) {
   auto sameLead = [](const AnimController::Transition& a, const AnimController::Transition& b) {
     if (a.conditions.empty() || b.conditions.empty()) return false;
     const AnimController::Condition& x = a.conditions.front();
     const AnimController::Condition& y = b.conditions.front();
     return x.parameter == y.parameter && x.mode == y.mode && x.value == y.value;
   };
-  for (std::size_t i = list.size(); i-- > 0;)
-    list[i].sameLeadEnd = i + 1 < list.size() && sameLead(list[i], list[i + 1]) ? list[i + 1].sameLeadEnd : i + 1;
+  std::vector<AnimController::LeadRun> runs;
+  for (std::size_t i = 0; i < list.size();) {
+    std::size_t end = i + 1;
+    while (end < list.size() && sameLead(list[end - 1], list[end])) ++end;
+    AnimController::LeadRun run;
+    run.first = static_cast<uint32_t>(i);
+    run.end = static_cast<uint32_t>(end);
+    if (!list[i].conditions.empty()) {
+      const AnimController::Condition& lead = list[i].conditions.front();
+      if (lead.mode == M::True || lead.mode == M::Trigger || lead.mode == M::False) {
+        run.flag = lead.parameter;
+        run.flagWanted = lead.mode != M::False;
+      }
+    }
+    runs.push_back(run);
+    i = end;
+  }
+  return runs;
 }
 
 AnimController::Transition ControllerReader::readTransition(const JsonCursor& c, bool anyState) {

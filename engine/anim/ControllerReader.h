@@ -20,8 +20,8 @@ class ControllerReader {
   int readNode(const JsonCursor& c, bool isTree, AnimController::State& state, int depth);
   const AnimClip* readClip(const JsonCursor& c);
   AnimController::Transition readTransition(const JsonCursor& c, bool anyState);
-  // Sets each transition's sameLeadEnd.
-  static void markLeadRuns(std::vector<AnimController::Transition>& list);
+  // The list's runs of transitions that open with the same condition.
+  static std::vector<AnimController::LeadRun> leadRuns(const std::vector<AnimController::Transition>& list);
   AnimController::Condition readCondition(const JsonCursor& c);
   int floatParameter(const JsonCursor& c);
   int stateIndex(const JsonCursor& c);
