@@ -56,7 +56,9 @@ void Log::writeFileLine(LogLevel level, std::string_view line) {
   }
   std::fprintf(file_, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(), static_cast<int>(line.size()),
                line.data());
-  std::fflush(file_);
+  // A fight writes a debug line for every blow; one write call each cost a headless watch more
+  // than some of its fighters' steps. They wait in the buffer for the next line that matters.
+  if (level >= LogLevel::Info) std::fflush(file_);
   fileBytes_ += bytes;
 }
 

@@ -17,7 +17,9 @@ std::string_view logLevelName(LogLevel level);
 // listener (the level given when it was added). Lines are written as given: the game's own
 // lines (a bare number, a warning text) come out exactly as the game wrote them, with no
 // prefix, on stderr and to listeners; the file puts the level in brackets before each line
-// ("[warning] Stick GameObject Does not have Event Trigger Attached to it").
+// ("[warning] Stick GameObject Does not have Event Trigger Attached to it"). Info lines and
+// above reach the file at once; debug lines wait in its buffer until a line of a higher level,
+// a full buffer or closeFile, so a crash may lose the debug lines written since the last one.
 class Log {
  public:
   using Listener = std::function<void(LogLevel, std::string_view)>;

@@ -106,6 +106,21 @@ TEST_F(LogFiles, SinkLevelsMoveAndAListenerCanBeRemoved) {
   EXPECT_EQ(heard, std::vector<std::string>{"quiet"});
 }
 
+TEST_F(LogFiles, AnInfoLineReachesTheFileAtOnceWithTheDebugLinesBeforeIt) {
+  fs::create_directories(dir);
+  const fs::path file = dir / "ringside.log";
+  engine::Log log;
+  log.setStderr(false);
+  ASSERT_TRUE(log.openFile(file.string()));
+  log.debug("0.95333374");
+  log.debug("0.9380964");
+  log.info("round over");
+  EXPECT_EQ(readFile(file), "[debug] 0.95333374\n[debug] 0.9380964\n[info] round over\n") << "read while open";
+  log.debug("after");
+  log.closeFile();
+  EXPECT_EQ(readFile(file), "[debug] 0.95333374\n[debug] 0.9380964\n[info] round over\n[debug] after\n");
+}
+
 TEST_F(LogFiles, TheDefaultFileIsInTheStateFolderWithLevelPrefixes) {
   const char* old = std::getenv("XDG_STATE_HOME");
   std::string saved = old ? old : "";
