@@ -4,12 +4,18 @@
 
 namespace engine {
 
-SoundHistory::SoundHistory(std::size_t capacity) : slots_(capacity > 0 ? capacity : 1) {}
+SoundHistory::SoundHistory(std::size_t capacity) : capacity_(capacity > 0 ? capacity : 1) {}
 
 void SoundHistory::push(VoiceRecord record) {
   ++total_;
   if (count_ < slots_.size()) {
     slots_[(head_ + count_) % slots_.size()] = std::move(record);
+    ++count_;
+    return;
+  }
+  // Not yet full the first time round: the ring has not turned, so the oldest is at slot 0.
+  if (slots_.size() < capacity_) {
+    slots_.push_back(std::move(record));
     ++count_;
     return;
   }

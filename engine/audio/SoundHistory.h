@@ -13,7 +13,7 @@ class SoundHistory {
  public:
   static constexpr std::size_t kDefaultCapacity = 4096;
 
-  // capacity 0 is taken as 1.
+  // capacity 0 is taken as 1. Room for the records is taken as they come, up to capacity.
   explicit SoundHistory(std::size_t capacity = kDefaultCapacity);
 
   void push(VoiceRecord record);
@@ -21,7 +21,7 @@ class SoundHistory {
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  std::size_t capacity() const { return slots_.size(); }
+  std::size_t capacity() const { return capacity_; }
   // Records ever pushed since construction or the last clear, dropped ones included.
   uint64_t totalPushed() const { return total_; }
 
@@ -32,7 +32,10 @@ class SoundHistory {
   std::vector<VoiceRecord> toVector() const;
 
  private:
+  // Grows to capacity_ as records come (a headless fight starts a few hundred sounds, and a
+  // world is made for each fight), then holds a ring.
   std::vector<VoiceRecord> slots_;
+  std::size_t capacity_;
   std::size_t head_ = 0;  // slot of the oldest record
   std::size_t count_ = 0;
   uint64_t total_ = 0;

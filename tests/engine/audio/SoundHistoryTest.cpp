@@ -23,6 +23,17 @@ TEST(SoundHistory, KeepsTheNewestWithinItsCapacityOldestFirst) {
   h.clear();
   EXPECT_TRUE(h.empty());
   EXPECT_EQ(h.totalPushed(), 0u);
+  EXPECT_EQ(h.capacity(), 3u);
+  // Cleared after the ring had turned: it fills and turns again from its oldest.
+  for (uint64_t id = 11; id <= 14; ++id) {
+    engine::VoiceRecord r;
+    r.voiceId = id;
+    h.push(r);
+  }
+  ASSERT_EQ(h.size(), 3u);
+  EXPECT_EQ(h[0].voiceId, 12u);
+  EXPECT_EQ(h[1].voiceId, 13u);
+  EXPECT_EQ(h.newest().voiceId, 14u);
 }
 
 class History : public audiotest::AudioWorld {};
