@@ -73,6 +73,9 @@ class AnimController {
     std::vector<BlendNode> nodes;  // node 0 is the root; a plain clip state has one leaf
     std::vector<const AnimClip*> leaves;
     std::vector<std::vector<int>> curveParameters;  // per leaf, per curve of its clip: the parameter
+    // The float parameters its blend nodes read, node by node (x, then y of a 2D node): the
+    // leaf weights change only when one of these does. Empty for a plain clip state.
+    std::vector<int> blendInputs;
     bool loop = false;  // every leaf loops (leaves agree)
     float speed = 1.0f;
     int speedParameter = -1;  // a float parameter, or -1
@@ -106,6 +109,8 @@ class AnimController {
   // The float parameters that some clip of this controller drives by a curve, ascending. The
   // animator writes them at every step, so a state whose clips lack the curve sets the default.
   std::span<const int> curveParameters() const { return curveParameters_; }
+  // The most blend inputs any state has.
+  std::size_t maxBlendInputs() const { return maxBlendInputs_; }
 
   // Weights of a state's leaves (summing to 1) for these parameter values; out holds
   // state.leaves.size() entries.
@@ -129,6 +134,7 @@ class AnimController {
   int defaultState_ = 0;
   std::size_t maxLeaves_ = 1;
   std::vector<int> curveParameters_;
+  std::size_t maxBlendInputs_ = 0;
 
   friend class ControllerReader;
 };

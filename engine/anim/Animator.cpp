@@ -83,12 +83,13 @@ void Animator::setController(const AnimController* controller, const Skeleton* s
   r.failureReported = false;
   values_ = controller ? r.play.values().data() : nullptr;
   if (!controller) return;
-  const std::size_t leaves = controller->maxLeaves(), bones = r.skel->boneCount();
+  const std::size_t leaves = controller->maxLeaves();
   r.curRoot.assign(leaves, {});
   r.nextRoot.assign(leaves, {});
-  r.samples.assign(2 * leaves, std::vector<BoneTransform>(bones));
-  r.layers.reserve(2 * leaves);
-  r.local.assign(bones, {});
+  // The pose buffers wait for the first pose: a world that draws nothing never needs them.
+  r.samples.clear();
+  r.layers.clear();
+  r.local.clear();
   r.curveSum.assign(r.play.values().size(), 0.0f);
   r.curveCover.assign(r.play.values().size(), 0.0f);
 }
@@ -266,6 +267,12 @@ void Animator::moveByRootMotion(const RootStep& step) {
 bool Animator::sampleClips() {
   Runtime& r = *rt_;
   const ControllerPlayback& play = r.play;
+  if (r.samples.empty()) {
+    const std::size_t leaves = play.controller()->maxLeaves(), bones = r.skel->boneCount();
+    r.samples.assign(2 * leaves, std::vector<BoneTransform>(bones));
+    r.layers.reserve(2 * leaves);
+    r.local.assign(bones, {});
+  }
   r.layers.clear();
   std::size_t slot = 0;
   const AnimClip* failedClip = nullptr;

@@ -32,20 +32,10 @@ void ControllerPlayback::reset(const AnimController* controller) {
   curWeights_.assign(leaves, 0.0f);
   nextWeights_.assign(leaves, 0.0f);
   scratchWeights_.assign(leaves, 0.0f);
-  stateInputs_.assign(controller->states().size(), {});
-  std::size_t mostInputs = 0;
-  for (std::size_t i = 0; i < stateInputs_.size(); ++i) {
-    for (const Ctl::BlendNode& n : controller->states()[i].nodes) {
-      if (n.clip || n.dimensions <= 0) continue;
-      stateInputs_[i].push_back(n.parameterX);
-      if (n.dimensions == 2) stateInputs_[i].push_back(n.parameterY);
-    }
-    mostInputs = std::max(mostInputs, stateInputs_[i].size());
-  }
   for (WeightMemo* m : {&curMemo_, &nextMemo_}) {
     m->state = -1;
     m->inputs.clear();
-    m->inputs.reserve(mostInputs);
+    m->inputs.reserve(controller->maxBlendInputs());
   }
 }
 
@@ -84,7 +74,7 @@ float ControllerPlayback::currentLength() {
 
 float ControllerPlayback::leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo) {
   const Ctl::State& s = ctrl_->states()[static_cast<std::size_t>(stateIndex)];
-  const std::vector<int>& in = stateInputs_[static_cast<std::size_t>(stateIndex)];
+  const std::vector<int>& in = s.blendInputs;
   if (in.empty()) {
     memo.state = -1;  // the buffer now holds this plain state's weight
     Ctl::leafWeights(s, values_, out);

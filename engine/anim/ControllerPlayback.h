@@ -90,7 +90,6 @@ class ControllerPlayback {
   float fadeElapsed_ = 0.0f, fadeDuration_ = 0.0f, fadeWeight_ = 0.0f;
   std::vector<float> curWeights_, nextWeights_, scratchWeights_;
   std::span<float> curSpan_, nextSpan_;
-  std::vector<std::vector<int>> stateInputs_;  // per state, the parameters its blend nodes read
   WeightMemo curMemo_, nextMemo_;
 };
 

@@ -46,7 +46,13 @@ AnimController ControllerReader::read(std::string name, const JsonCursor& root) 
   }
   out_.anyStateRuns_ = leadRuns(out_.anyState_);
   for (auto& s : out_.states_) s.transitionRuns = leadRuns(s.transitions);
-  for (const auto& s : out_.states_) {
+  for (auto& s : out_.states_) {
+    for (const AnimController::BlendNode& node : s.nodes) {
+      if (node.clip || node.dimensions <= 0) continue;
+      s.blendInputs.push_back(node.parameterX);
+      if (node.dimensions == 2) s.blendInputs.push_back(node.parameterY);
+    }
+    out_.maxBlendInputs_ = std::max(out_.maxBlendInputs_, s.blendInputs.size());
     out_.maxLeaves_ = std::max(out_.maxLeaves_, s.leaves.size());
     for (const auto& leaf : s.curveParameters) out_.curveParameters_.insert(out_.curveParameters_.end(), leaf.begin(), leaf.end());
   }
