@@ -237,7 +237,9 @@ void AnimClip::rootMotionFrom(double from, double to, glm::vec3& offset, float& 
   }
   double t = std::max(from, 0.0);
   for (int laps = 0; t < to && laps < kMaxLapsPerStep; ++laps) {
-    double lap = std::floor(t / L);
+    // Below one lap the quotient rounds below 1 and below two laps below 2, so the first two
+    // laps need no division (the floor of the quotient, to the bit).
+    const double lap = t < L ? 0.0 : t < 2.0 * L ? 1.0 : std::floor(t / L);
     double lapStart = lap * L;
     double segEnd = std::min(to, lapStart + L);
     glm::vec3 d;

@@ -194,7 +194,7 @@ bool Animator::fireEvents() {
   r.events.clear();
   auto gather = [&](const StateTime& p, std::span<const float> w) {
     play.forLeaves(p, w, 1.0f, [&](const AnimClip& clip, std::size_t, float) {
-      clip.collectEvents(p.prev * clip.length(), p.time * clip.length(), p.fresh, r.events);
+      if (!clip.events().empty()) clip.collectEvents(p.prev * clip.length(), p.time * clip.length(), p.fresh, r.events);
     });
   };
   gather(play.current(), play.currentWeights());
@@ -214,24 +214,32 @@ Animator::RootStep Animator::blendCurvesAndRootMotion() {
   Runtime& r = *rt_;
   const ControllerPlayback& play = r.play;
   const AnimController& ctrl = *play.controller();
+  float* const sum = r.curveSum.data();
+  float* const cover = r.curveCover.data();
   // Only the curve-driven parameters are summed and read back; the rest of both buffers is
   // never looked at.
   for (int pi : ctrl.curveParameters()) {
-    r.curveSum[static_cast<std::size_t>(pi)] = 0.0f;
-    r.curveCover[static_cast<std::size_t>(pi)] = 0.0f;
+    sum[pi] = 0.0f;
+    cover[pi] = 0.0f;
   }
   RootStep root;
   auto drive = [&](const StateTime& p, std::span<const float> w, float stateWeight,
-                   std::vector<AnimClip::RootSample>& memo) {
+                   AnimClip::RootSample* memo) __attribute__((always_inline)) {
+    // A state with no share (the outgoing one at the end of a fade) gives every leaf none.
+    if (!(stateWeight > 0.0f)) return;
     const Ctl::State& s = play.state(p);
-    play.forLeaves(p, w, stateWeight, [&](const AnimClip& clip, std::size_t leaf, float weight) {
-      if (weight <= 0.0f) return;
-      const float t = clip.clipTime(p.time * clip.length());
+    for (std::size_t leaf = 0; leaf < s.leaves.size(); ++leaf) {
+      if (!(w[leaf] > 0.0f)) continue;
+      const float weight = w[leaf] * stateWeight;
+      if (weight <= 0.0f) continue;
+      const AnimClip& clip = *s.leaves[leaf];
       const std::vector<int>& params = s.curveParameters[leaf];
-      for (std::size_t c = 0; c < params.size(); ++c) {
-        const std::size_t pi = static_cast<std::size_t>(params[c]);
-        r.curveSum[pi] += weight * clip.sampleCurve(c, t);
-        r.curveCover[pi] += weight;
+      if (!params.empty()) {
+        const float t = clip.clipTime(p.time * clip.length());
+        for (std::size_t c = 0; c < params.size(); ++c) {
+          sum[params[c]] += weight * clip.sampleCurve(c, t);
+          cover[params[c]] += weight;
+        }
       }
       if (clip.hasRootMotion()) {
         glm::vec3 off;
@@ -240,16 +248,15 @@ Animator::RootStep Animator::blendCurvesAndRootMotion() {
         root.offset += off * weight;
         root.yaw += yaw * weight;
       }
-    });
+    }
   };
   const float fade = play.fadeWeight();
-  drive(play.current(), play.currentWeights(), 1.0f - fade, r.curRoot);
-  if (play.fading()) drive(play.incoming(), play.incomingWeights(), fade, r.nextRoot);
-  std::vector<Ctl::Value>& values = r.play.values();
+  drive(play.current(), play.currentWeights(), 1.0f - fade, r.curRoot.data());
+  if (play.fading()) drive(play.incoming(), play.incomingWeights(), fade, r.nextRoot.data());
+  AnimController::Value* const values = r.play.values().data();
   for (int pi : ctrl.curveParameters()) {
-    const std::size_t i = static_cast<std::size_t>(pi);
-    const float rest = std::max(0.0f, 1.0f - r.curveCover[i]);
-    values[i].f = r.curveSum[i] + rest * ctrl.parameters()[i].defaultFloat;
+    const float rest = std::max(0.0f, 1.0f - cover[pi]);
+    values[pi].f = sum[pi] + rest * ctrl.parameters()[static_cast<std::size_t>(pi)].defaultFloat;
   }
   return root;
 }

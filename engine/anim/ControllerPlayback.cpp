@@ -74,12 +74,8 @@ float ControllerPlayback::currentLength() {
 
 float ControllerPlayback::leafWeightsFor(int stateIndex, std::span<float> out, WeightMemo& memo) {
   const Ctl::State& s = ctrl_->states()[static_cast<std::size_t>(stateIndex)];
+  // A plain clip state has no inputs: once worked out, its weight and length hold.
   const std::vector<int>& in = s.blendInputs;
-  if (in.empty()) {
-    memo.state = -1;  // the buffer now holds this plain state's weight
-    Ctl::leafWeights(s, values_, out);
-    return Ctl::stateLength(s, out);
-  }
   auto bits = [&](int pi) { return std::bit_cast<uint32_t>(values_[static_cast<std::size_t>(pi)].f); };
   if (memo.state == stateIndex) {
     std::size_t i = 0;
