@@ -16,6 +16,7 @@ class Animator;
 class AnimationSystem : public WorldSystem {
  public:
   void onPhase(World& world, FramePhase phase) override;
+  bool runsIn(FramePhase phase) const override { return phase == FramePhase::Animation; }
 
   // Whether animators build their poses (default true). A headless world that draws nothing
   // turns it off; the fight plays the same, since game logic reads no bone.

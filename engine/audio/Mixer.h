@@ -115,6 +115,7 @@ class Mixer : public WorldSystem {
   ListenerPose listenerPose() const;
 
   void onPhase(World& world, FramePhase phase) override;
+  bool runsIn(FramePhase phase) const override { return phase == FramePhase::EndOfFrame; }
   void onObjectDestroyed(World& world, GameObject& object) override;
 
  private:

@@ -17,8 +17,6 @@ void Component::onPhysicsStep() {
   world().steppedDirty_ = true;
 }
 
-bool Component::isActiveAndEnabled() const { return enabled && !destroyed_ && object_->activeInHierarchy(); }
-
 void Component::invoke(std::string_view message, float delaySeconds) {
   const MessageTable* table = messages();
   const MessageEntry* entry = table ? table->find(message) : nullptr;

@@ -52,7 +52,7 @@ class Component {
   // Its object has been destroyed (it may still be running its onDestroy).
   bool isDestroyed() const { return destroyed_; }
   // Shown in the hierarchy and enabled.
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled && !destroyed_ && *shown_; }
 
   // Calls the named message of this component once, delaySeconds game seconds from now
   // (scaled clock: time scale 0 holds it). It runs in the delayed-call phase of the first frame
@@ -101,6 +101,8 @@ class Component {
   // The object's own transform and world, kept beside it: components reach them on every step.
   Transform* transform_ = nullptr;
   World* world_ = nullptr;
+  // The object's shown-in-hierarchy flag, read by isActiveAndEnabled on every step.
+  const bool* shown_ = nullptr;
   uint64_t serial_ = 0;  // creation order across the world
   // The entry of each delayed call requested and not yet run or cancelled, in no order.
   std::vector<const MessageEntry*> pendingCalls_;

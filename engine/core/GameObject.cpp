@@ -44,6 +44,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   c->object_ = this;
   c->transform_ = &transform_;
   c->world_ = world_;
+  c->shown_ = &shownInHierarchy_;
   Component& ref = *c;
   components_.push_back(std::move(c));
   ++componentEpoch_;

@@ -246,7 +246,9 @@ void World::runFrameSteps() {
 }
 
 void World::runSystems(FramePhase phase) {
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->onPhase(*this, phase);
+  // Index loop: a system may add another, which then runs in this phase too.
+  const std::vector<WorldSystem*>& list = phaseSystems_[static_cast<std::size_t>(phase)];
+  for (std::size_t i = 0; i < list.size(); ++i) list[i]->onPhase(*this, phase);
 }
 
 // ---------------------------------------------------------------- delayed calls

@@ -35,6 +35,9 @@ class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
   virtual void onPhase(World& world, FramePhase phase) = 0;
+  // Whether onPhase does anything at phase (default: every phase). Asked once, when the
+  // system is added: the world then calls it at those phases alone, so the answer must hold.
+  virtual bool runsIn(FramePhase) const { return true; }
   // An object is about to be destroyed (its scene ended or it was destroyed): drop pointers.
   virtual void onObjectDestroyed(World&, GameObject&) {}
   // A scene load is under way: the old scene has ended and this one is about to be built.
@@ -132,6 +135,8 @@ class World {
   template <class T>
   T& addSystem(std::unique_ptr<T> system) {
     T& ref = *system;
+    for (std::size_t i = 0; i < phaseSystems_.size(); ++i)
+      if (ref.runsIn(static_cast<FramePhase>(i))) phaseSystems_[i].push_back(&ref);
     systems_.push_back(std::move(system));
     return ref;
   }
@@ -235,6 +240,8 @@ class World {
   PrefStore prefs_;
   Log log_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
+  // Per phase, in FramePhase order, the systems that run in it.
+  std::array<std::vector<WorldSystem*>, 4> phaseSystems_;
   struct FoundSystem {
     const std::type_info* type = nullptr;
     const void* system = nullptr;  // the T* found, or null

@@ -18,6 +18,7 @@ class CrashWatch : public WorldSystem {
   CrashWatch& operator=(const CrashWatch&) = delete;
 
   void onPhase(World& world, FramePhase phase) override;
+  bool runsIn(FramePhase phase) const override { return phase == FramePhase::Input; }
   void onSceneLoad(World& world, int buildIndex, const std::string& name) override;
 
  private:

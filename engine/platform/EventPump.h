@@ -35,6 +35,7 @@ class EventPump : public WorldSystem {
   EventPump& operator=(const EventPump&) = delete;
 
   void onPhase(World& world, FramePhase phase) override;
+  bool runsIn(FramePhase phase) const override { return phase == FramePhase::Input; }
   // Reads every pending SDL event into input now (onPhase calls this at FramePhase::Input).
   void pump(Input& input);
 

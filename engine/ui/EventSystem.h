@@ -82,6 +82,7 @@ class EventSystem : public WorldSystem {
   std::vector<UiDrawCommand> drawList() const;
 
   void onPhase(World& world, FramePhase phase) override;
+  bool runsIn(FramePhase phase) const override { return phase == FramePhase::UiEvents; }
   void onObjectDestroyed(World& world, GameObject& object) override;
 
  private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/MathUtil.h"
@@ -14,16 +15,23 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Logs "name.Phase" at every phase it runs in (all of them unless given a list).
 class PhaseRecorder : public engine::WorldSystem {
  public:
-  explicit PhaseRecorder(Calls& calls) : calls_(&calls) {}
+  explicit PhaseRecorder(Calls& calls, std::string name = "system", std::vector<engine::FramePhase> phases = {})
+      : calls_(&calls), name_(std::move(name)), phases_(std::move(phases)) {}
   void onPhase(engine::World&, engine::FramePhase phase) override {
     static const char* const kNames[] = {"Input", "UiEvents", "Animation", "EndOfFrame"};
-    calls_->push_back(std::string("system.") + kNames[static_cast<int>(phase)]);
+    calls_->push_back(name_ + "." + kNames[static_cast<int>(phase)]);
+  }
+  bool runsIn(engine::FramePhase phase) const override {
+    return phases_.empty() || std::find(phases_.begin(), phases_.end(), phase) != phases_.end();
   }
 
  private:
   Calls* calls_;
+  std::string name_;
+  std::vector<engine::FramePhase> phases_;
 };
 
 engine::Routine everyFrame(Calls& calls) {
@@ -49,6 +57,17 @@ TEST(Frame, PhasesRunInTheirFixedOrder) {
   world.tick(kFrame);
   EXPECT_EQ(calls, Calls({"system.Input", "a.physics", "system.UiEvents", "a.frame", "routine.1", "system.Animation",
                           "system.EndOfFrame"}));
+}
+
+TEST(Frame, ASystemIsCalledOnlyInThePhasesItRunsIn) {
+  using P = engine::FramePhase;
+  Calls calls;
+  engine::World world;
+  world.addSystem(std::make_unique<PhaseRecorder>(calls, "late", std::vector<P>{P::Animation, P::EndOfFrame}));
+  world.addSystem(std::make_unique<PhaseRecorder>(calls, "all"));
+  world.tick(kFrame);
+  EXPECT_EQ(calls, Calls({"all.Input", "all.UiEvents", "late.Animation", "all.Animation", "late.EndOfFrame",
+                          "all.EndOfFrame"}));
 }
 
 // Another system, to ask for by type.
