@@ -36,7 +36,13 @@ void Transform::setPosition(const glm::vec3& p) {
 }
 
 void Transform::setRotation(const glm::quat& r) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : glm::normalize(r);
+  // A root parent's world rotation is its local one, whose inverse it keeps.
+  const Transform* p = parent_;
+  if (!p)
+    localRotation_ = glm::normalize(r);
+  else
+    localRotation_ = glm::normalize((p->parent_ ? glm::inverse(p->rotation()) : p->inverseLocalRotation()) * r);
+  inverseKept_ = false;
   changed(kTurned);
 }
 
@@ -65,7 +71,7 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
   glm::vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
-  p = glm::inverse(localRotation_) * (p - localPosition_);
+  p = inverseLocalRotation() * (p - localPosition_);
   // A zero scale flattens an axis; the point's place along it is taken as 0 rather than NaN.
   auto unscale = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
   return {unscale(p.x, localScale_.x), unscale(p.y, localScale_.y), unscale(p.z, localScale_.z)};

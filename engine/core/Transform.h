@@ -36,6 +36,7 @@ class Transform {
   }
   void setLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
+    inverseKept_ = false;
     changed(kTurned);
   }
   void setLocalScale(const glm::vec3& s) {
@@ -107,6 +108,15 @@ class Transform {
     if (what & kMoved) moveStamp_ = stamp_;
     if (what & kTurned) turnStamp_ = stamp_;
   }
+  // glm::inverse(localRotation_), kept until the local rotation changes: a parent's inverse
+  // is read by every world placement and turn of its children.
+  const glm::quat& inverseLocalRotation() const {
+    if (!inverseKept_) {
+      inverseLocal_ = glm::inverse(localRotation_);
+      inverseKept_ = true;
+    }
+    return inverseLocal_;
+  }
   // Whether a value kept at count `at` still holds: nothing up the chain changed since.
   bool kept(uint64_t at) const {
     if (at == 0) return false;
@@ -146,6 +156,8 @@ class Transform {
   mutable uint64_t positionAt_ = 0, rotationAt_ = 0;
   mutable glm::vec3 position_{0.0f};
   mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::quat inverseLocal_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable bool inverseKept_ = false;
 };
 
 }  // namespace engine
