@@ -40,8 +40,9 @@ void Component::stopRoutines() { world().stopRoutine(*this, 0, true); }
 
 bool Component::sendMessage(std::string_view message, const MessageArg& arg) {
   const MessageTable* table = messages();
-  if (!table || !table->accepts(message, arg.kind)) return false;
-  table->find(message)->call(*this, arg);
+  const MessageEntry* entry = table ? table->find(message) : nullptr;
+  if (!entry || !MessageTable::takes(*entry, arg.kind)) return false;
+  entry->call(*this, arg);
   return true;
 }
 

@@ -21,9 +21,7 @@ const MessageEntry* MessageTable::find(std::string_view name) const {
 
 bool MessageTable::accepts(std::string_view name, ArgKind given) const {
   const MessageEntry* e = find(name);
-  if (!e) return false;
-  if (e->kind == ArgKind::None || e->kind == given) return true;
-  return e->kind == ArgKind::Float && given == ArgKind::Int;
+  return e && takes(*e, given);
 }
 
 }  // namespace engine

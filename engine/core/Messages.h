@@ -44,6 +44,10 @@ class MessageTable {
   const MessageEntry* find(std::string_view name) const;
   // True when name is in the table and its method can take an argument of this kind.
   bool accepts(std::string_view name, ArgKind given) const;
+  // Whether the entry's method can take an argument of this kind.
+  static bool takes(const MessageEntry& entry, ArgKind given) {
+    return entry.kind == ArgKind::None || entry.kind == given || (entry.kind == ArgKind::Float && given == ArgKind::Int);
+  }
   std::span<const MessageEntry> entries() const { return entries_; }
 
  protected:
