@@ -18,8 +18,8 @@ void run(const engine::AnimController& controller) {
   engine::ControllerPlayback play;
   play.reset(&controller);
   std::vector<const engine::AnimClip::Event*> events;
-  auto gather = [&](const engine::ControllerPlayback::StateTime& p, std::span<const float> w) {
-    play.forLeaves(p, w, 1.0f, [&](const engine::AnimClip& clip, std::size_t, float) {
+  auto gather = [&](const engine::ControllerPlayback::StateTime& p, const engine::ControllerPlayback::LeafSet& leaves) {
+    play.forLeaves(p, leaves, 1.0f, [&](const engine::AnimClip& clip, std::size_t, float) {
       clip.collectEvents(p.prev * clip.length(), p.time * clip.length(), p.fresh, events);
     });
   };
@@ -29,8 +29,8 @@ void run(const engine::AnimController& controller) {
     }
     play.advance(1.0f / 60.0f);
     events.clear();
-    gather(play.current(), play.currentWeights());
-    if (play.fading()) gather(play.incoming(), play.incomingWeights());
+    gather(play.current(), play.currentLeaves());
+    if (play.fading()) gather(play.incoming(), play.incomingLeaves());
     play.markFired();
     play.finishFade();
   }

@@ -192,13 +192,13 @@ bool Animator::fireEvents() {
   const ControllerPlayback& play = r.play;
   // Both states of a cross-fade fire theirs.
   r.events.clear();
-  auto gather = [&](const StateTime& p, std::span<const float> w) {
-    play.forLeaves(p, w, 1.0f, [&](const AnimClip& clip, std::size_t, float) {
+  auto gather = [&](const StateTime& p, const ControllerPlayback::LeafSet& leaves) {
+    play.forLeaves(p, leaves, 1.0f, [&](const AnimClip& clip, std::size_t, float) {
       if (!clip.events().empty()) clip.collectEvents(p.prev * clip.length(), p.time * clip.length(), p.fresh, r.events);
     });
   };
-  gather(play.current(), play.currentWeights());
-  if (play.fading()) gather(play.incoming(), play.incomingWeights());
+  gather(play.current(), play.currentLeaves());
+  if (play.fading()) gather(play.incoming(), play.incomingLeaves());
   r.play.markFired();
   const uint64_t generation = generation_;
   for (const AnimClip::Event* e : r.events) {
@@ -223,14 +223,13 @@ Animator::RootStep Animator::blendCurvesAndRootMotion() {
     cover[pi] = 0.0f;
   }
   RootStep root;
-  auto drive = [&](const StateTime& p, std::span<const float> w, float stateWeight,
+  auto drive = [&](const StateTime& p, const ControllerPlayback::LeafSet& leaves, float stateWeight,
                    AnimClip::RootSample* memo) __attribute__((always_inline)) {
     // A state with no share (the outgoing one at the end of a fade) gives every leaf none.
     if (!(stateWeight > 0.0f)) return;
     const Ctl::State& s = play.state(p);
-    for (std::size_t leaf = 0; leaf < s.leaves.size(); ++leaf) {
-      if (!(w[leaf] > 0.0f)) continue;
-      const float weight = w[leaf] * stateWeight;
+    for (const uint32_t leaf : leaves.active) {
+      const float weight = leaves.weights[leaf] * stateWeight;
       if (weight <= 0.0f) continue;
       const AnimClip& clip = *s.leaves[leaf];
       const std::vector<int>& params = s.curveParameters[leaf];
@@ -251,8 +250,8 @@ Animator::RootStep Animator::blendCurvesAndRootMotion() {
     }
   };
   const float fade = play.fadeWeight();
-  drive(play.current(), play.currentWeights(), 1.0f - fade, r.curRoot.data());
-  if (play.fading()) drive(play.incoming(), play.incomingWeights(), fade, r.nextRoot.data());
+  drive(play.current(), play.currentLeaves(), 1.0f - fade, r.curRoot.data());
+  if (play.fading()) drive(play.incoming(), play.incomingLeaves(), fade, r.nextRoot.data());
   AnimController::Value* const values = r.play.values().data();
   for (int pi : ctrl.curveParameters()) {
     const float rest = std::max(0.0f, 1.0f - cover[pi]);
@@ -285,8 +284,8 @@ bool Animator::sampleClips() {
   const AnimClip* failedClip = nullptr;
   const StateTime* failedIn = nullptr;
   float failedAt = 0.0f;
-  auto sample = [&](const StateTime& p, std::span<const float> w, float stateWeight) {
-    play.forLeaves(p, w, stateWeight, [&](const AnimClip& clip, std::size_t, float weight) {
+  auto sample = [&](const StateTime& p, const ControllerPlayback::LeafSet& leaves, float stateWeight) {
+    play.forLeaves(p, leaves, stateWeight, [&](const AnimClip& clip, std::size_t, float weight) {
       if (weight <= 0.0f || failedClip) return;
       std::vector<BoneTransform>& buf = r.samples[slot++];
       const SamplingJob job{&clip, clip.clipTime(p.time * clip.length()), buf};
@@ -300,8 +299,8 @@ bool Animator::sampleClips() {
     });
   };
   const float fade = play.fadeWeight();
-  sample(play.current(), play.currentWeights(), 1.0f - fade);
-  if (play.fading()) sample(play.incoming(), play.incomingWeights(), fade);
+  sample(play.current(), play.currentLeaves(), 1.0f - fade);
+  if (play.fading()) sample(play.incoming(), play.incomingLeaves(), fade);
   if (!failedClip) return true;
   const Skeleton& own = failedClip->skeleton();
   reportFailure(play.state(*failedIn).name,

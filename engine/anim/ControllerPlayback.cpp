@@ -15,7 +15,7 @@ void ControllerPlayback::reset(const AnimController* controller) {
   ctrl_ = controller;
   fading_ = false;
   fadeWeight_ = 0.0f;
-  curSpan_ = nextSpan_ = {};
+  curLeaves_ = nextLeaves_ = {};
   if (!controller) {
     values_.clear();
     return;
@@ -36,18 +36,22 @@ void ControllerPlayback::reset(const AnimController* controller) {
     m->state = -1;
     m->inputs.clear();
     m->inputs.reserve(controller->maxBlendInputs());
+    m->active.assign(leaves, 0);
+    m->activeCount = 0;
   }
 }
 
 void ControllerPlayback::advance(float dt) {
   if (!fading_) evaluateTransitions();
-  curSpan_ = std::span<float>(curWeights_.data(), state(cur_).leaves.size());
-  step(cur_, leafWeightsFor(cur_.state, curSpan_, curMemo_), dt);
-  nextSpan_ = {};
+  const std::span<float> cur(curWeights_.data(), state(cur_).leaves.size());
+  step(cur_, leafWeightsFor(cur_.state, cur, curMemo_), dt);
+  curLeaves_ = {cur, std::span<const uint32_t>(curMemo_.active.data(), curMemo_.activeCount)};
+  nextLeaves_ = {};
   fadeWeight_ = 0.0f;
   if (fading_) {
-    nextSpan_ = std::span<float>(nextWeights_.data(), state(next_).leaves.size());
-    step(next_, leafWeightsFor(next_.state, nextSpan_, nextMemo_), dt);
+    const std::span<float> next(nextWeights_.data(), state(next_).leaves.size());
+    step(next_, leafWeightsFor(next_.state, next, nextMemo_), dt);
+    nextLeaves_ = {next, std::span<const uint32_t>(nextMemo_.active.data(), nextMemo_.activeCount)};
     fadeElapsed_ += dt;
     fadeWeight_ = std::min(1.0f, fadeElapsed_ / fadeDuration_);
   }
@@ -83,6 +87,9 @@ float ControllerPlayback::leafWeightsFor(int stateIndex, std::span<float> out, W
     if (i == in.size()) return memo.length;  // same weights, same length
   }
   Ctl::leafWeights(s, values_, out);
+  memo.activeCount = 0;
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (out[i] > 0.0f) memo.active[memo.activeCount++] = static_cast<uint32_t>(i);
   memo.state = stateIndex;
   memo.inputs.resize(in.size());
   for (std::size_t i = 0; i < in.size(); ++i) memo.inputs[i] = bits(in[i]);

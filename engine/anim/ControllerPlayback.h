@@ -42,21 +42,26 @@ class ControllerPlayback {
   bool fading() const { return fading_; }
   // The incoming state's share of the pose at the last step, in [0, 1]; 0 without a fade.
   float fadeWeight() const { return fadeWeight_; }
-  // Leaf weights of the last step (one per leaf of the state; summing to 1).
-  std::span<const float> currentWeights() const { return curSpan_; }
-  std::span<const float> incomingWeights() const { return nextSpan_; }  // empty without a fade
+  // The leaves of a playing state at the last step: a weight per leaf of the state (summing to
+  // 1), and the indices of those with weight above 0, ascending.
+  struct LeafSet {
+    std::span<const float> weights;
+    std::span<const uint32_t> active;
+  };
+  const LeafSet& currentLeaves() const { return curLeaves_; }
+  const LeafSet& incomingLeaves() const { return nextLeaves_; }  // empty without a fade
   const AnimController::State& state(const StateTime& p) const {
     return ctrl_->states()[static_cast<std::size_t>(p.state)];
   }
   // Seconds of one lap of the current state for the parameters as they are now.
   float currentLength();
 
-  // Visits every leaf of a playing state that has weight: f(clip, leafIndex, leafWeight x stateWeight).
+  // Visits every leaf of a playing state that has weight, in leaf order: f(clip, leafIndex,
+  // leafWeight x stateWeight). leaves is that state's set.
   template <class F>
-  void forLeaves(const StateTime& p, std::span<const float> weights, float stateWeight, F&& f) const {
+  void forLeaves(const StateTime& p, const LeafSet& leaves, float stateWeight, F&& f) const {
     const AnimController::State& s = state(p);
-    for (std::size_t i = 0; i < s.leaves.size(); ++i)
-      if (weights[i] > 0.0f) f(*s.leaves[i], i, weights[i] * stateWeight);
+    for (const uint32_t i : leaves.active) f(*s.leaves[i], i, leaves.weights[i] * stateWeight);
   }
 
  private:
@@ -67,6 +72,10 @@ class ControllerPlayback {
     int state = -1;
     std::vector<uint32_t> inputs;
     float length = 0.0f;  // the state's length for those weights
+    // The leaves with weight above 0 (the first activeCount entries): most of a blend tree's
+    // leaves have none at any moment, and every pass over the leaves would look at each.
+    std::vector<uint32_t> active;
+    std::size_t activeCount = 0;
   };
 
   // Fills out with the state's leaf weights and returns its length for them.
@@ -89,7 +98,7 @@ class ControllerPlayback {
   bool fading_ = false;
   float fadeElapsed_ = 0.0f, fadeDuration_ = 0.0f, fadeWeight_ = 0.0f;
   std::vector<float> curWeights_, nextWeights_, scratchWeights_;
-  std::span<float> curSpan_, nextSpan_;
+  LeafSet curLeaves_, nextLeaves_;
   WeightMemo curMemo_, nextMemo_;
 };
 
