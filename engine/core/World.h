@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NodePool.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
@@ -253,7 +254,12 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   std::vector<GameObject*> destroyQueue_;
-  std::map<DelayKey, DelayedCall> delayed_;
+  // Calls come and go every frame (the director asks for a shot each frame of the intro and
+  // cancels the rest): their nodes are recycled rather than allocated each time.
+  NodePool delayedNodes_;
+  using DelayedMap = std::map<DelayKey, DelayedCall, std::less<DelayKey>,
+                              NodePool::Allocator<std::pair<const DelayKey, DelayedCall>>>;
+  DelayedMap delayed_{DelayedMap::allocator_type(delayedNodes_)};
   // Heap entries: a routine may start others while it runs, and its own entry must stay put.
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   // Per-phase snapshots, kept to avoid an allocation per phase.
