@@ -73,7 +73,8 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
   glm::vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
   p = inverseLocalRotation() * (p - localPosition_);
   // A zero scale flattens an axis; the point's place along it is taken as 0 rather than NaN.
-  auto unscale = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+  // Most transforms are unscaled, and a division by 1 gives the value itself.
+  auto unscale = [](float v, float s) { return s == 1.0f ? v : s != 0.0f ? v / s : 0.0f; };
   return {unscale(p.x, localScale_.x), unscale(p.y, localScale_.y), unscale(p.z, localScale_.z)};
 }
 
