@@ -42,12 +42,14 @@ struct Animator::Runtime {
   const Skeleton* skel = nullptr;
   // Working buffers, sized once per controller so that a step allocates nothing.
   // The root motion each leaf of the playing and the incoming state last ended at.
-  std::vector<AnimClip::RootSample> curRoot, nextRoot;
+  // Both in one block (a fight builds 62 animators): the playing state's leaves, then the
+  // incoming state's.
+  std::vector<AnimClip::RootSample> rootMemos;
   std::vector<std::vector<BoneTransform>> samples;
   std::vector<BlendingJob::Layer> layers;
   std::vector<BoneTransform> local, model;
   std::vector<glm::mat4> matrices;
-  std::vector<float> curveSum, curveCover;
+  std::vector<float> curveSums;  // per parameter the curves' weighted sum, then their weight
   std::vector<const AnimClip::Event*> events;
   IKGoals goals;
   bool failureReported = false;
@@ -84,14 +86,12 @@ void Animator::setController(const AnimController* controller, const Skeleton* s
   values_ = controller ? r.play.values().data() : nullptr;
   if (!controller) return;
   const std::size_t leaves = controller->maxLeaves();
-  r.curRoot.assign(leaves, {});
-  r.nextRoot.assign(leaves, {});
+  r.rootMemos.assign(2 * leaves, {});
   // The pose buffers wait for the first pose: a world that draws nothing never needs them.
   r.samples.clear();
   r.layers.clear();
   r.local.clear();
-  r.curveSum.assign(r.play.values().size(), 0.0f);
-  r.curveCover.assign(r.play.values().size(), 0.0f);
+  r.curveSums.assign(2 * r.play.values().size(), 0.0f);
 }
 
 const AnimController* Animator::controller() const { return rt_->play.controller(); }
@@ -214,8 +214,8 @@ Animator::RootStep Animator::blendCurvesAndRootMotion() {
   Runtime& r = *rt_;
   const ControllerPlayback& play = r.play;
   const AnimController& ctrl = *play.controller();
-  float* const sum = r.curveSum.data();
-  float* const cover = r.curveCover.data();
+  float* const sum = r.curveSums.data();
+  float* const cover = sum + ctrl.parameters().size();
   // Only the curve-driven parameters are summed and read back; the rest of both buffers is
   // never looked at.
   for (int pi : ctrl.curveParameters()) {
@@ -250,8 +250,8 @@ Animator::RootStep Animator::blendCurvesAndRootMotion() {
     }
   };
   const float fade = play.fadeWeight();
-  drive(play.current(), play.currentLeaves(), 1.0f - fade, r.curRoot.data());
-  if (play.fading()) drive(play.incoming(), play.incomingLeaves(), fade, r.nextRoot.data());
+  drive(play.current(), play.currentLeaves(), 1.0f - fade, r.rootMemos.data());
+  if (play.fading()) drive(play.incoming(), play.incomingLeaves(), fade, r.rootMemos.data() + ctrl.maxLeaves());
   AnimController::Value* const values = r.play.values().data();
   for (int pi : ctrl.curveParameters()) {
     const float rest = std::max(0.0f, 1.0f - cover[pi]);

@@ -29,29 +29,29 @@ void ControllerPlayback::reset(const AnimController* controller) {
   }
   enter(cur_, controller->defaultState(), 0.0f);
   const std::size_t leaves = controller->maxLeaves();
-  curWeights_.assign(leaves, 0.0f);
-  nextWeights_.assign(leaves, 0.0f);
-  scratchWeights_.assign(leaves, 0.0f);
+  weights_.assign(3 * leaves, 0.0f);
+  actives_.assign(2 * leaves, 0);
   for (WeightMemo* m : {&curMemo_, &nextMemo_}) {
     m->state = -1;
     m->inputs.clear();
     m->inputs.reserve(controller->maxBlendInputs());
-    m->active.assign(leaves, 0);
+    m->active = actives_.data() + (m == &curMemo_ ? 0 : leaves);
     m->activeCount = 0;
   }
 }
 
 void ControllerPlayback::advance(float dt) {
   if (!fading_) evaluateTransitions();
-  const std::span<float> cur(curWeights_.data(), state(cur_).leaves.size());
+  const std::size_t room = ctrl_->maxLeaves();
+  const std::span<float> cur(weights_.data(), state(cur_).leaves.size());
   step(cur_, leafWeightsFor(cur_.state, cur, curMemo_), dt);
-  curLeaves_ = {cur, std::span<const uint32_t>(curMemo_.active.data(), curMemo_.activeCount)};
+  curLeaves_ = {cur, std::span<const uint32_t>(curMemo_.active, curMemo_.activeCount)};
   nextLeaves_ = {};
   fadeWeight_ = 0.0f;
   if (fading_) {
-    const std::span<float> next(nextWeights_.data(), state(next_).leaves.size());
+    const std::span<float> next(weights_.data() + room, state(next_).leaves.size());
     step(next_, leafWeightsFor(next_.state, next, nextMemo_), dt);
-    nextLeaves_ = {next, std::span<const uint32_t>(nextMemo_.active.data(), nextMemo_.activeCount)};
+    nextLeaves_ = {next, std::span<const uint32_t>(nextMemo_.active, nextMemo_.activeCount)};
     fadeElapsed_ += dt;
     fadeWeight_ = std::min(1.0f, fadeElapsed_ / fadeDuration_);
   }
@@ -71,7 +71,7 @@ void ControllerPlayback::finishFade() {
 
 float ControllerPlayback::currentLength() {
   const Ctl::State& s = state(cur_);
-  const std::span<float> w(scratchWeights_.data(), s.leaves.size());
+  const std::span<float> w(weights_.data() + 2 * ctrl_->maxLeaves(), s.leaves.size());
   Ctl::leafWeights(s, values_, w);
   return Ctl::stateLength(s, w);
 }

@@ -74,7 +74,7 @@ class ControllerPlayback {
     float length = 0.0f;  // the state's length for those weights
     // The leaves with weight above 0 (the first activeCount entries): most of a blend tree's
     // leaves have none at any moment, and every pass over the leaves would look at each.
-    std::vector<uint32_t> active;
+    uint32_t* active = nullptr;  // room for every leaf, in actives_
     std::size_t activeCount = 0;
   };
 
@@ -97,7 +97,10 @@ class ControllerPlayback {
   StateTime cur_, next_;
   bool fading_ = false;
   float fadeElapsed_ = 0.0f, fadeDuration_ = 0.0f, fadeWeight_ = 0.0f;
-  std::vector<float> curWeights_, nextWeights_, scratchWeights_;
+  // One block each for the playing, incoming and scratch weights, and for both memos' active
+  // leaves: a fight builds 62 animators.
+  std::vector<float> weights_;
+  std::vector<uint32_t> actives_;
   LeafSet curLeaves_, nextLeaves_;
   WeightMemo curMemo_, nextMemo_;
 };
