@@ -1,5 +1,7 @@
 #include "game/fighter/User_Stats.h"
 
+#include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -104,7 +106,14 @@ void User_Stats::PlayerRetargetting() {
   const glm::vec3 own = transform().position();
   const glm::vec3 target = Target->position();
   const glm::vec3 lookPoint(target.x, own.y, target.z);
-  const glm::quat desired = engine::lookRotation(lookPoint - own);
+  const glm::vec3 d = lookPoint - own;
+  const uint32_t bits[3] = {std::bit_cast<uint32_t>(d.x), std::bit_cast<uint32_t>(d.y), std::bit_cast<uint32_t>(d.z)};
+  if (!lookKept_ || bits[0] != lookFrom_[0] || bits[1] != lookFrom_[1] || bits[2] != lookFrom_[2]) {
+    lookTo_ = engine::lookRotation(d);
+    std::copy(bits, bits + 3, lookFrom_);
+    lookKept_ = true;
+  }
+  const glm::quat desired = lookTo_;
   const float t = world().time().deltaTime * kRetargetRate;
   transform().setRotation(engine::slerp(transform().rotation(), desired, t));
 }

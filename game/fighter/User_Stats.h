@@ -2,6 +2,8 @@
 #include <string_view>
 #include <cstdint>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 
@@ -98,6 +100,11 @@ class User_Stats : public engine::Component {
   const Params& params();
   // In the state "Locomotion" (false without a controller).
   bool inLocomotion();
+  // The facing PlayerRetargetting last turned toward and the direction it was worked out from
+  // (the bits of its components): fighters that stand still ask for the same one step after step.
+  uint32_t lookFrom_[3] = {};
+  glm::quat lookTo_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool lookKept_ = false;
 
  public:
   // The fighter's Animator (null before creation).
