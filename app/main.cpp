@@ -9,8 +9,10 @@
 #include "app/BuildInfo.h"
 #include "app/GameWindow.h"
 #include "app/Options.h"
+#include "engine/core/UserPaths.h"
 #include "engine/platform/CrashListener.h"
 #include "engine/platform/HeapTuning.h"
+#include "engine/render/ShaderProgram.h"
 #include "game/Game.h"
 
 namespace {
@@ -71,6 +73,9 @@ int main(int argc, char** argv) {
     // Only the window's long runs need it; a headless run frees too little to creep and would
     // only pay for the heap's more frequent trimming.
     engine::keepLargeBlocksMapped();
+    // The driver's compiler costs every program milliseconds and megabytes, the first frame's
+    // included: a program linked once is loaded from its binary on later runs.
+    engine::ShaderProgram::keepBinariesIn(engine::userCacheDir() + "/programs");
     return runGameInWindow(options, makeGame, play.seed, std::cout, std::cerr);
   }
   std::unique_ptr<game::Game> game;

@@ -5,9 +5,10 @@
 // measured in the same run as the reference; the goals are the game at most 1.5x it, and the
 // fight straight from the command line (--watch) at most 2x. --watch presents its loading
 // screen first: x_bare is that frame's, scene_ms and scene_x_bare the fight's first frame's.
-// bare_ms is the bare window's median that each case is set against. Warm: Mesa's shader cache holds the
-// programs and the game's sound cache the sounds, both from an untimed run before; cold: the
-// shader cache is disabled and the sound cache emptied before each run (a first run ever).
+// bare_ms is the bare window's median that each case is set against. Warm: Mesa's shader cache
+// and the game's cache folder (its sounds and its programs' binaries) hold what an untimed run
+// before made; cold: the shader cache is disabled and the game's cache folder emptied before
+// each run (a first run ever).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>

@@ -1,8 +1,12 @@
 #include "engine/audio/SampleCache.h"
 
+#include "engine/audio/SoundClip.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,23 +29,34 @@ struct Header {
 static_assert(sizeof(Header) == 40, "the entry header is read and written as 40 bytes");
 
 // Word by word rather than byte by byte: a music track is millions of samples, and the check
-// runs on every read.
-uint64_t checksumOf(std::span<const float> samples) {
+// runs on every read. Fed in pieces of an even number of samples, it gives what one pass over
+// them all gives.
+struct Checksum {
   uint64_t h = kFnvOffset;
-  const std::size_t n = samples.size();
-  std::size_t i = 0;
-  for (; i + 2 <= n; i += 2) {
-    uint64_t word;
-    std::memcpy(&word, samples.data() + i, sizeof word);
-    h = (h ^ word) * kFnvPrime;
-    h ^= h >> 29;
+  std::size_t count = 0;
+  void add(std::span<const float> samples) {
+    const std::size_t n = samples.size();
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+      uint64_t word;
+      std::memcpy(&word, samples.data() + i, sizeof word);
+      h = (h ^ word) * kFnvPrime;
+      h ^= h >> 29;
+    }
+    if (i < n) {
+      uint32_t last;
+      std::memcpy(&last, samples.data() + i, sizeof last);
+      h = (h ^ last) * kFnvPrime;
+    }
+    count += n;
   }
-  if (i < n) {
-    uint32_t last;
-    std::memcpy(&last, samples.data() + i, sizeof last);
-    h = (h ^ last) * kFnvPrime;
-  }
-  return h ^ n;
+  uint64_t value() const { return h ^ count; }
+};
+
+uint64_t checksumOf(std::span<const float> samples) {
+  Checksum c;
+  c.add(samples);
+  return c.value();
 }
 
 bool readAll(int fd, void* to, std::size_t bytes) {
@@ -80,21 +95,59 @@ std::string SampleCache::pathOf(uint64_t key) const {
   return folder_ + "/" + name;
 }
 
+namespace {
+
+// The open entry's sample count when its header and length match key and sampleRate; 0 when
+// they do not.
+uint64_t wholeEntry(int fd, uint64_t key, int sampleRate, Header& h) {
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  const bool ok = size >= static_cast<off_t>(sizeof h) && ::lseek(fd, 0, SEEK_SET) == 0 && readAll(fd, &h, sizeof h) &&
+                  std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.key == key &&
+                  h.sampleRate == static_cast<uint32_t>(sampleRate) && h.count > 0 &&
+                  static_cast<uint64_t>(size) == sizeof h + h.count * sizeof(float);
+  return ok ? h.count : 0;
+}
+
+}  // namespace
+
 std::optional<std::vector<float>> SampleCache::read(uint64_t key, int sampleRate) const {
   if (!enabled()) return std::nullopt;
   const int fd = ::open(pathOf(key).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::optional<std::vector<float>> out;
   Header h{};
-  const off_t size = ::lseek(fd, 0, SEEK_END);
-  const bool headerOk = size >= static_cast<off_t>(sizeof h) && ::lseek(fd, 0, SEEK_SET) == 0 &&
-                        readAll(fd, &h, sizeof h) && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
-                        h.key == key && h.sampleRate == static_cast<uint32_t>(sampleRate) && h.count > 0 &&
-                        static_cast<uint64_t>(size) == sizeof h + h.count * sizeof(float);
-  if (headerOk) {
-    std::vector<float> samples(static_cast<std::size_t>(h.count));
+  if (const uint64_t count = wholeEntry(fd, key, sampleRate, h)) {
+    std::vector<float> samples(static_cast<std::size_t>(count));
     if (readAll(fd, samples.data(), samples.size() * sizeof(float)) && checksumOf(samples) == h.checksum)
       out = std::move(samples);
+  }
+  ::close(fd);
+  return out;
+}
+
+std::optional<std::vector<int16_t>> SampleCache::read16(uint64_t key, int sampleRate) const {
+  if (!enabled()) return std::nullopt;
+  const int fd = ::open(pathOf(key).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::vector<int16_t>> out;
+  Header h{};
+  if (const uint64_t count = wholeEntry(fd, key, sampleRate, h)) {
+    // A piece at a time, so the float samples are never all in memory beside the 16-bit ones.
+    std::vector<int16_t> samples(static_cast<std::size_t>(count));
+    std::vector<float> piece(kReadPiece);
+    Checksum sum;
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < samples.size(); at += piece.size()) {
+      const std::size_t n = std::min(piece.size(), samples.size() - at);
+      ok = readAll(fd, piece.data(), n * sizeof(float));
+      if (!ok) break;
+      sum.add(std::span<const float>(piece.data(), n));
+      for (std::size_t i = 0; i < n; ++i) {
+        ok = ok && std::abs(piece[i]) <= 1.0f;
+        samples[at + i] = SoundClip::toPcm16(piece[i]);
+      }
+    }
+    if (ok && sum.value() == h.checksum) out = std::move(samples);
   }
   ::close(fd);
   return out;

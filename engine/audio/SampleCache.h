@@ -31,6 +31,10 @@ class SampleCache {
   // The samples stored under key at sampleRate, or nothing when there is no whole, matching
   // entry.
   std::optional<std::vector<float>> read(uint64_t key, int sampleRate) const;
+  // The same entry as 16-bit samples (SoundClip::toPcm16 of each), read and checked a piece at
+  // a time so that the float samples are never all in memory at once. An entry holding a
+  // sample outside [-1, 1] (or NaN), which no 16-bit sample could stand for, reads as none.
+  std::optional<std::vector<int16_t>> read16(uint64_t key, int sampleRate) const;
   // Stores samples under key; false when the cache is off or the entry could not be written.
   bool write(uint64_t key, int sampleRate, std::span<const float> samples) const;
   // The file of key's entry (whether or not it exists).
@@ -40,6 +44,8 @@ class SampleCache {
   static uint64_t keyOf(std::string_view description);
 
  private:
+  // Samples read at a time by read16; even, as the checksum reads them in pairs.
+  static constexpr std::size_t kReadPiece = 16384;
   std::string folder_;
 };
 

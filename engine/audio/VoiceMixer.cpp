@@ -20,17 +20,25 @@ float slew(float current, float target, float maxStep) {
 
 // Mixes count frames at fixed gains where every interpolation pair lies inside the clip: the
 // common case, kept free of the ramp and wrap tests.
-template <int Channels>
-void mixSteady(const float* s, double& cursor, double step, float gainL, float gainR, float* out, int count) {
+// A clip's sample as float: float samples as they are, 16-bit ones scaled to [-1, 1].
+inline float sampleAt(const float* s, std::size_t i) { return s[i]; }
+inline float sampleAt(const int16_t* s, std::size_t i) {
+  return static_cast<float>(s[i]) * (1.0f / SoundClip::kPcm16Scale);
+}
+
+template <int Channels, class Sample>
+void mixSteady(const Sample* s, double& cursor, double step, float gainL, float gainR, float* out, int count) {
   for (int k = 0; k < count; ++k) {
     const std::size_t i0 = static_cast<std::size_t>(cursor);
     const float frac = static_cast<float>(cursor - static_cast<double>(i0));
     if constexpr (Channels == 2) {
-      const float* a = s + 2 * i0;
-      out[2 * k] += (a[0] + (a[2] - a[0]) * frac) * gainL;
-      out[2 * k + 1] += (a[1] + (a[3] - a[1]) * frac) * gainR;
+      const float a0 = sampleAt(s, 2 * i0), a1 = sampleAt(s, 2 * i0 + 1);
+      const float a2 = sampleAt(s, 2 * i0 + 2), a3 = sampleAt(s, 2 * i0 + 3);
+      out[2 * k] += (a0 + (a2 - a0) * frac) * gainL;
+      out[2 * k + 1] += (a1 + (a3 - a1) * frac) * gainR;
     } else {
-      const float x = s[i0] + (s[i0 + 1] - s[i0]) * frac;
+      const float a = sampleAt(s, i0), b = sampleAt(s, i0 + 1);
+      const float x = a + (b - a) * frac;
       out[2 * k] += x * gainL;
       out[2 * k + 1] += x * gainR;
     }
@@ -146,7 +154,13 @@ void VoiceMixer::apply(const Command& c) {
 template <bool Mix>
 bool VoiceMixer::mixVoice(Voice& v, float* out, int frames) {
   const SoundClip& clip = *v.params.clip;
-  const float* s = clip.samples.data();
+  if (Mix && clip.sixteenBit()) return mixVoiceFrom<Mix>(v, clip.pcm16.data(), out, frames);
+  return mixVoiceFrom<Mix>(v, clip.samples.data(), out, frames);
+}
+
+template <bool Mix, class Sample>
+bool VoiceMixer::mixVoiceFrom(Voice& v, const Sample* s, float* out, int frames) {
+  const SoundClip& clip = *v.params.clip;
   const std::size_t n = clip.frames();
   const bool stereo = clip.channels == 2;
   const bool silent = v.stopping || v.paused;
@@ -190,13 +204,13 @@ bool VoiceMixer::mixVoice(Voice& v, float* out, int frames) {
     float l;
     float r;
     if (stereo) {
-      const float aL = s[2 * i0], aR = s[2 * i0 + 1];
-      const float bL = i1 < n ? s[2 * i1] : 0.0f, bR = i1 < n ? s[2 * i1 + 1] : 0.0f;
+      const float aL = sampleAt(s, 2 * i0), aR = sampleAt(s, 2 * i0 + 1);
+      const float bL = i1 < n ? sampleAt(s, 2 * i1) : 0.0f, bR = i1 < n ? sampleAt(s, 2 * i1 + 1) : 0.0f;
       l = aL + (bL - aL) * frac;
       r = aR + (bR - aR) * frac;
     } else {
-      const float a = s[i0];
-      const float b = i1 < n ? s[i1] : 0.0f;
+      const float a = sampleAt(s, i0);
+      const float b = i1 < n ? sampleAt(s, i1) : 0.0f;
       l = r = a + (b - a) * frac;
     }
     out[2 * i] += l * v.gainL;

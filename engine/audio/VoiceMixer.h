@@ -95,6 +95,9 @@ class VoiceMixer {
   // returns true when the voice has ended.
   template <bool Mix>
   bool mixVoice(Voice& v, float* out, int frames);
+  // mixVoice on the clip's samples s, float or 16-bit.
+  template <bool Mix, class Sample>
+  bool mixVoiceFrom(Voice& v, const Sample* s, float* out, int frames);
   // Unmixed: true when v moves on by frames exactly as mixVoice would, at its gains and inside
   // its clip throughout, so the frames are only owed.
   static bool coast(Voice& v, int frames);

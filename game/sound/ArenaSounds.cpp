@@ -223,11 +223,14 @@ const Track kTracks[3] = {
 void addArenaSounds(SoundBank& bank) {
   // Each takes no arguments beyond the rate, so its name (with the bank's version) is its key.
   bank.addLazy(std::string(arena_sounds::kClick), click, "click");
-  bank.addLazy(std::string(arena_sounds::kCrowdLoop), crowdLoop, "crowd loop");
+  // The loops run for seconds on end: held as 16-bit, each takes half the memory (a music
+  // track over 6 MB rather than 12).
+  constexpr auto kLong = SoundBank::Storage::Pcm16;
+  bank.addLazy(std::string(arena_sounds::kCrowdLoop), crowdLoop, "crowd loop", kLong);
   for (int i = 0; i < 3; ++i) {
     const Track t = kTracks[i];
     bank.addLazy(std::string(arena_sounds::kMusic[i]), [t](int rate) { return music(rate, t); },
-                 "music track " + std::to_string(i));
+                 "music track " + std::to_string(i), kLong);
   }
   bank.addLazy(std::string(arena_sounds::kBell), [](int) { return makeRoundBell().samples; }, "round bell");
 }

@@ -130,10 +130,10 @@ const engine::SoundClip& SoundBank::add(std::string name, const Recipe& recipe) 
   return ref;
 }
 
-void SoundBank::addLazy(std::string name, Recipe recipe, std::string recipeKey) {
+void SoundBank::addLazy(std::string name, Recipe recipe, std::string recipeKey, Storage storage) {
   checkName(name, clips_.count(name) > 0);
   if (!recipe) throw std::invalid_argument("SoundBank: the sound \"" + name + "\" needs a recipe");
-  Entry e{emptyClip(name, kSampleRate), std::move(recipe), false, 0, 0};
+  Entry e{emptyClip(name, kSampleRate), std::move(recipe), false, 0, 0, storage};
   if (!recipeKey.empty()) e.cacheKey = engine::SampleCache::keyOf(cacheDescription(name, recipeKey));
   clips_.emplace(std::move(name), std::move(e));
 }
@@ -141,8 +141,15 @@ void SoundBank::addLazy(std::string name, Recipe recipe, std::string recipeKey) 
 void SoundBank::cacheIn(std::string folder) { cache_ = engine::SampleCache(std::move(folder)); }
 
 void SoundBank::makeLazy(Entry& e) const {
+  const bool sixteen = e.storage == Storage::Pcm16;
   if (e.cacheKey != 0 && cache_.enabled()) {
-    if (auto samples = cache_.read(e.cacheKey, kSampleRate)) {
+    if (sixteen) {
+      if (auto samples = cache_.read16(e.cacheKey, kSampleRate)) {
+        e.clip->pcm16 = std::move(*samples);
+        e.made = true;
+        return;
+      }
+    } else if (auto samples = cache_.read(e.cacheKey, kSampleRate)) {
       // Checked as a recipe's samples are: an entry that passed its checksum yet holds what no
       // recipe could make is made again.
       if (inRange(*samples)) {
@@ -155,6 +162,12 @@ void SoundBank::makeLazy(Entry& e) const {
   make(*e.clip, e.recipe);
   e.made = true;
   if (e.cacheKey != 0) cache_.write(e.cacheKey, kSampleRate, e.clip->samples);
+  if (sixteen) {
+    std::vector<int16_t>& to = e.clip->pcm16;
+    to.resize(e.clip->samples.size());
+    for (std::size_t i = 0; i < to.size(); ++i) to[i] = engine::SoundClip::toPcm16(e.clip->samples[i]);
+    std::vector<float>().swap(e.clip->samples);
+  }
 }
 
 SoundBank::Entry* SoundBank::entry(std::string_view name) const {
@@ -199,13 +212,14 @@ bool SoundBank::release(std::string_view name) const {
   Entry* e = entry(name);
   if (!e || !e->recipe || !e->made || e->holders > 0) return false;
   std::vector<float>().swap(e->clip->samples);
+  std::vector<int16_t>().swap(e->clip->pcm16);
   e->made = false;
   return true;
 }
 
 std::size_t SoundBank::bytesHeld() const {
   std::size_t bytes = 0;
-  for (auto& [n, e] : clips_) bytes += e.clip->samples.size() * sizeof(float);
+  for (auto& [n, e] : clips_) bytes += e.clip->bytesHeld();
   return bytes;
 }
 

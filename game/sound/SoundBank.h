@@ -42,6 +42,10 @@ class SoundBank {
 
   // Makes the samples of one sound: mono, in [-1, 1], at sampleRate.
   using Recipe = std::function<std::vector<float>(int sampleRate)>;
+  // How a made sound is held: as the recipe's float samples (bit for bit), or as the nearest
+  // 16-bit samples (engine::SoundClip::pcm16; half the memory, for the long loops and music,
+  // where a quantisation some 90 dB below the peak is never heard).
+  enum class Storage { Float, Pcm16 };
 
   // Registers every fighter sound, each made the first time it is asked for.
   SoundBank();
@@ -58,12 +62,14 @@ class SoundBank {
   // samples outside [-1, 1] throws so at that first ask. recipeKey, when given, describes the
   // recipe and its arguments completely (two recipes that make different samples never share a
   // key): it lets the sound come from the sample cache (cacheIn) instead of being synthesized.
-  void addLazy(std::string name, Recipe recipe, std::string recipeKey = {});
+  // storage: how the made samples are held.
+  void addLazy(std::string name, Recipe recipe, std::string recipeKey = {}, Storage storage = Storage::Float);
 
   // Keeps the lazy sounds that have a recipe key in folder (engine::SampleCache): a sound asked
   // for is read from there when a whole entry made by this code is there, and written there
   // once made otherwise. The samples are the same bit for bit either way. Empty: no cache (the
-  // default). Sounds made before the call stay as they are.
+  // default). Sounds made before the call stay as they are. The cache holds float samples
+  // whatever the storage: a 16-bit sound read from it is the one made from its recipe.
   void cacheIn(std::string folder);
   // Bumped whenever a recipe's code changes what it makes, so that no older entry is read.
   static constexpr int kSynthesisVersion = 1;
@@ -97,6 +103,7 @@ class SoundBank {
     bool made = false;
     int holders = 0;
     uint64_t cacheKey = 0;  // 0: never cached
+    Storage storage = Storage::Float;
   };
   static void make(engine::SoundClip& clip, const Recipe& recipe);
   void makeLazy(Entry& e) const;

@@ -119,6 +119,41 @@ TEST_F(Output, StereoClipsKeepTheirChannelsAtAnyRate) {
   }
 }
 
+// Held as 16-bit, a clip sounds as its float samples do, to within the 16-bit step, in mono
+// and stereo, at its own rate and resampled, through the steady runs and the ramps alike.
+TEST_F(Output, A16BitClipSoundsAsItsFloatSamplesDo) {
+  for (int channels : {1, 2})
+    for (int rate : {48000, 22050}) {
+      SCOPED_TRACE(std::to_string(channels) + " channels at " + std::to_string(rate));
+      engine::SoundClip made = audiotest::sine("made", 330.0f, 0.25f, 0.8f, rate);
+      made.channels = channels;
+      if (channels == 2) made.samples.resize(made.samples.size() / 2 * 2);
+      engine::SoundClip sixteen = made;
+      sixteen.samples.clear();
+      for (float v : made.samples) sixteen.pcm16.push_back(engine::SoundClip::toPcm16(v));
+      ASSERT_TRUE(sixteen.sixteenBit() && sixteen.problem().empty());
+      ASSERT_EQ(sixteen.frames(), made.frames());
+      std::vector<float> heard[2];
+      for (int k = 0; k < 2; ++k) {
+        out->setRecording(false);
+        out->setRecording(true);
+        mixer->playClipAtPoint(k == 0 ? made : sixteen, {0, 0, 0}, 1.0f);
+        tickSeconds(0.35f);
+        heard[k] = out->recorded();
+      }
+      ASSERT_EQ(heard[0].size(), heard[1].size());
+      float most = 0.0f, apart = 0.0f;
+      for (std::size_t i = 0; i < heard[0].size(); ++i) {
+        most = std::max(most, std::fabs(heard[0][i]));
+        apart = std::max(apart, std::fabs(heard[0][i] - heard[1][i]));
+      }
+      EXPECT_GT(most, 0.2f);
+      EXPECT_LE(apart, 1.0f / 32767.0f);
+      mixer->releaseClip(made);
+      mixer->releaseClip(sixteen);
+    }
+}
+
 // An output that cannot be opened, as a machine without a sound device gives.
 class UnopenableOutput : public engine::AudioOutput {
  public:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/SampleCache.h"
+#include "engine/audio/SoundClip.h"
 
 namespace {
 
@@ -47,6 +49,40 @@ TEST_F(SampleCacheTest, WhatIsWrittenReadsBackUnderItsKeyAndRateOnly) {
   EXPECT_FALSE(cache.read(SampleCache::keyOf("another recipe"), 48000));
   // Nothing but the entry is left in the folder (the temporary file was renamed).
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// read16 reads the same entries as read, a piece at a time, as the nearest 16-bit samples;
+// an entry it could not stand for, or a damaged one, reads as none.
+TEST_F(SampleCacheTest, A16BitReadIsTheNearest16BitSamplesOfTheEntry) {
+  const SampleCache cache(dir.string());
+  const uint64_t key = SampleCache::keyOf("a long recipe");
+  // Pieces are 16384 samples: this spans several, with an odd count and a short last piece.
+  std::vector<float> many(40001);
+  for (std::size_t i = 0; i < many.size(); ++i) many[i] = std::sin(0.01f * float(i)) * 0.9f;
+  ASSERT_TRUE(cache.write(key, 48000, many));
+  const auto read = cache.read16(key, 48000);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), many.size());
+  for (std::size_t i = 0; i < many.size(); ++i)
+    ASSERT_EQ((*read)[i], engine::SoundClip::toPcm16(many[i])) << "sample " << i;
+  EXPECT_FALSE(cache.read16(key, 44100));
+
+  std::vector<char> bytes = bytesOf(cache.pathOf(key));
+  bytes[bytes.size() - 9] ^= 0x01;
+  put(cache.pathOf(key), bytes);
+  EXPECT_FALSE(cache.read16(key, 48000)) << "a flipped bit";
+  ASSERT_TRUE(cache.write(key, 48000, std::vector<float>{0.0f, 1.5f}));
+  EXPECT_TRUE(cache.read(key, 48000));
+  EXPECT_FALSE(cache.read16(key, 48000)) << "a sample beyond full scale";
+}
+
+TEST(SoundClipTest, SixteenBitSamplesAreTheNearestAndClampAtFullScale) {
+  const struct {
+    float v;
+    int16_t want;
+  } cases[] = {{0.0f, 0},      {1.0f, 32767},  {-1.0f, -32767}, {1.5f, 32767},
+               {-3.0f, -32767}, {0.5f, 16384}, {1.0f / 32767.0f, 1}, {std::nanf(""), 0}};
+  for (const auto& c : cases) EXPECT_EQ(engine::SoundClip::toPcm16(c.v), c.want) << c.v;
 }
 
 TEST_F(SampleCacheTest, AnEntryRenamedUnderAnotherKeyIsNotTakenForIt) {

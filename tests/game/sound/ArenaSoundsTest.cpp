@@ -30,6 +30,14 @@ float peak(const std::vector<float>& s) {
   return p;
 }
 
+// A clip's samples as floats, whichever way it holds them.
+std::vector<float> floatsOf(const engine::SoundClip& c) {
+  if (!c.sixteenBit()) return c.samples;
+  std::vector<float> out;
+  for (int16_t v : c.pcm16) out.push_back(float(v) / engine::SoundClip::kPcm16Scale);
+  return out;
+}
+
 // The step across the loop point, against the usual step between neighbouring samples there.
 bool seamless(const std::vector<float>& s) {
   const std::size_t n = s.size(), window = 480;
@@ -49,27 +57,31 @@ TEST_F(ArenaSoundsTest, ClickIsShortAndStartsAndEndsSilent) {
   EXPECT_LE(peak(clip.samples), 0.9f);
 }
 
+// The loops are held as 16-bit samples (half the memory of a music track).
 TEST_F(ArenaSoundsTest, LoopsRunOnWithoutASeamAndMusicNeverDropsOut) {
   const engine::SoundClip& crowd = bank->clip(game::arena_sounds::kCrowdLoop);
+  EXPECT_TRUE(crowd.sixteenBit());
   EXPECT_GE(crowd.lengthSeconds(), 4.0f);
-  EXPECT_TRUE(seamless(crowd.samples));
-  std::vector<const std::vector<float>*> tracks;
+  EXPECT_TRUE(seamless(floatsOf(crowd)));
+  std::vector<std::vector<int16_t>> tracks;
   for (std::string_view name : game::arena_sounds::kMusic) {
     const engine::SoundClip& m = bank->clip(name);
+    ASSERT_TRUE(m.sixteenBit()) << name;
     EXPECT_GE(m.lengthSeconds(), 60.0f) << name;
-    EXPECT_TRUE(seamless(m.samples)) << name;
-    EXPECT_LE(peak(m.samples), 0.9f) << name;
+    const std::vector<float> s = floatsOf(m);
+    EXPECT_TRUE(seamless(s)) << name;
+    EXPECT_LE(peak(s), 0.9f) << name;
     // Every two seconds of the track carry sound.
     const std::size_t block = std::size_t(m.sampleRate) * 2;
-    for (std::size_t at = 0; at + block <= m.samples.size(); at += block) {
+    for (std::size_t at = 0; at + block <= s.size(); at += block) {
       double energy = 0.0;
-      for (std::size_t i = at; i < at + block; ++i) energy += double(m.samples[i]) * m.samples[i];
+      for (std::size_t i = at; i < at + block; ++i) energy += double(s[i]) * s[i];
       ASSERT_GT(std::sqrt(energy / double(block)), 0.02) << name << " goes quiet at " << at / m.sampleRate << " s";
     }
-    tracks.push_back(&m.samples);
+    tracks.push_back(m.pcm16);
   }
-  EXPECT_NE(*tracks[0], *tracks[1]);
-  EXPECT_NE(*tracks[1], *tracks[2]);
+  EXPECT_NE(tracks[0], tracks[1]);
+  EXPECT_NE(tracks[1], tracks[2]);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -72,6 +73,36 @@ TEST_F(SoundBankCacheTest, SoundsFromTheCacheAreTheSynthesizedOnesBitForBit) {
     EXPECT_TRUE(sameBits(filling.clip(name).samples, made));
     EXPECT_TRUE(sameBits(reading.clip(name).samples, made));
   }
+}
+
+// A 16-bit sound is the nearest 16-bit rendering of its recipe's samples, whether made now or
+// read from the cache (which keeps the float samples), and releasing it frees them.
+TEST_F(SoundBankCacheTest, A16BitSoundIsItsRecipeRoundedWhereverItComesFrom) {
+  const SoundBank::Recipe ramp = [](int rate) {
+    std::vector<float> s(std::size_t(rate) / 2);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = std::sin(float(i) * 0.003f) * 0.8f;
+    return s;
+  };
+  const std::vector<float> made = ramp(SoundBank::kSampleRate);
+  std::vector<int16_t> want;
+  for (float v : made) want.push_back(engine::SoundClip::toPcm16(v));
+  auto bank = [&](SoundBank& b) {
+    b.addLazy("ramp", ramp, "ramp v1", SoundBank::Storage::Pcm16);
+    b.cacheIn(dir.string());
+  };
+  SoundBank filling, reading;
+  bank(filling);
+  const engine::SoundClip& first = filling.clip("ramp");
+  EXPECT_TRUE(first.sixteenBit());
+  EXPECT_EQ(first.pcm16, want);
+  EXPECT_EQ(filling.bytesHeld(), want.size() * sizeof(int16_t));
+  ASSERT_TRUE(engine::SampleCache(dir.string()).read(onlyKey(), SoundBank::kSampleRate));
+  EXPECT_TRUE(sameBits(*engine::SampleCache(dir.string()).read(onlyKey(), SoundBank::kSampleRate), made));
+  bank(reading);
+  EXPECT_EQ(reading.clip("ramp").pcm16, want);
+  EXPECT_TRUE(reading.release("ramp"));
+  EXPECT_EQ(reading.bytesHeld(), 0u);
+  EXPECT_EQ(reading.clip("ramp").pcm16, want) << "made again on the next ask";
 }
 
 TEST_F(SoundBankCacheTest, AWholeEntryIsReadInsteadOfMakingTheSound) {
