@@ -51,6 +51,11 @@ BatchCollector::BatchCollector() {
   coarseCapsule_ = shapes::shared(shapes::capsule(6, 2));
   ellipsoid_ = shapes::shared(shapes::sphere(14, 9));
   smallEllipsoid_ = shapes::shared(shapes::sphere(8, 5));
+  // Low detail's figures: the software rasteriser's own thread spends about a tenth of a
+  // microsecond on every triangle it sets up, and at half size a limb is a few pixels wide.
+  lowCapsule_ = shapes::shared(shapes::capsule(6, 1));
+  lowEllipsoid_ = shapes::shared(shapes::sphere(8, 4));
+  lowSmall_ = shapes::shared(shapes::sphere(6, 2));
   box_ = shapes::shared(shapes::box(glm::vec3(1.0f)));
 }
 
@@ -373,12 +378,12 @@ void BatchCollector::collectFigures(const World& world) {
     const bool casts = f->castsShadow && !lowDetail_ && (!shadowCulling_ || boxInside(all, shadowVolume_));
     if (!inView && !casts) continue;
     const unsigned lights = lightsReaching(all);
-    addBatch(*smallEllipsoid_, casts, kFigureOrder, std::vector<RenderInstance>(scratchSmall_), nullptr, lights, inView);
-    // The shadow map needs only the silhouette: coarse meshes cast it. Low detail draws
-    // figures with them too.
-    addBatch(lowDetail_ ? *coarseCapsule_ : *capsule_, casts, kFigureOrder,
+    addBatch(lowDetail_ ? *lowSmall_ : *smallEllipsoid_, casts, kFigureOrder, std::vector<RenderInstance>(scratchSmall_),
+             nullptr, lights, inView);
+    // The shadow map needs only the silhouette: coarse meshes cast it.
+    addBatch(lowDetail_ ? *lowCapsule_ : *capsule_, casts, kFigureOrder,
              std::vector<RenderInstance>(scratchCapsules_), coarseCapsule_.get(), lights, inView);
-    addBatch(lowDetail_ ? *smallEllipsoid_ : *ellipsoid_, casts, kFigureOrder,
+    addBatch(lowDetail_ ? *lowEllipsoid_ : *ellipsoid_, casts, kFigureOrder,
              std::vector<RenderInstance>(scratchEllipsoids_), smallEllipsoid_.get(), lights, inView);
     addBatch(*box_, casts, kFigureOrder, std::vector<RenderInstance>(scratchBoxes_), nullptr, lights, inView);
   }

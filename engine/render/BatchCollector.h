@@ -118,6 +118,7 @@ class BatchCollector {
   float lightInner_[8] = {};
   std::vector<Box> casters_;  // this frame's shadow casters, a box per copy (scratch)
   std::shared_ptr<const Mesh> capsule_, coarseCapsule_, ellipsoid_, smallEllipsoid_, box_;
+  std::shared_ptr<const Mesh> lowCapsule_, lowEllipsoid_, lowSmall_;
   std::vector<RenderInstance> scratchCapsules_, scratchEllipsoids_, scratchBoxes_, scratchSmall_;
 };
 

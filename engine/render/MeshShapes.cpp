@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -34,55 +35,68 @@ Mesh box(const glm::vec3& h, const glm::vec4& colour) {
   return m;
 }
 
+namespace {
+
+// A row of latitude: its angle from the top pole and the Vertex::cap of its vertices.
+struct Latitude {
+  float phi;
+  float cap;
+};
+
+// Rows of latitude from the top pole (the first row) to the bottom pole (the last), segments
+// around. Each pole is one vertex: a ring of copies of it would be shaded for every copy drawn
+// and would make triangles of no area.
+Mesh latitudes(const std::vector<Latitude>& rows, int segments, const glm::vec4& colour) {
+  Mesh m;
+  auto point = [](float phi, float theta) {
+    return glm::vec3{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
+  };
+  const glm::vec3 top = point(rows.front().phi, 0.0f);
+  m.vertices.push_back({top, top, colour, rows.front().cap});
+  for (std::size_t r = 1; r + 1 < rows.size(); ++r)
+    for (int s = 0; s <= segments; ++s) {
+      const glm::vec3 p = point(rows[r].phi, glm::two_pi<float>() * float(s) / float(segments));
+      m.vertices.push_back({p, p, colour, rows[r].cap});
+    }
+  const glm::vec3 bottom = point(rows.back().phi, 0.0f);
+  m.vertices.push_back({bottom, bottom, colour, rows.back().cap});
+  // theta grows from +X toward +Z, which seen from outside runs clockwise from above: the
+  // corners of a cell go a, b, d / a, d, c to face out (a, b on the upper row).
+  const uint32_t row = static_cast<uint32_t>(segments + 1);
+  const uint32_t rings = static_cast<uint32_t>(rows.size() - 2);  // rows between the poles
+  const uint32_t last = static_cast<uint32_t>(m.vertices.size() - 1);
+  for (uint32_t s = 0; s < uint32_t(segments); ++s) m.indices.insert(m.indices.end(), {0, 2 + s, 1 + s});
+  for (uint32_t r = 0; r + 1 < rings; ++r)
+    for (uint32_t s = 0; s < uint32_t(segments); ++s) {
+      const uint32_t a = 1 + r * row + s, b = a + 1, c = a + row, d = c + 1;
+      m.indices.insert(m.indices.end(), {a, b, d, a, d, c});
+    }
+  for (uint32_t s = 0; s < uint32_t(segments); ++s) {
+    const uint32_t a = 1 + (rings - 1) * row + s;
+    m.indices.insert(m.indices.end(), {a, a + 1, last});
+  }
+  return m;
+}
+
+}  // namespace
+
 Mesh sphere(int segments, int rings, const glm::vec4& colour) {
   segments = std::max(segments, 3);
   rings = std::max(rings, 2);
-  Mesh m;
-  for (int r = 0; r <= rings; ++r) {
-    float phi = glm::pi<float>() * float(r) / float(rings);  // 0 at the top pole
-    for (int s = 0; s <= segments; ++s) {
-      float theta = glm::two_pi<float>() * float(s) / float(segments);
-      glm::vec3 p{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
-      m.vertices.push_back({p, p, colour, 0.0f});
-    }
-  }
-  const uint32_t row = static_cast<uint32_t>(segments + 1);
-  for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < segments; ++s) {
-      uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-      // theta grows from +X toward +Z, which seen from outside runs clockwise from above:
-      // the corners go a, b, d / a, d, c to face out.
-      m.indices.insert(m.indices.end(), {a, b, d, a, d, c});
-    }
-  return m;
+  std::vector<Latitude> rows;
+  for (int r = 0; r <= rings; ++r) rows.push_back({glm::pi<float>() * float(r) / float(rings), 0.0f});
+  return latitudes(rows, segments, colour);
 }
 
 Mesh capsule(int segments, int ringsPerHalf, const glm::vec4& colour) {
   segments = std::max(segments, 3);
   ringsPerHalf = std::max(ringsPerHalf, 1);
-  Mesh m;
-  // Rows from the top pole down to the bottom pole; the equator appears twice (upper, lower).
-  struct RowSpec {
-    float phi;
-    float cap;
-  };
-  std::vector<RowSpec> rows;
+  // The equator appears twice: as the upper half's last row and the lower half's first.
+  std::vector<Latitude> rows;
   for (int r = 0; r <= ringsPerHalf; ++r) rows.push_back({glm::half_pi<float>() * float(r) / float(ringsPerHalf), 1.0f});
   for (int r = 0; r <= ringsPerHalf; ++r)
     rows.push_back({glm::half_pi<float>() + glm::half_pi<float>() * float(r) / float(ringsPerHalf), 0.0f});
-  for (const auto& rs : rows)
-    for (int s = 0; s <= segments; ++s) {
-      float theta = glm::two_pi<float>() * float(s) / float(segments);
-      glm::vec3 p{std::sin(rs.phi) * std::cos(theta), std::cos(rs.phi), std::sin(rs.phi) * std::sin(theta)};
-      m.vertices.push_back({p, p, colour, rs.cap});
-    }
-  const uint32_t row = static_cast<uint32_t>(segments + 1);
-  for (std::size_t r = 0; r + 1 < rows.size(); ++r)
-    for (int s = 0; s < segments; ++s) {
-      uint32_t a = uint32_t(r) * row + s, b = a + 1, c = a + row, d = c + 1;
-      m.indices.insert(m.indices.end(), {a, b, d, a, d, c});
-    }
-  return m;
+  return latitudes(rows, segments, colour);
 }
 
 Mesh cylinder(float radius, float height, int segments, const glm::vec4& colour) {

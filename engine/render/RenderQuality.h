@@ -8,7 +8,8 @@ namespace engine {
 //  - Full: everything (shadow map, moving crowd, every pixel at the target's size).
 //  - Low: for slow machines: no shadow pass (the sun lights everything it faces), every
 //    surface lit per vertex (no highlights or rims), instanced copies hold still and take
-//    their low-detail mesh when they have one, and the scene is drawn at kLowResolutionScale
+//    their low-detail mesh when they have one, figures have six-sided limbs and coarse
+//    spheres, and the scene is drawn at kLowResolutionScale
 //    of the target's size and scaled up unfiltered (the UI stays sharp).
 enum class RenderQuality { Full, Low };
 

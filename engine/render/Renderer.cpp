@@ -63,6 +63,7 @@ Renderer::~Renderer() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   releaseLowTarget();
+  if (upscaleVao_) glDeleteVertexArrays(1, &upscaleVao_);
 }
 
 bool Renderer::movingVariant(int lighting, bool moving) {
@@ -134,15 +135,22 @@ Renderer::GpuMesh& Renderer::upload(const Mesh& mesh) {
 
 void Renderer::useLights(const ShaderProgram& program, unsigned mask) {
   glm::vec4 pos[Light::kMaxLocalLights], col[Light::kMaxLocalLights], dir[Light::kMaxLocalLights];
-  float inner[Light::kMaxLocalLights] = {};
+  float inner[Light::kMaxLocalLights] = {}, cone[Light::kMaxLocalLights] = {};
   const GLsizei n = collector_.selectLights(mask, pos, col, dir, inner);
   glUniform1i(program.uniform("uLightCount"), n);
-  if (n > 0) {
-    glUniform4fv(program.uniform("uLightPosition"), n, glm::value_ptr(pos[0]));
-    glUniform4fv(program.uniform("uLightColour"), n, glm::value_ptr(col[0]));
-    glUniform4fv(program.uniform("uLightDirection"), n, glm::value_ptr(dir[0]));
-    glUniform1fv(program.uniform("uLightInner"), n, inner);
+  if (n == 0) return;
+  // The shader takes the fade and the cone's smoothstep as products: its loop has no division.
+  for (GLsizei i = 0; i < n; ++i) {
+    pos[i].w = 1.0f / pos[i].w;
+    const bool spot = col[i].w > 0.5f;
+    const float scale = spot ? 1.0f / (inner[i] - dir[i].w) : 0.0f;
+    cone[i] = spot ? -dir[i].w * scale : 1.0f;
+    dir[i].w = scale;
   }
+  glUniform4fv(program.uniform("uLightPosition"), n, glm::value_ptr(pos[0]));
+  glUniform4fv(program.uniform("uLightColour"), n, glm::value_ptr(col[0]));
+  glUniform4fv(program.uniform("uLightDirection"), n, glm::value_ptr(dir[0]));
+  glUniform1fv(program.uniform("uLightCone"), n, cone);
 }
 
 int Renderer::prepare(const World& world) {
@@ -282,8 +290,8 @@ void Renderer::render(const World& world, glm::ivec2 pixels, double seconds) {
   const RenderEnvironment* env = world.findObjectOfType<RenderEnvironment>();
   if (!env) env = &defaults;
   Camera* camera = world.mainCamera();
-  // A screen of UI alone has nothing to scale up: no smaller target, and no blit for the
-  // driver to compile.
+  // A screen of UI alone has nothing to scale up: no smaller target, and no upscale program
+  // for the driver to compile.
   if (quality_ == RenderQuality::Low && camera && hasDrawables(world)) {
     drawScaledUp(world, *camera, *env, target, seconds);
   } else {
@@ -303,38 +311,58 @@ void Renderer::drawScaledUp(const World& world, Camera& camera, const RenderEnvi
   glBindFramebuffer(GL_FRAMEBUFFER, lowFbo_);
   clearTarget(env, low.pixels);
   drawWorld(world, camera, env, low, seconds);
-  // Unfiltered on the way up: the software rasteriser's filtered blit is a shaded pass over
-  // every pixel of the screen that costs more than the rest of the low frame's 3D.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, lowFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(screen.framebuffer));
-  glBlitFramebuffer(0, 0, low.pixels.x, low.pixels.y, 0, 0, screen.pixels.x, screen.pixels.y, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  drawUpscale(screen);
+}
+
+void Renderer::drawUpscale(const Target& screen) {
+  // The software rasteriser's glBlitFramebuffer is a shaded pass of its own over every pixel
+  // of the screen; a triangle that samples the scene's texture costs less on both its threads
+  // and ours, with the same unfiltered picture.
+  if (!upscale_) {
+    upscale_ = std::make_unique<ShaderProgram>("upscale", shaders::kUpscaleVertex, shaders::kUpscaleFragment);
+    glGenVertexArrays(1, &upscaleVao_);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screen.framebuffer));
   glViewport(0, 0, screen.pixels.x, screen.pixels.y);
+  upscale_->use();
+  glUniform1i(upscale_->uniform("uScene"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, lowColour_);
+  glBindVertexArray(upscaleVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
 }
 
 void Renderer::ensureLowTarget(glm::ivec2 pixels) {
   if (lowFbo_ && lowSize_ == pixels) return;
   releaseLowTarget();
-  glGenRenderbuffers(2, lowBuffers_);
-  glBindRenderbuffer(GL_RENDERBUFFER, lowBuffers_[0]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pixels.x, pixels.y);
-  glBindRenderbuffer(GL_RENDERBUFFER, lowBuffers_[1]);
+  glGenTextures(1, &lowColour_);
+  glBindTexture(GL_TEXTURE_2D, lowColour_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.x, pixels.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Unfiltered on the way up: a filtered scale-up costs the software rasteriser more than the
+  // rest of the low frame's 3D.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenRenderbuffers(1, &lowDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, lowDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, pixels.x, pixels.y);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glGenFramebuffers(1, &lowFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, lowFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, lowBuffers_[0]);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, lowBuffers_[1]);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, lowColour_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, lowDepth_);
   lowSize_ = pixels;
 }
 
 void Renderer::releaseLowTarget() {
   if (!lowFbo_) return;
   glDeleteFramebuffers(1, &lowFbo_);
-  glDeleteRenderbuffers(2, lowBuffers_);
-  lowFbo_ = 0;
-  lowBuffers_[0] = lowBuffers_[1] = 0;
+  glDeleteTextures(1, &lowColour_);
+  glDeleteRenderbuffers(1, &lowDepth_);
+  lowFbo_ = lowColour_ = lowDepth_ = 0;
   lowSize_ = glm::ivec2(0);
 }
 

@@ -94,10 +94,11 @@ class Renderer {
   };
 
   void clearTarget(const RenderEnvironment& env, glm::ivec2 pixels);
-  // Low quality: the scene into the smaller target, then filtered up onto the screen's.
+  // Low quality: the scene into the smaller target, then scaled up onto the screen's.
   void drawScaledUp(const World& world, Camera& camera, const RenderEnvironment& env, const Target& screen,
                     double seconds);
   void ensureLowTarget(glm::ivec2 pixels);
+  void drawUpscale(const Target& screen);
   void releaseLowTarget();
   void drawWorld(const World& world, Camera& camera, const RenderEnvironment& env, const Target& target,
                  double seconds);
@@ -123,6 +124,8 @@ class Renderer {
   ShaderProgram& depthProgram(bool moving);
   std::unique_ptr<ShaderProgram> lit_[3][2];
   std::unique_ptr<ShaderProgram> depth_[2];
+  std::unique_ptr<ShaderProgram> upscale_;
+  unsigned upscaleVao_ = 0;  // holds no buffers: the upscale's vertices come from their ids
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   BatchCollector collector_;
   unsigned programLights_[3][2] = {};  // the mask each lit program holds this frame
@@ -131,7 +134,7 @@ class Renderer {
   std::vector<RenderInstance> scratchUpload_;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 768, shadowBuilt_ = 0;
-  unsigned lowFbo_ = 0, lowBuffers_[2] = {0, 0};  // low quality's scene target: colour, depth
+  unsigned lowFbo_ = 0, lowColour_ = 0, lowDepth_ = 0;  // low quality's scene target: texture, renderbuffer
   glm::ivec2 lowSize_{0};
   uint64_t frame_ = 0;
   RenderQuality quality_ = RenderQuality::Full;

@@ -62,10 +62,10 @@ uniform float uFogDensity;
 uniform vec3 uSunColourV;
 uniform vec3 uSunDirectionV;
 uniform int uLightCount;
-uniform vec4 uLightPosition[kMaxLights];  // xyz, range
-uniform vec4 uLightColour[kMaxLights];    // rgb times intensity, 1 for a spot
-uniform vec4 uLightDirection[kMaxLights]; // xyz, cos of the outer half angle
-uniform float uLightInner[kMaxLights];    // cos of the inner half angle
+uniform vec4 uLightPosition[kMaxLights];  // xyz, 1 / range
+uniform vec4 uLightColour[kMaxLights];    // rgb times intensity
+uniform vec4 uLightDirection[kMaxLights]; // xyz; w, cone: the cone's factor is smoothstep(0, 1, cos * w + cone)
+uniform float uLightCone[kMaxLights];     // 1 for a point light, whose w is 0
 #if RINGSIDE_LIT_MODE == 1
 out vec3 vLit;             // colour times light
 #elif RINGSIDE_LIT_MODE == 2
@@ -86,19 +86,19 @@ out float vFog;
 // On the software rasteriser the pixels are the cost: everything that varies slowly over a
 // surface (ambient light, point and spot lights as wrapped diffuse, fog) is worked out per
 // vertex, and big surfaces carry enough vertices for smooth pools of light.
+// The vertex stage runs every light for every vertex in lockstep, so a light out of range is
+// not skipped but faded to exactly nothing, and no division is left in the loop.
 vec3 localLights(vec3 p, vec3 n) {
   vec3 sum = vec3(0.0);
   for (int i = 0; i < kMaxLights; ++i) {
     if (i >= uLightCount) break;
     vec3 d = uLightPosition[i].xyz - p;
-    float dist = length(d);
-    if (dist >= uLightPosition[i].w) continue;
-    vec3 l = d / max(dist, 1e-4);
-    float fade = 1.0 - dist / uLightPosition[i].w;
-    fade *= fade;
-    if (uLightColour[i].w > 0.5) fade *= smoothstep(uLightDirection[i].w, uLightInner[i], dot(-l, uLightDirection[i].xyz));
+    float inverse = inversesqrt(max(dot(d, d), 1e-8));
+    float fade = max(1.0 - dot(d, d) * inverse * uLightPosition[i].w, 0.0);
+    float cone = clamp(dot(-d, uLightDirection[i].xyz) * inverse * uLightDirection[i].w + uLightCone[i], 0.0, 1.0);
+    fade *= fade * cone * cone * (3.0 - 2.0 * cone);
     // Wrapped diffuse, so rounded shapes do not go flat black just past the terminator.
-    sum += uLightColour[i].rgb * fade * max(dot(n, l) * 0.8 + 0.2, 0.0);
+    sum += uLightColour[i].rgb * fade * max(dot(n, d) * inverse * 0.8 + 0.2, 0.0);
   }
   return sum;
 }
@@ -260,6 +260,24 @@ void main() {
   else if (uMode != 2) t = vec4(1.0);
   outColour = vColour * t;
 }
+)";
+
+const char* const kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+  // One triangle over the whole target (vertex ids 0, 1, 2), clipped to it: no seam of two
+  // triangles to shade twice.
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID >> 1) * 4 - 1));
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+layout(location = 0) out vec4 outColour;
+void main() { outColour = texture(uScene, vUv); }
 )";
 
 namespace {

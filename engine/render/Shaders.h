@@ -26,5 +26,9 @@ extern const char* const kDepthFragment;
 // UI: screen-space quads with a colour and an optional alpha (font) or colour (image) texture.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+// Low quality's scale-up: the smaller scene's texture over the whole target, drawn as three
+// vertices with no buffers (gl_VertexID); its filter decides nearest or smooth.
+extern const char* const kUpscaleVertex;
+extern const char* const kUpscaleFragment;
 
 }  // namespace engine::shaders

@@ -38,6 +38,9 @@ TEST(GeometryTest, ShapesFaceOutward) {
   expectOutward(engine::shapes::box({1, 2, 3}), true, "box");
   expectOutward(engine::shapes::sphere(12, 8), true, "sphere");
   expectOutward(engine::shapes::capsule(10, 3), true, "capsule");
+  // The fewest rows: one ring between the poles, and a capsule whose halves are cones.
+  expectOutward(engine::shapes::sphere(6, 2), true, "sphere of one ring");
+  expectOutward(engine::shapes::capsule(6, 1), true, "capsule of pointed halves");
   expectOutward(engine::shapes::cylinder(0.5f, 2.0f, 9), true, "cylinder");
   expectOutward(engine::shapes::cylinderBetween({1, 0, 0}, {-1, 2, 3}, 0.1f), true, "cylinder between");
   expectOutward(engine::shapes::quadXZ(2, 3), false, "quad");

@@ -21,7 +21,8 @@ struct Pair {
 
 std::vector<Pair> shaders() {
   namespace s = engine::shaders;
-  std::vector<Pair> all = {{"ui", s::kUiVertex, s::kUiFragment}};
+  std::vector<Pair> all = {{"ui", s::kUiVertex, s::kUiFragment},
+                           {"upscale", s::kUpscaleVertex, s::kUpscaleFragment}};
   for (bool moving : {false, true}) {
     const std::string motion = moving ? " moving" : " still";
     all.push_back({"shadow depth" + motion, s::depthVertex(moving), s::kDepthFragment});
