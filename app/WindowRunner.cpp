@@ -194,7 +194,8 @@ std::optional<int> WindowRunner::step(std::ostream& err, const std::function<Nex
   // and written after it: the encoding is no part of showing the frame.
   const glm::ivec2 px = window_->drawableSize();
   std::vector<uint8_t> picture;
-  if (shot && frame == frames) picture = renderer_->readPixels(px);
+  // As GL holds the rows: putting them in order waits for the present too.
+  if (shot && frame == frames) picture = renderer_->readPixels(px, false);
   window_->present();
   notePresented(err, true);
   if (soundPending_ && soundPending_ == current_) {
@@ -202,6 +203,7 @@ std::optional<int> WindowRunner::step(std::ostream& err, const std::function<Nex
     soundPending_ = nullptr;
   }
   if (!picture.empty()) {
+    engine::Renderer::flipRows(picture, px);
     std::string error;
     const bool written = engine::writePng(options_.screenshot, px.x, px.y, picture, &error);
     std::vector<uint8_t>().swap(picture);
