@@ -88,8 +88,19 @@ void WindowRunner::connect(engine::World& world) {
   engine::CrashListener::instance().startListening(world);
   if (!world.system<engine::EventPump>()) world.addSystem(std::make_unique<engine::EventPump>(window_.get()));
   pump_ = world.system<engine::EventPump>();
-  if (options_.screenshot.empty())
-    if (auto* mixer = world.system<engine::Mixer>()) mixer->openOutput(std::make_unique<engine::SdlAudioOutput>());
+  soundPending_ = nullptr;
+  if (!options_.screenshot.empty() || !world.system<engine::Mixer>()) return;
+  // Opening the device is no part of the first picture: it waits for the first present. Until
+  // then the mixer's null output takes the first frame's sound, which on the real clock is next
+  // to none (the clock starts at begin()), and no first screen has music.
+  if (firstFrame_ == 0.0)
+    soundPending_ = &world;
+  else
+    openSound(world);
+}
+
+void WindowRunner::openSound(engine::World& world) {
+  if (auto* mixer = world.system<engine::Mixer>()) mixer->openOutput(std::make_unique<engine::SdlAudioOutput>());
 }
 
 void WindowRunner::drawFrame(engine::World& world, double seconds) {
@@ -183,10 +194,16 @@ std::optional<int> WindowRunner::step(std::ostream& err, const std::function<Nex
   // and written after it: the encoding is no part of showing the frame.
   const glm::ivec2 px = window_->drawableSize();
   std::vector<uint8_t> picture;
-  if (shot && frame == frames) picture = renderer_->readPixels(px);
+  // As GL holds the rows: putting them in order waits for the present too.
+  if (shot && frame == frames) picture = renderer_->readPixels(px, false);
   window_->present();
   notePresented(err, true);
+  if (soundPending_ && soundPending_ == current_) {
+    openSound(*soundPending_);
+    soundPending_ = nullptr;
+  }
   if (!picture.empty()) {
+    engine::Renderer::flipRows(picture, px);
     std::string error;
     const bool written = engine::writePng(options_.screenshot, px.x, px.y, picture, &error);
     std::vector<uint8_t>().swap(picture);

@@ -73,8 +73,8 @@ class WindowRunner {
   WindowRunner& operator=(const WindowRunner&) = delete;
 
   // Hooks the world up: the crash listener follows it, the event pump is added (unless it has
-  // one), the sound device opens on its Mixer (a failure is the mixer's one warning, and the
-  // game plays silent), and its UI gets the window's size. The world must outlive the
+  // one), the sound device opens on its Mixer (once a first frame is presented; a
+  // failure is the mixer's one warning, and the game plays silent), and its UI gets the window's size. The world must outlive the
   // runner's use of it.
   void attach(engine::World& world);
   // Runs frames until the window closes or the world's quit is requested (the frame in which
@@ -110,6 +110,8 @@ class WindowRunner {
   void notePresented(std::ostream& err, bool stepped);
   // attach() without the screen size.
   void connect(engine::World& world);
+  // The sound device on world's Mixer.
+  void openSound(engine::World& world);
 
   WindowRunOptions options_;
   std::unique_ptr<engine::Window> window_;
@@ -119,6 +121,8 @@ class WindowRunner {
   std::future<std::pair<std::unique_ptr<engine::Font>, std::unique_ptr<engine::Font>>> fonts_;
   engine::World* attached_ = nullptr;
   engine::EventPump* pump_ = nullptr;
+  // The attached world whose sound device opens after the first present; or nullptr.
+  engine::World* soundPending_ = nullptr;
   double startedAt_ = 0.0;
   engine::World* current_ = nullptr;  // the world step() ticks
   int frame_ = 0;       // frames stepped since begin()

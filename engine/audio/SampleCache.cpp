@@ -125,6 +125,29 @@ std::optional<std::vector<float>> SampleCache::read(uint64_t key, int sampleRate
   return out;
 }
 
+namespace {
+
+// One pass through the open entry's count samples after its header, a piece at a time, each
+// piece to use; false when a read fails, a sample lies outside [-1, 1] (or is NaN), or the
+// checksum does not match.
+template <class Use>
+bool checkedPass(int fd, uint64_t count, uint64_t checksum, std::size_t pieceSamples, Use use) {
+  std::vector<float> piece(pieceSamples);
+  Checksum sum;
+  for (std::size_t at = 0; at < count; at += piece.size()) {
+    const std::size_t n = std::min<std::size_t>(piece.size(), count - at);
+    if (!readAll(fd, piece.data(), n * sizeof(float))) return false;
+    sum.add(std::span<const float>(piece.data(), n));
+    bool inRange = true;
+    for (std::size_t i = 0; i < n; ++i) inRange = inRange && std::abs(piece[i]) <= 1.0f;
+    if (!inRange) return false;
+    use(at, std::span<const float>(piece.data(), n));
+  }
+  return sum.value() == checksum;
+}
+
+}  // namespace
+
 std::optional<std::vector<int16_t>> SampleCache::read16(uint64_t key, int sampleRate) const {
   if (!enabled()) return std::nullopt;
   const int fd = ::open(pathOf(key).c_str(), O_RDONLY | O_CLOEXEC);
@@ -134,24 +157,31 @@ std::optional<std::vector<int16_t>> SampleCache::read16(uint64_t key, int sample
   if (const uint64_t count = wholeEntry(fd, key, sampleRate, h)) {
     // A piece at a time, so the float samples are never all in memory beside the 16-bit ones.
     std::vector<int16_t> samples(static_cast<std::size_t>(count));
-    std::vector<float> piece(kReadPiece);
-    Checksum sum;
-    bool ok = true;
-    for (std::size_t at = 0; ok && at < samples.size(); at += piece.size()) {
-      const std::size_t n = std::min(piece.size(), samples.size() - at);
-      ok = readAll(fd, piece.data(), n * sizeof(float));
-      if (!ok) break;
-      sum.add(std::span<const float>(piece.data(), n));
-      for (std::size_t i = 0; i < n; ++i) {
-        ok = ok && std::abs(piece[i]) <= 1.0f;
-        samples[at + i] = SoundClip::toPcm16(piece[i]);
-      }
-    }
-    if (ok && sum.value() == h.checksum) out = std::move(samples);
+    auto keep = [&](std::size_t at, std::span<const float> piece) {
+      for (std::size_t i = 0; i < piece.size(); ++i) samples[at + i] = SoundClip::toPcm16(piece[i]);
+    };
+    if (checkedPass(fd, count, h.checksum, kReadPiece, keep)) out = std::move(samples);
   }
   ::close(fd);
   return out;
 }
+
+int SampleCache::openChecked16(uint64_t key, int sampleRate, uint64_t& count) const {
+  count = 0;
+  if (!enabled()) return -1;
+  const int fd = ::open(pathOf(key).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  Header h{};
+  const uint64_t n = wholeEntry(fd, key, sampleRate, h);
+  if (n == 0 || !checkedPass(fd, n, h.checksum, kReadPiece, [](std::size_t, std::span<const float>) {})) {
+    ::close(fd);
+    return -1;
+  }
+  count = n;
+  return fd;
+}
+
+uint64_t SampleCache::dataOffset(uint64_t i) { return sizeof(Header) + i * sizeof(float); }
 
 bool SampleCache::write(uint64_t key, int sampleRate, std::span<const float> samples) const {
   if (!enabled() || samples.empty() || sampleRate <= 0) return false;

@@ -35,6 +35,11 @@ class SampleCache {
   // a time so that the float samples are never all in memory at once. An entry holding a
   // sample outside [-1, 1] (or NaN), which no 16-bit sample could stand for, reads as none.
   std::optional<std::vector<int16_t>> read16(uint64_t key, int sampleRate) const;
+  // key's entry opened for reading a piece at a time (SoundStream): checked first as read16
+  // checks it, by a pass through it. The open file (close it with ::close), and its sample
+  // count in count; -1 when read16 would give nothing. Sample i lies at byte dataOffset(i).
+  int openChecked16(uint64_t key, int sampleRate, uint64_t& count) const;
+  static uint64_t dataOffset(uint64_t i);
   // Stores samples under key; false when the cache is off or the entry could not be written.
   bool write(uint64_t key, int sampleRate, std::span<const float> samples) const;
   // The file of key's entry (whether or not it exists).

@@ -25,9 +25,30 @@ inline float sampleAt(const float* s, std::size_t i) { return s[i]; }
 inline float sampleAt(const int16_t* s, std::size_t i) {
   return static_cast<float>(s[i]) * (1.0f / SoundClip::kPcm16Scale);
 }
+// A streamed clip's ring, indexed by stream sample.
+struct StreamSamples {
+  const SoundStream* stream;
+};
+inline float sampleAt(StreamSamples s, std::size_t i) {
+  return static_cast<float>(s.stream->sampleAt(i)) * (1.0f / SoundClip::kPcm16Scale);
+}
+
+// A looping streamed voice never wraps its cursor: the stream itself runs on without end.
+constexpr std::size_t kEndlessFrames = std::size_t(1) << 48;
+
+std::size_t playedFrames(const SoundClip& clip, bool loop) {
+  return clip.streamed() && loop ? kEndlessFrames : clip.frames();
+}
+
+// Frames from cursor on whose interpolation pairs the stream's ring holds.
+int streamedFrames(const SoundClip& clip, double cursor, double step, int frames) {
+  const double ahead = static_cast<double>(clip.stream->available() / static_cast<uint64_t>(clip.channels));
+  if (!(ahead - 2.0 >= cursor) || !(step > 0.0)) return 0;
+  return static_cast<int>(std::min<double>(frames, std::floor((ahead - 2.0 - cursor) / step) + 1.0));
+}
 
 template <int Channels, class Sample>
-void mixSteady(const Sample* s, double& cursor, double step, float gainL, float gainR, float* out, int count) {
+void mixSteady(Sample s, double& cursor, double step, float gainL, float gainR, float* out, int count) {
   for (int k = 0; k < count; ++k) {
     const std::size_t i0 = static_cast<std::size_t>(cursor);
     const float frac = static_cast<float>(cursor - static_cast<double>(i0));
@@ -92,13 +113,17 @@ void VoiceMixer::releaseClip(const SoundClip& clip) {
     if (v.params.clip == &clip) ended_.push_back(v.params.id);
   endedWaiting_.store(!ended_.empty(), std::memory_order_release);
   std::erase_if(voices_, [&](const Voice& v) { return v.params.clip == &clip; });
+  if (clip.streamed()) clip.stream->rewind();
 }
 
 void VoiceMixer::stopAll() {
   std::lock_guard render(renderMutex_);
   std::lock_guard queue(queueMutex_);
   std::erase_if(queue_, [](const Command& c) { return c.op == Op::Start; });
-  for (const Voice& v : voices_) ended_.push_back(v.params.id);
+  for (const Voice& v : voices_) {
+    ended_.push_back(v.params.id);
+    if (v.params.clip->streamed() && !v.refused) v.params.clip->stream->rewind();
+  }
   endedWaiting_.store(!ended_.empty(), std::memory_order_release);
   voices_.clear();
 }
@@ -133,6 +158,8 @@ void VoiceMixer::apply(const Command& c) {
     v.params = c.voice;
     v.gainL = c.voice.left;
     v.gainR = c.voice.right;
+    // One voice at a time reads a stream: a second is refused (it ends at its first mix).
+    v.refused = c.voice.clip->streamed() && !c.voice.clip->stream->claim();
     voices_.push_back(v);
     return;
   }
@@ -154,14 +181,24 @@ void VoiceMixer::apply(const Command& c) {
 template <bool Mix>
 bool VoiceMixer::mixVoice(Voice& v, float* out, int frames) {
   const SoundClip& clip = *v.params.clip;
+  if (v.refused) return true;
+  if (clip.streamed()) {
+    // Only as far as the ring holds: past that the voice waits (silent) for the filler, and a
+    // voice fading out that cannot go on simply ends.
+    const double step = static_cast<double>(clip.sampleRate) * v.params.pitch / rate_.load(std::memory_order_relaxed);
+    const int held = streamedFrames(clip, v.cursor, step, frames);
+    const bool ended = mixVoiceFrom<Mix>(v, StreamSamples{clip.stream.get()}, out, held);
+    clip.stream->consumedTo(static_cast<uint64_t>(v.cursor) * static_cast<uint64_t>(clip.channels));
+    return ended || (held < frames && v.stopping);
+  }
   if (Mix && clip.sixteenBit()) return mixVoiceFrom<Mix>(v, clip.pcm16.data(), out, frames);
   return mixVoiceFrom<Mix>(v, clip.samples.data(), out, frames);
 }
 
 template <bool Mix, class Sample>
-bool VoiceMixer::mixVoiceFrom(Voice& v, const Sample* s, float* out, int frames) {
+bool VoiceMixer::mixVoiceFrom(Voice& v, Sample s, float* out, int frames) {
   const SoundClip& clip = *v.params.clip;
-  const std::size_t n = clip.frames();
+  const std::size_t n = playedFrames(clip, v.params.loop);
   const bool stereo = clip.channels == 2;
   const bool silent = v.stopping || v.paused;
   const float targetL = silent ? 0.0f : v.params.left;
@@ -221,6 +258,8 @@ bool VoiceMixer::mixVoiceFrom(Voice& v, const Sample* s, float* out, int frames)
 }
 
 bool VoiceMixer::coast(Voice& v, int frames) {
+  // A streamed voice's reading must tell its stream how far it got.
+  if (v.params.clip->streamed()) return false;
   if (v.stopping || v.paused || v.gainL != v.params.left || v.gainR != v.params.right) return false;
   if (static_cast<double>(v.owed + frames) > v.coastRoom) return false;
   v.owed += frames;

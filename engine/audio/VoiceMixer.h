@@ -17,7 +17,8 @@ struct SoundClip;
 // thread's changes are queued and take effect at the start of the next render, so it waits at
 // most for a queue swap; only releaseClip, stopAll and setSampleRate wait for a render in
 // progress to end (see the render benchmark: well under a millisecond for 64 voices). Gains change over a few milliseconds instead of at once (no clicks), except
-// at a voice's start, which keeps its attack.
+// at a voice's start, which keeps its attack. A streamed clip (SoundClip::stream) plays in
+// one voice at a time, from its start: releaseClip and stopAll rewind it.
 class VoiceMixer {
  public:
   static constexpr float kRampSeconds = 0.005f;
@@ -80,6 +81,7 @@ class VoiceMixer {
     float gainR = 0.0f;
     bool paused = false;
     bool stopping = false;
+    bool refused = false;  // a start of a streamed clip another voice reads: ends at once
     // Unmixed, a voice at its gains well inside its clip only counts the frames it is owed
     // (see coast); they are added onto the cursor, as the frames would have, before anything
     // else looks at it.
@@ -95,9 +97,9 @@ class VoiceMixer {
   // returns true when the voice has ended.
   template <bool Mix>
   bool mixVoice(Voice& v, float* out, int frames);
-  // mixVoice on the clip's samples s, float or 16-bit.
+  // mixVoice on the clip's samples s: float or 16-bit ones, or a stream's ring.
   template <bool Mix, class Sample>
-  bool mixVoiceFrom(Voice& v, const Sample* s, float* out, int frames);
+  bool mixVoiceFrom(Voice& v, Sample s, float* out, int frames);
   // Unmixed: true when v moves on by frames exactly as mixVoice would, at its gains and inside
   // its clip throughout, so the frames are only owed.
   static bool coast(Voice& v, int frames);

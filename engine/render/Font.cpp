@@ -89,9 +89,12 @@ Font::Font(const std::string& path, float bakePixels) : path_(path), bake_(std::
   std::vector<stbtt_packedchar> a(95), l(96), p(24);
   std::vector<stbtt_packedchar>* const sets[3] = {&a, &l, &p};
   bool packed = false;
+  std::vector<unsigned char> coverage;
   for (atlasHeight_ = atlasWidth_ / 4; atlasHeight_ <= atlasWidth_; atlasHeight_ *= 2)
-    if ((packed = packRanges(ttf, bake_, atlasWidth_, atlasHeight_, atlas_, sets))) break;
+    if ((packed = packRanges(ttf, bake_, atlasWidth_, atlasHeight_, coverage, sets))) break;
   if (!packed) throw std::runtime_error("font " + path + ": the glyphs do not fit the atlas");
+  // The mip levels too: a font is made off the thread that draws, which then only uploads.
+  atlas_ = MipChain(atlasWidth_, atlasHeight_, 1, std::move(coverage));
   auto copy = [](const std::vector<stbtt_packedchar>& src, std::vector<Baked>& dst) {
     for (const auto& c : src)
       dst.push_back({float(c.x0), float(c.y0), float(c.x1), float(c.y1), c.xoff, c.yoff, c.xoff2, c.yoff2, c.xadvance});

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/MipChain.h"
+
 namespace engine {
 
 // A TrueType font baked once into a coverage atlas (stb_truetype) for the printable ASCII and
@@ -42,14 +44,15 @@ class Font {
   float ascent(float size) const { return ascent_ * size; }
   float lineHeight(float size) const { return lineHeight_ * size; }
 
-  // Atlas: atlasWidth x atlasHeight coverage bytes, rows from the top; both powers of two, the
-  // height as small as holds the glyphs.
+  // Atlas: atlasWidth x atlasHeight coverage bytes (one channel), rows from the top, with its
+  // mip levels, made with the font so that a texture needs only uploading them; both sizes
+  // powers of two, the height as small as holds the glyphs.
   int atlasWidth() const { return atlasWidth_; }
   int atlasHeight() const { return atlasHeight_; }
-  const std::vector<unsigned char>& atlas() const { return atlas_; }
+  const MipChain& atlas() const { return atlas_; }
   // Frees the atlas's pixels once a texture holds them: atlas() is empty afterwards, while
   // the atlas's size and the glyph quads stay as they were.
-  void releaseAtlas() { std::vector<unsigned char>().swap(atlas_); }
+  void releaseAtlas() { atlas_ = MipChain(); }
   const std::string& path() const { return path_; }
 
   // Decodes the next code point of UTF-8 text at i and moves i past it (U+FFFD on bad bytes).
@@ -66,7 +69,7 @@ class Font {
   float bake_ = 56.0f;
   int atlasWidth_ = 1024;
   int atlasHeight_ = 1024;
-  std::vector<unsigned char> atlas_;
+  MipChain atlas_;
   std::vector<Baked> ascii_;   // 32..126
   std::vector<Baked> latin_;   // 160..255
   std::vector<Baked> punctuation_;  // U+2010..U+2027

@@ -488,22 +488,27 @@ void Renderer::useFrameUniforms(const ShaderProgram& lit, const FrameUniforms& f
   glUniform1f(lit.uniform("uExposure"), frame.exposure);
 }
 
-std::vector<uint8_t> Renderer::readPixels(glm::ivec2 pixels) const {
+std::vector<uint8_t> Renderer::readPixels(glm::ivec2 pixels, bool topRowFirst) const {
   pixels = glm::max(pixels, glm::ivec2(1));
   std::vector<uint8_t> out(std::size_t(pixels.x) * std::size_t(pixels.y) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, pixels.x, pixels.y, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
   // GL's rows start at the bottom.
+  if (topRowFirst) flipRows(out, pixels);
+  return out;
+}
+
+void Renderer::flipRows(std::vector<uint8_t>& rgba, glm::ivec2 pixels) {
   const std::size_t row = std::size_t(pixels.x) * 4;
+  if (pixels.x <= 0 || pixels.y <= 0 || rgba.size() < row * std::size_t(pixels.y)) return;
   std::vector<uint8_t> tmp(row);
   for (int y = 0; y < pixels.y / 2; ++y) {
-    uint8_t* a = out.data() + std::size_t(y) * row;
-    uint8_t* b = out.data() + std::size_t(pixels.y - 1 - y) * row;
+    uint8_t* a = rgba.data() + std::size_t(y) * row;
+    uint8_t* b = rgba.data() + std::size_t(pixels.y - 1 - y) * row;
     std::memcpy(tmp.data(), a, row);
     std::memcpy(a, b, row);
     std::memcpy(b, tmp.data(), row);
   }
-  return out;
 }
 
 }  // namespace engine

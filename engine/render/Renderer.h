@@ -55,8 +55,12 @@ class Renderer {
   // The CPU side of a frame alone: gathers the world's drawables into instance batches, as
   // render() does first, without touching GL. Returns the instances gathered.
   int prepare(const World& world);
-  // The last frame's pixels, RGBA, rows from the top, width * height * 4 bytes.
-  std::vector<uint8_t> readPixels(glm::ivec2 pixels) const;
+  // The last frame's pixels, RGBA, rows from the top (or, with topRowFirst false, as GL holds
+  // them, from the bottom), width * height * 4 bytes.
+  std::vector<uint8_t> readPixels(glm::ivec2 pixels, bool topRowFirst = true) const;
+  // Reverses the order of the rows of RGBA pixels of that size (width, height > 0); rgba holds
+  // width * height * 4 bytes.
+  static void flipRows(std::vector<uint8_t>& rgba, glm::ivec2 pixels);
 
   const RenderStats& stats() const { return stats_; }
 

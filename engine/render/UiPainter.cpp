@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
 
@@ -17,40 +18,18 @@ namespace {
 constexpr int kDiscTexels = 128;
 constexpr float kBoldFrom = 28.0f;
 
-// Uploads an image with its mip chain halved on the CPU: the driver's own mipmap generation
-// compiles blit shaders on first use, which on the software rasteriser costs more memory than
-// all the UI's textures together.
-unsigned makeTexture(int w, int h, GLenum format, const unsigned char* data) {
-  const int channels = format == GL_RED ? 1 : 4;
+// Uploads an image with its mip chain (halved on the CPU: see MipChain).
+unsigned makeTexture(const MipChain& image) {
+  const GLenum format = image.channels() == 1 ? GL_RED : GL_RGBA;
+  const GLint internal = image.channels() == 1 ? GL_R8 : GL_RGBA8;
   unsigned t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
-  std::vector<unsigned char> level(data, data + std::size_t(w) * std::size_t(h) * std::size_t(channels));
-  int lw = w, lh = h, mip = 0;
-  for (;;) {
-    glTexImage2D(GL_TEXTURE_2D, mip, internal, lw, lh, 0, format, GL_UNSIGNED_BYTE, level.data());
-    if (lw == 1 && lh == 1) break;
-    const int nw = std::max(lw / 2, 1), nh = std::max(lh / 2, 1);
-    std::vector<unsigned char> next(std::size_t(nw) * std::size_t(nh) * std::size_t(channels));
-    for (int y = 0; y < nh; ++y)
-      for (int x = 0; x < nw; ++x)
-        for (int c = 0; c < channels; ++c) {
-          int sum = 0;
-          for (int dy = 0; dy < 2; ++dy)
-            for (int dx = 0; dx < 2; ++dx) {
-              const int sx = std::min(x * 2 + dx, lw - 1), sy = std::min(y * 2 + dy, lh - 1);
-              sum += level[(std::size_t(sy) * std::size_t(lw) + std::size_t(sx)) * std::size_t(channels) + std::size_t(c)];
-            }
-          next[(std::size_t(y) * std::size_t(nw) + std::size_t(x)) * std::size_t(channels) + std::size_t(c)] =
-              static_cast<unsigned char>((sum + 2) / 4);
-        }
-    level.swap(next);
-    lw = nw;
-    lh = nh;
-    ++mip;
-  }
+  int mip = 0;
+  for (const MipChain::Level& level : image.levels())
+    glTexImage2D(GL_TEXTURE_2D, mip++, internal, level.width, level.height, 0, format, GL_UNSIGNED_BYTE,
+                 level.texels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -67,8 +46,8 @@ UiPainter::UiPainter(Log* log, const std::string& regularFont, const std::string
 UiPainter::UiPainter(std::unique_ptr<Font> regular, std::unique_ptr<Font> bold, Log* log)
     : log_(log), regular_(std::move(regular)), bold_(std::move(bold)) {
   shader_ = std::make_unique<ShaderProgram>("ui", shaders::kUiVertex, shaders::kUiFragment);
-  regularTex_ = makeTexture(regular_->atlasWidth(), regular_->atlasHeight(), GL_RED, regular_->atlas().data());
-  boldTex_ = makeTexture(bold_->atlasWidth(), bold_->atlasHeight(), GL_RED, bold_->atlas().data());
+  regularTex_ = makeTexture(regular_->atlas());
+  boldTex_ = makeTexture(bold_->atlas());
   // The textures hold the glyphs now; a copy on our side would only take memory.
   regular_->releaseAtlas();
   bold_->releaseAtlas();
@@ -83,7 +62,7 @@ UiPainter::UiPainter(std::unique_ptr<Font> regular, std::unique_ptr<Font> bold, 
       float a = std::clamp((1.0f - d) * kDiscTexels * 0.5f + 0.5f, 0.0f, 1.0f);
       disc[y * kDiscTexels + x] = static_cast<unsigned char>(a * 255.0f);
     }
-  discTex_ = makeTexture(kDiscTexels, kDiscTexels, GL_RED, disc.data());
+  discTex_ = makeTexture(MipChain(kDiscTexels, kDiscTexels, 1, std::move(disc)));
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -109,7 +88,8 @@ void UiPainter::addTexture(const std::string& name, int width, int height, const
   if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4) return;
   auto it = textures_.find(name);
   if (it != textures_.end()) glDeleteTextures(1, &it->second.id);
-  textures_[name] = Texture{makeTexture(width, height, GL_RGBA, rgba.data())};
+  const auto bytes = std::ptrdiff_t(std::size_t(width) * std::size_t(height) * 4);
+  textures_[name] = Texture{makeTexture(MipChain(width, height, 4, {rgba.begin(), rgba.begin() + bytes}))};
 }
 
 void UiPainter::quad(glm::vec2 a, glm::vec2 b, glm::vec2 uva, glm::vec2 uvb, const glm::vec4& c) {

@@ -229,8 +229,9 @@ void addArenaSounds(SoundBank& bank) {
   bank.addLazy(std::string(arena_sounds::kCrowdLoop), crowdLoop, "crowd loop", kLong);
   for (int i = 0; i < 3; ++i) {
     const Track t = kTracks[i];
+    // One track plays at a time, in one voice: it plays from the cache file as it goes.
     bank.addLazy(std::string(arena_sounds::kMusic[i]), [t](int rate) { return music(rate, t); },
-                 "music track " + std::to_string(i), kLong);
+                 "music track " + std::to_string(i), SoundBank::Storage::Streamed);
   }
   bank.addLazy(std::string(arena_sounds::kBell), [](int) { return makeRoundBell().samples; }, "round bell");
 }

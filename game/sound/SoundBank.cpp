@@ -140,9 +140,24 @@ void SoundBank::addLazy(std::string name, Recipe recipe, std::string recipeKey, 
 
 void SoundBank::cacheIn(std::string folder) { cache_ = engine::SampleCache(std::move(folder)); }
 
+// A stream fills itself on a thread of its own.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kCanStream = false;
+#else
+constexpr bool kCanStream = true;
+#endif
+
 void SoundBank::makeLazy(Entry& e) const {
-  const bool sixteen = e.storage == Storage::Pcm16;
-  if (e.cacheKey != 0 && cache_.enabled()) {
+  const bool streamed = kCanStream && e.storage == Storage::Streamed && e.cacheKey != 0 && cache_.enabled();
+  const bool sixteen = e.storage == Storage::Pcm16 || e.storage == Storage::Streamed;
+  if (streamed) {
+    if (auto stream = engine::SoundStream::open(cache_, e.cacheKey, kSampleRate)) {
+      e.clip->stream = std::move(stream);
+      e.made = true;
+      return;
+    }
+  }
+  if (e.cacheKey != 0 && cache_.enabled() && !streamed) {
     if (sixteen) {
       if (auto samples = cache_.read16(e.cacheKey, kSampleRate)) {
         e.clip->pcm16 = std::move(*samples);
@@ -161,7 +176,14 @@ void SoundBank::makeLazy(Entry& e) const {
   }
   make(*e.clip, e.recipe);
   e.made = true;
-  if (e.cacheKey != 0) cache_.write(e.cacheKey, kSampleRate, e.clip->samples);
+  const bool written = e.cacheKey != 0 && cache_.write(e.cacheKey, kSampleRate, e.clip->samples);
+  if (streamed && written) {
+    if (auto stream = engine::SoundStream::open(cache_, e.cacheKey, kSampleRate)) {
+      std::vector<float>().swap(e.clip->samples);
+      e.clip->stream = std::move(stream);
+      return;
+    }
+  }
   if (sixteen) {
     std::vector<int16_t>& to = e.clip->pcm16;
     to.resize(e.clip->samples.size());
@@ -213,6 +235,7 @@ bool SoundBank::release(std::string_view name) const {
   if (!e || !e->recipe || !e->made || e->holders > 0) return false;
   std::vector<float>().swap(e->clip->samples);
   std::vector<int16_t>().swap(e->clip->pcm16);
+  e->clip->stream.reset();
   e->made = false;
   return true;
 }

@@ -44,8 +44,11 @@ class SoundBank {
   using Recipe = std::function<std::vector<float>(int sampleRate)>;
   // How a made sound is held: as the recipe's float samples (bit for bit), or as the nearest
   // 16-bit samples (engine::SoundClip::pcm16; half the memory, for the long loops and music,
-  // where a quantisation some 90 dB below the peak is never heard).
-  enum class Storage { Float, Pcm16 };
+  // where a quantisation some 90 dB below the peak is never heard), or as those 16-bit samples
+  // streamed from the sample cache as they play (engine::SoundStream: under a second of them in
+  // memory, for a track one voice plays; where there is no cache entry, say the cache is off or
+  // could not be written, or no thread to fill the stream, it is held as Pcm16 is).
+  enum class Storage { Float, Pcm16, Streamed };
 
   // Registers every fighter sound, each made the first time it is asked for.
   SoundBank();

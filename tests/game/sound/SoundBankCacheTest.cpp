@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -103,6 +104,46 @@ TEST_F(SoundBankCacheTest, A16BitSoundIsItsRecipeRoundedWhereverItComesFrom) {
   EXPECT_TRUE(reading.release("ramp"));
   EXPECT_EQ(reading.bytesHeld(), 0u);
   EXPECT_EQ(reading.clip("ramp").pcm16, want) << "made again on the next ask";
+}
+
+// A streamed sound plays its 16-bit samples from the cache file, made now or read; with no
+// cache it is held as a 16-bit one is.
+TEST_F(SoundBankCacheTest, AStreamedSoundHoldsOnlyItsRingWhereTheCacheHoldsIt) {
+  const SoundBank::Recipe ramp = [](int rate) {
+    std::vector<float> s(std::size_t(rate) * 8);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = std::sin(float(i) * 0.003f) * 0.8f;
+    return s;
+  };
+  std::vector<int16_t> want;
+  for (float v : ramp(SoundBank::kSampleRate)) want.push_back(engine::SoundClip::toPcm16(v));
+  auto bank = [&](SoundBank& b, bool cached) {
+    b.addLazy("ramp", ramp, "ramp v1", SoundBank::Storage::Streamed);
+    if (cached) b.cacheIn(dir.string());
+  };
+  // The first ring's worth, as the stream holds it after opening.
+  auto head = [](const engine::SoundClip& c) {
+    std::vector<int16_t> out;
+    for (uint64_t k = 0; k < c.stream->available() && k < c.stream->ringSamples(); ++k)
+      out.push_back(c.stream->sampleAt(k));
+    return out;
+  };
+  SoundBank plain, filling, reading;
+  bank(plain, false);
+  EXPECT_EQ(plain.clip("ramp").pcm16, want);
+  bank(filling, true);
+  bank(reading, true);
+  for (SoundBank* b : {&filling, &reading}) {
+    const engine::SoundClip& c = b->clip("ramp");
+    ASSERT_TRUE(c.streamed());
+    EXPECT_EQ(c.frames(), want.size());
+    const std::vector<int16_t> got = head(c);
+    ASSERT_EQ(got.size(), c.stream->ringSamples());
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin()));
+    EXPECT_LT(b->bytesHeld(), want.size() * sizeof(int16_t) / 4);
+  }
+  EXPECT_TRUE(reading.release("ramp"));
+  EXPECT_EQ(reading.bytesHeld(), 0u);
+  EXPECT_TRUE(reading.clip("ramp").streamed()) << "opened again on the next ask";
 }
 
 TEST_F(SoundBankCacheTest, AWholeEntryIsReadInsteadOfMakingTheSound) {
