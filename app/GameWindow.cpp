@@ -5,6 +5,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "app/GraphicsQuality.h"
 #include "app/Options.h"
@@ -36,15 +37,37 @@ std::unique_ptr<WindowRunner> openWindow(const Options& options, std::ostream& e
   }
 }
 
-int runInWindow(WindowRunner& shownIn, const Options& options, game::Game& game, uint64_t seed, std::ostream& out,
-                std::ostream& err) {
-  WindowRunner* runner = &shownIn;
+// The browser that opens the game's privacy page, and no other file.
+std::unique_ptr<engine::SystemUrlOpener> browserFor(const game::Game& game) {
   engine::UrlPolicy policy;
   policy.allowFile(game.policyFile());
-  engine::SystemUrlOpener browser(policy);
+  return std::make_unique<engine::SystemUrlOpener>(policy);
+}
+
+// Whether the run's first world can be made before the window shows anything: the fight of a
+// watch run, which nothing the window does changes. A recording counts frames from the first
+// tick of its scene, so it builds its scene there.
+bool firstWorldMadeAhead(const Options& options) {
+  return options.watch && options.replay.empty() && options.record.empty();
+}
+
+// The watched fight's world as the first frame would find it, built and started; its last
+// steps are the first frame's own, done ahead, so the fight is the one it would be.
+engine::World& makeFirstWorld(const Options& options, game::Game& game, uint64_t seed, engine::UrlOpener& browser,
+                              std::ostream& out, std::ostream& err) {
+  engine::World& world = game.startWindowWorld(options.gameOptions(seed), browser, out, err);
+  world.completePendingLoad();
+  return world;
+}
+
+// ready, when given, is the run's first world made ahead by makeFirstWorld through browser.
+int runInWindow(WindowRunner& shownIn, const Options& options, game::Game& game, uint64_t seed, std::ostream& out,
+                std::ostream& err, engine::SystemUrlOpener& browser, engine::World* ready) {
+  WindowRunner* runner = &shownIn;
   // The replay's world or the game's; nullptr, with err told why, for a replay that cannot be
   // played (cut short, malformed, another simulation version).
   auto start = [&]() -> engine::World* {
+    if (engine::World* made = std::exchange(ready, nullptr)) return made;
     if (options.replay.empty()) return &game.startWindowWorld(options.gameOptions(seed), browser, out, err);
     try {
       return &game.startWindowReplay(options.replay, out, err);
@@ -104,13 +127,17 @@ int runInWindow(WindowRunner& shownIn, const Options& options, game::Game& game,
 
 int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std::ostream& out, std::ostream& err) {
   const std::unique_ptr<WindowRunner> runner = openWindow(options, err);
-  return runner ? runInWindow(*runner, options, game, seed, out, err) : 1;
+  if (!runner) return 1;
+  const std::unique_ptr<engine::SystemUrlOpener> browser = browserFor(game);
+  return runInWindow(*runner, options, game, seed, out, err, *browser, nullptr);
 }
 
 int runGameInWindow(const Options& options, const std::function<std::unique_ptr<game::Game>()>& makeGame, uint64_t seed,
                     std::ostream& out, std::ostream& err) {
-  // Declared first, so that the game outlives the window that shows its worlds.
+  // Declared first, so that the game and its first world outlive the window that shows them.
   std::unique_ptr<game::Game> game;
+  std::unique_ptr<engine::SystemUrlOpener> browser;
+  engine::World* ready = nullptr;
   std::string whyNot;
   auto make = [&]() -> std::unique_ptr<game::Game> {
     try {
@@ -125,8 +152,23 @@ int runGameInWindow(const Options& options, const std::function<std::unique_ptr<
   const std::unique_ptr<WindowRunner> runner = game ? openWindow(options, err) : nullptr;
 #else
   // The game's content loads on another thread while the driver starts on this one: neither
-  // waits for the other, and the first frame comes the sooner.
-  std::future<std::unique_ptr<game::Game>> coming = std::async(std::launch::async, make);
+  // waits for the other, and the first frame comes the sooner. The driver takes the longer, so
+  // the same thread goes on to build a watched fight, which the first frame would otherwise
+  // wait for; nothing else uses the game until the window is open.
+  std::future<std::unique_ptr<game::Game>> coming = std::async(std::launch::async, [&] {
+    std::unique_ptr<game::Game> made = make();
+    if (!made) return made;
+    browser = browserFor(*made);
+    if (firstWorldMadeAhead(options)) {
+      try {
+        ready = &makeFirstWorld(options, *made, seed, *browser, out, err);
+      } catch (const std::exception& e) {
+        whyNot = e.what();
+        return std::unique_ptr<game::Game>();
+      }
+    }
+    return made;
+  });
   const std::unique_ptr<WindowRunner> runner = openWindow(options, err);
   game = coming.get();
 #endif
@@ -134,5 +176,7 @@ int runGameInWindow(const Options& options, const std::function<std::unique_ptr<
     err << "ringside: cannot start: " << whyNot << "\n";
     return 1;
   }
-  return runner ? runInWindow(*runner, options, *game, seed, out, err) : 1;
+  if (!runner) return 1;
+  if (!browser) browser = browserFor(*game);
+  return runInWindow(*runner, options, *game, seed, out, err, *browser, ready);
 }
