@@ -5,7 +5,6 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "app/GraphicsQuality.h"
 #include "app/Options.h"
@@ -60,14 +59,23 @@ engine::World& makeFirstWorld(const Options& options, game::Game& game, uint64_t
   return world;
 }
 
-// ready, when given, is the run's first world made ahead by makeFirstWorld through browser.
+// ahead, when given and valid, is the run's first world that another thread is making with
+// makeFirstWorld through browser (nullptr from it: none is made ahead); nothing here touches
+// the game before it has been taken.
 int runInWindow(WindowRunner& shownIn, const Options& options, game::Game& game, uint64_t seed, std::ostream& out,
-                std::ostream& err, engine::SystemUrlOpener& browser, engine::World* ready) {
+                std::ostream& err, engine::SystemUrlOpener& browser, std::future<engine::World*>* ahead) {
   WindowRunner* runner = &shownIn;
   // The replay's world or the game's; nullptr, with err told why, for a replay that cannot be
-  // played (cut short, malformed, another simulation version).
+  // played (cut short, malformed, another simulation version) or a world that could not be made.
   auto start = [&]() -> engine::World* {
-    if (engine::World* made = std::exchange(ready, nullptr)) return made;
+    if (ahead && ahead->valid()) {
+      try {
+        if (engine::World* made = ahead->get()) return made;
+      } catch (const std::exception& e) {
+        err << "ringside: cannot start: " << e.what() << "\n";
+        return nullptr;
+      }
+    }
     if (options.replay.empty()) return &game.startWindowWorld(options.gameOptions(seed), browser, out, err);
     try {
       return &game.startWindowReplay(options.replay, out, err);
@@ -137,7 +145,7 @@ int runGameInWindow(const Options& options, const std::function<std::unique_ptr<
   // Declared first, so that the game and its first world outlive the window that shows them.
   std::unique_ptr<game::Game> game;
   std::unique_ptr<engine::SystemUrlOpener> browser;
-  engine::World* ready = nullptr;
+  std::future<engine::World*> ahead;  // waits, when it goes, for the thread that makes the world
   std::string whyNot;
   auto make = [&]() -> std::unique_ptr<game::Game> {
     try {
@@ -152,22 +160,18 @@ int runGameInWindow(const Options& options, const std::function<std::unique_ptr<
   const std::unique_ptr<WindowRunner> runner = game ? openWindow(options, err) : nullptr;
 #else
   // The game's content loads on another thread while the driver starts on this one: neither
-  // waits for the other, and the first frame comes the sooner. The driver takes the longer, so
-  // the same thread goes on to build a watched fight, which the first frame would otherwise
-  // wait for; nothing else uses the game until the window is open.
-  std::future<std::unique_ptr<game::Game>> coming = std::async(std::launch::async, [&] {
-    std::unique_ptr<game::Game> made = make();
-    if (!made) return made;
-    browser = browserFor(*made);
-    if (firstWorldMadeAhead(options)) {
-      try {
-        ready = &makeFirstWorld(options, *made, seed, *browser, out, err);
-      } catch (const std::exception& e) {
-        whyNot = e.what();
-        return std::unique_ptr<game::Game>();
-      }
-    }
-    return made;
+  // waits for the other, and the first frame comes the sooner. The same thread then goes on to
+  // build a watched fight, which the fight's first frame would otherwise wait for, while this
+  // one shows the loading screen.
+  std::promise<std::unique_ptr<game::Game>> made;
+  std::future<std::unique_ptr<game::Game>> coming = made.get_future();
+  ahead = std::async(std::launch::async, [&]() -> engine::World* {
+    std::unique_ptr<game::Game> content = make();
+    game::Game* g = content.get();
+    if (g) browser = browserFor(*g);
+    const bool buildsFight = g && firstWorldMadeAhead(options);
+    made.set_value(std::move(content));
+    return buildsFight ? &makeFirstWorld(options, *g, seed, *browser, out, err) : nullptr;
   });
   const std::unique_ptr<WindowRunner> runner = openWindow(options, err);
   game = coming.get();
@@ -178,5 +182,5 @@ int runGameInWindow(const Options& options, const std::function<std::unique_ptr<
   }
   if (!runner) return 1;
   if (!browser) browser = browserFor(*game);
-  return runInWindow(*runner, options, *game, seed, out, err, *browser, ready);
+  return runInWindow(*runner, options, *game, seed, out, err, *browser, &ahead);
 }
