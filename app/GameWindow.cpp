@@ -36,15 +36,46 @@ std::unique_ptr<WindowRunner> openWindow(const Options& options, std::ostream& e
   }
 }
 
-int runInWindow(WindowRunner& shownIn, const Options& options, game::Game& game, uint64_t seed, std::ostream& out,
-                std::ostream& err) {
-  WindowRunner* runner = &shownIn;
+// The browser that opens the game's privacy page, and no other file.
+std::unique_ptr<engine::SystemUrlOpener> browserFor(const game::Game& game) {
   engine::UrlPolicy policy;
   policy.allowFile(game.policyFile());
-  engine::SystemUrlOpener browser(policy);
+  return std::make_unique<engine::SystemUrlOpener>(policy);
+}
+
+// Whether the run's first world can be made before the window shows anything: the fight of a
+// watch run, which nothing the window does changes. A recording counts frames from the first
+// tick of its scene, so it builds its scene there.
+bool firstWorldMadeAhead(const Options& options) {
+  return options.watch && options.replay.empty() && options.record.empty();
+}
+
+// The watched fight's world as the first frame would find it, built and started; its last
+// steps are the first frame's own, done ahead, so the fight is the one it would be.
+engine::World& makeFirstWorld(const Options& options, game::Game& game, uint64_t seed, engine::UrlOpener& browser,
+                              std::ostream& out, std::ostream& err) {
+  engine::World& world = game.startWindowWorld(options.gameOptions(seed), browser, out, err);
+  world.completePendingLoad();
+  return world;
+}
+
+// ahead, when given and valid, is the run's first world that another thread is making with
+// makeFirstWorld through browser (nullptr from it: none is made ahead); nothing here touches
+// the game before it has been taken.
+int runInWindow(WindowRunner& shownIn, const Options& options, game::Game& game, uint64_t seed, std::ostream& out,
+                std::ostream& err, engine::SystemUrlOpener& browser, std::future<engine::World*>* ahead) {
+  WindowRunner* runner = &shownIn;
   // The replay's world or the game's; nullptr, with err told why, for a replay that cannot be
-  // played (cut short, malformed, another simulation version).
+  // played (cut short, malformed, another simulation version) or a world that could not be made.
   auto start = [&]() -> engine::World* {
+    if (ahead && ahead->valid()) {
+      try {
+        if (engine::World* made = ahead->get()) return made;
+      } catch (const std::exception& e) {
+        err << "ringside: cannot start: " << e.what() << "\n";
+        return nullptr;
+      }
+    }
     if (options.replay.empty()) return &game.startWindowWorld(options.gameOptions(seed), browser, out, err);
     try {
       return &game.startWindowReplay(options.replay, out, err);
@@ -104,13 +135,17 @@ int runInWindow(WindowRunner& shownIn, const Options& options, game::Game& game,
 
 int runGameInWindow(const Options& options, game::Game& game, uint64_t seed, std::ostream& out, std::ostream& err) {
   const std::unique_ptr<WindowRunner> runner = openWindow(options, err);
-  return runner ? runInWindow(*runner, options, game, seed, out, err) : 1;
+  if (!runner) return 1;
+  const std::unique_ptr<engine::SystemUrlOpener> browser = browserFor(game);
+  return runInWindow(*runner, options, game, seed, out, err, *browser, nullptr);
 }
 
 int runGameInWindow(const Options& options, const std::function<std::unique_ptr<game::Game>()>& makeGame, uint64_t seed,
                     std::ostream& out, std::ostream& err) {
-  // Declared first, so that the game outlives the window that shows its worlds.
+  // Declared first, so that the game and its first world outlive the window that shows them.
   std::unique_ptr<game::Game> game;
+  std::unique_ptr<engine::SystemUrlOpener> browser;
+  std::future<engine::World*> ahead;  // waits, when it goes, for the thread that makes the world
   std::string whyNot;
   auto make = [&]() -> std::unique_ptr<game::Game> {
     try {
@@ -125,8 +160,19 @@ int runGameInWindow(const Options& options, const std::function<std::unique_ptr<
   const std::unique_ptr<WindowRunner> runner = game ? openWindow(options, err) : nullptr;
 #else
   // The game's content loads on another thread while the driver starts on this one: neither
-  // waits for the other, and the first frame comes the sooner.
-  std::future<std::unique_ptr<game::Game>> coming = std::async(std::launch::async, make);
+  // waits for the other, and the first frame comes the sooner. The same thread then goes on to
+  // build a watched fight, which the fight's first frame would otherwise wait for, while this
+  // one shows the loading screen.
+  std::promise<std::unique_ptr<game::Game>> made;
+  std::future<std::unique_ptr<game::Game>> coming = made.get_future();
+  ahead = std::async(std::launch::async, [&]() -> engine::World* {
+    std::unique_ptr<game::Game> content = make();
+    game::Game* g = content.get();
+    if (g) browser = browserFor(*g);
+    const bool buildsFight = g && firstWorldMadeAhead(options);
+    made.set_value(std::move(content));
+    return buildsFight ? &makeFirstWorld(options, *g, seed, *browser, out, err) : nullptr;
+  });
   const std::unique_ptr<WindowRunner> runner = openWindow(options, err);
   game = coming.get();
 #endif
@@ -134,5 +180,7 @@ int runGameInWindow(const Options& options, const std::function<std::unique_ptr<
     err << "ringside: cannot start: " << whyNot << "\n";
     return 1;
   }
-  return runner ? runInWindow(*runner, options, *game, seed, out, err) : 1;
+  if (!runner) return 1;
+  if (!browser) browser = browserFor(*game);
+  return runInWindow(*runner, options, *game, seed, out, err, *browser, &ahead);
 }

@@ -498,6 +498,13 @@ void World::completeSceneLoad() {
   }
 }
 
+void World::completePendingLoad() {
+  // An asynchronous load is readied and activated on frames of its own: it waits for them.
+  if (scenes_.pendingSync_ < 0) return;
+  completeSceneLoad();
+  runStartSteps();
+}
+
 // ---------------------------------------------------------------- the frame
 
 void World::tick(float realSeconds) {

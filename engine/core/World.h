@@ -111,6 +111,11 @@ class World {
   // --- The frame ---
   // Runs one frame that took realSeconds of wall time (capped at time().maxFrameTime).
   void tick(float realSeconds);
+  // Builds the scene whose load is pending (phase 2) and runs the start steps of what it made
+  // (phase 3) now, so that the next tick begins at its physics steps; no clock moves and no
+  // frame is counted. For a world made on one thread and then handed to the one that ticks it,
+  // before its first tick. Does nothing unless a load() (not a loadAsync()) is pending.
+  void completePendingLoad();
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   // Asks the frame loop to stop. The frame under way runs to its end (the preference store

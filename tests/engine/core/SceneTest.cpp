@@ -64,6 +64,28 @@ TEST_F(Scenes, LoadByNameOrIndexAtTheStartOfTheNextFrame) {
   EXPECT_EQ(world.objectCount(), 2u);
 }
 
+TEST_F(Scenes, APendingLoadCompletedAheadLeavesTheFirstFrameItsSteps) {
+  world.completePendingLoad();
+  EXPECT_EQ(world.scenes().activeIndex(), -1) << "nothing pending, nothing built";
+  world.scenes().load("GamePlay");
+  world.completePendingLoad();
+  EXPECT_EQ(world.scenes().activeName(), "GamePlay");
+  EXPECT_EQ(calls, Calls({"GamePlay.create", "GamePlay.start"})) << "built, created and started, and no further";
+  EXPECT_EQ(world.time().frameCount, 0) << "no frame counted";
+  EXPECT_EQ(world.time().scaledTime, 0.0);
+  world.completePendingLoad();
+  world.tick(kFrame);
+  EXPECT_EQ(calls, Calls({"GamePlay.create", "GamePlay.start", "GamePlay.physics", "GamePlay.frame"}))
+      << "the first frame neither builds nor starts it again";
+  EXPECT_EQ(world.scenes().loadsCompleted(), 1);
+
+  // An asynchronous load keeps to its frames.
+  auto op = world.scenes().loadAsync("consent");
+  world.completePendingLoad();
+  EXPECT_EQ(op->progress(), 0.0f);
+  EXPECT_EQ(world.scenes().activeName(), "GamePlay");
+}
+
 TEST_F(Scenes, AnUnknownSceneIsLoggedByNameAndChangesNothing) {
   world.log().setStderr(false);
   std::vector<std::string> errors;
