@@ -241,4 +241,27 @@ bool Input::getKeyDown(std::string_view key) const {
 }
 
 
+Input::Snapshot Input::snapshot() const {
+  return {held_,     keysDownFrame_, keysUpFrame_,   keysDownPhysics_, buttons_, back_,    analog_,
+          axisValue_, framePointer_,  touches_,       quiet_,           resting_, downsForPhysics_};
+}
+
+void Input::restore(const Snapshot& state) {
+  held_ = state.held;
+  keysDownFrame_ = state.keysDownFrame;
+  keysUpFrame_ = state.keysUpFrame;
+  keysDownPhysics_ = state.keysDownPhysics;
+  // A button the bindings lack would throw on every read of it; only bound ones are taken.
+  for (auto& [name, button] : buttons_)
+    if (auto it = state.buttons.find(name); it != state.buttons.end()) button = it->second;
+  back_ = state.back;
+  analog_ = state.analog;
+  axisValue_ = state.axisValue;
+  framePointer_ = state.framePointer;
+  touches_ = state.touches;
+  quiet_ = state.quiet;
+  resting_ = state.resting;
+  downsForPhysics_ = state.downsForPhysics;
+}
+
 }  // namespace engine
