@@ -1,5 +1,7 @@
 #include "game/watch/FightStart.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
@@ -175,6 +177,11 @@ FightStart FightStart::parse(std::string_view text) {
     s.physicsBacklog = toDouble(j.at("physicsBacklog"));
     s.input = toInput(j.at("input"));
     if (!j.at("ui").is_null()) s.ui = toUi(j.at("ui"));
+    // A world could never have reached these; played, they would stop its clocks or physics.
+    if (!(s.scaledTime >= 0.0 && std::isfinite(s.scaledTime)) || !(s.realTime >= 0.0 && std::isfinite(s.realTime)))
+      throw std::runtime_error("the fight's start has a clock that is not a finite number of seconds, 0 or more");
+    if (!(s.physicsBacklog >= 0.0 && s.physicsBacklog < 1.0))
+      throw std::runtime_error("the fight's start has a physics backlog outside [0, 1) seconds");
     return s;
   } catch (const json::exception& e) {
     throw std::runtime_error(std::string("the fight's start is not as written: ") + e.what());

@@ -36,7 +36,8 @@ struct FightStart {
 
   // One line of JSON, reals exact to the bit.
   std::string text() const;
-  // Reads text(); throws std::runtime_error saying what is wrong.
+  // Reads text(); throws std::runtime_error saying what is wrong (malformed, a clock that is
+  // not finite and 0 or more, a physics backlog outside [0, 1) s).
   static FightStart parse(std::string_view text);
 
   bool operator==(const FightStart& other) const { return text() == other.text(); }

@@ -74,14 +74,41 @@ TEST(FightStartTest, InAReplaysHeaderItReadsBackToTheBitAndABrokenOneIsRefused) 
   const std::string text = f.text();
   EXPECT_EQ(game::ReplayFile::parse(text, "fight.replay").header, f.header);
 
-  std::string broken = text;
-  broken.replace(broken.find("\"time\""), 6, "\"tick\"");
-  try {
-    (void)game::ReplayFile::parse(broken, "fight.replay");
-    ADD_FAILURE() << "accepted";
-  } catch (const game::ReplayError& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find("fight.replay: line 14: the fight's start is not as written"), std::string::npos) << message;
+  const std::string line = "start " + f.header.start->text();
+  struct Case {
+    const char* what;
+    std::string start;
+    const char* says;
+  };
+  auto changed = [&line](const std::string& from, const std::string& to) {
+    std::string t = line;
+    return t.replace(t.find(from), from.size(), to);
+  };
+  // The line with one real's value (its text between quotes) put in place of what it was.
+  auto withReal = [&line](const std::string& name, const std::string& value) {
+    std::string t = line;
+    const std::size_t at = t.find("\"" + name + "\":\"") + name.size() + 4;
+    return t.replace(at, t.find('"', at) - at, value);
+  };
+  const Case cases[] = {
+      {"a name changed", changed("\"time\"", "\"tick\""), "the fight's start is not as written"},
+      {"not JSON", "start {", "the fight's start is not as written"},
+      {"a clock below 0", withReal("time", "-0x1p+0"), "a clock that is not a finite number"},
+      {"a clock at infinity", withReal("realTime", "inf"), "a clock that is not a finite number"},
+      {"a backlog of a second", withReal("physicsBacklog", "0x1p+0"), "a physics backlog outside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string broken = text;
+    broken.replace(broken.find(line), line.size(), c.start);
+    try {
+      (void)game::ReplayFile::parse(broken, "fight.replay");
+      ADD_FAILURE() << "accepted";
+    } catch (const game::ReplayError& e) {
+      const std::string message = e.what();
+      EXPECT_TRUE(message.starts_with("fight.replay: line 14: ")) << message;
+      EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
   }
 }
 
