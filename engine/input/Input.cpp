@@ -240,10 +240,22 @@ bool Input::getKeyDown(std::string_view key) const {
   return inPhysics_ ? keysDownPhysics_.count(key) != 0 : keysDownFrame_.count(key) != 0;
 }
 
-
 Input::Snapshot Input::snapshot() const {
-  return {held_,     keysDownFrame_, keysUpFrame_,   keysDownPhysics_, buttons_, back_,    analog_,
-          axisValue_, framePointer_,  touches_,       quiet_,           resting_, downsForPhysics_};
+  Snapshot s;
+  s.held = held_;
+  s.keysDownFrame = keysDownFrame_;
+  s.keysUpFrame = keysUpFrame_;
+  s.keysDownPhysics = keysDownPhysics_;
+  s.buttons = buttons_;
+  s.back = back_;
+  s.analog = analog_;
+  s.axisValue = axisValue_;
+  s.framePointer = framePointer_;
+  s.touches = touches_;
+  s.quiet = quiet_;
+  s.resting = resting_;
+  s.downsForPhysics = downsForPhysics_;
+  return s;
 }
 
 void Input::restore(const Snapshot& state) {

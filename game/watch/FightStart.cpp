@@ -75,11 +75,21 @@ json inputJson(const engine::Input::Snapshot& s) {
   json touches = json::array();
   for (const engine::Touch& t : s.touches)
     touches.push_back({t.id, vec(t.position), vec(t.deltaPosition), static_cast<int>(t.phase)});
-  return {{"held", s.held},         {"down", s.keysDownFrame},  {"up", s.keysUpFrame},
-          {"downPhysics", s.keysDownPhysics}, {"buttons", buttons}, {"back", flags(s.back)},
-          {"analog", reals(s.analog)}, {"axes", reals(s.axisValue)}, {"pointer", pointers},
-          {"touches", touches},     {"quiet", s.quiet},          {"resting", s.resting},
-          {"downsForPhysics", s.downsForPhysics}};
+  json j;
+  j["held"] = s.held;
+  j["down"] = s.keysDownFrame;
+  j["up"] = s.keysUpFrame;
+  j["downPhysics"] = s.keysDownPhysics;
+  j["buttons"] = buttons;
+  j["back"] = flags(s.back);
+  j["analog"] = reals(s.analog);
+  j["axes"] = reals(s.axisValue);
+  j["pointer"] = pointers;
+  j["touches"] = touches;
+  j["quiet"] = s.quiet;
+  j["resting"] = s.resting;
+  j["downsForPhysics"] = s.downsForPhysics;
+  return j;
 }
 
 engine::Input::Snapshot toInput(const json& j) {
@@ -159,10 +169,14 @@ void FightStart::applyTo(engine::World& world) const {
 }
 
 std::string FightStart::text() const {
-  json j{{"random", stream(random)},         {"presentationRandom", stream(presentationRandom)},
-         {"time", real(scaledTime)},         {"realTime", real(realTime)},
-         {"physicsBacklog", real(physicsBacklog)}, {"input", inputJson(input)},
-         {"ui", ui ? uiJson(*ui) : json()}};
+  json j;
+  j["random"] = stream(random);
+  j["presentationRandom"] = stream(presentationRandom);
+  j["time"] = real(scaledTime);
+  j["realTime"] = real(realTime);
+  j["physicsBacklog"] = real(physicsBacklog);
+  j["input"] = inputJson(input);
+  j["ui"] = ui ? uiJson(*ui) : json();
   return j.dump();
 }
 
