@@ -24,7 +24,7 @@ inline constexpr int kMappedBlockBytes = 128 * 1024;
 // once reach a few megabytes past any frame before it (the software GL driver's per-frame
 // blocks vary with what is on screen) grows the heap, a block made meanwhile can come to lie
 // above the new room, and the resident memory stays that much higher for the rest of the run.
-// Takes about a millisecond over a heap of tens of megabytes: call it where a frame may take
+// Takes a few milliseconds over a heap of tens of megabytes: call it where a frame may take
 // that, such as a scene load. Does nothing on other C libraries.
 void giveBackFreeHeapPages();
 
