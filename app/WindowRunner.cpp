@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/CrashListener.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/HeapTrimOnLoad.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/platform/SdlAudioOutput.h"
 #include "engine/platform/Window.h"
@@ -88,6 +89,8 @@ void WindowRunner::connect(engine::World& world) {
   engine::CrashListener::instance().startListening(world);
   if (!world.system<engine::EventPump>()) world.addSystem(std::make_unique<engine::EventPump>(window_.get()));
   pump_ = world.system<engine::EventPump>();
+  // A long run in the window goes from scene to scene in one heap, which the GL driver shares.
+  if (!world.system<engine::HeapTrimOnLoad>()) world.addSystem(std::make_unique<engine::HeapTrimOnLoad>());
   soundPending_ = nullptr;
   if (!options_.screenshot.empty() || !world.system<engine::Mixer>()) return;
   // Opening the device is no part of the first picture: it waits for the first present. Until

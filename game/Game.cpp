@@ -41,6 +41,7 @@
 #include "game/settings/SettingsStore.h"
 #include "game/watch/Autoplay.h"
 #include "game/watch/FightReport.h"
+#include "game/watch/FightResume.h"
 #include "game/watch/Monkey.h"
 #include "game/watch/ReplayError.h"
 #include "game/watch/ReplayFile.h"
@@ -97,6 +98,7 @@ engine::World& Game::buildWorld(const GameOptions& options, engine::UrlOpener& u
     autoplay_ = std::make_unique<Autoplay>(*content_, bindings, walk, out, err);
     shown_ = &autoplay_->world();
     if (replay) replay->restoreProgress(shown_->prefs());
+    if (replay && replay->start) shown_->addSystem(std::make_unique<FightResume>(*replay));
     return *shown_;
   }
   // Seeded as headless watch seeds its first fight, so that a seed shows the same fight in the
@@ -113,6 +115,7 @@ engine::World& Game::buildWorld(const GameOptions& options, engine::UrlOpener& u
   else if (!options.watch)
     w.prefs().open(engine::userDataDir());
   w.addSystem(std::make_unique<engine::Mixer>(w));
+  if (replay && replay->start) w.addSystem(std::make_unique<FightResume>(*replay));
   // Only a run that keeps its progress keeps its last fight to watch again.
   offersWatchAgain_ = replay ? replay->watchAgain : !w.prefs().path().empty();
   if (options.watch) {
@@ -198,9 +201,11 @@ engine::World& Game::startWindowWorld(const GameOptions& options, engine::UrlOpe
   recordFile_ = options.record;
   const std::string& prefsFile = w.prefs().path();
   if (!recordFile_.empty() || !prefsFile.empty()) {
-    recorder_ = &ReplayRecorder::attach(w, headerFor(options, w, 1));
+    // Only --record keeps the whole run; the last fight is kept on its own, one fight long.
+    recorder_ = &ReplayRecorder::attach(w, headerFor(options, w, 1), !recordFile_.empty());
     if (!prefsFile.empty())
-      recorder_->keepLastFightIn((std::filesystem::path(prefsFile).parent_path() / kLastFightFile).string());
+      recorder_->keepLastFightIn((std::filesystem::path(prefsFile).parent_path() / kLastFightFile).string(),
+                                 [this] { return playFor(live_); });
   }
   return w;
 }

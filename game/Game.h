@@ -107,9 +107,10 @@ class Game {
   //    (which must outlive the world), with the player's settings from settings.json in the
   //    data folder (a bad file is kept aside and reported in the log).
   // The world's log also goes to the log file. A run that keeps progress in a folder records
-  // itself in memory and keeps its latest fight there (kLastFightFile) whenever a result shows;
-  // the results' "Watch again" then plays that fight and comes back to the main menu.
-  // options.record, when given, is written by finishWindowRun().
+  // each fight in memory from its scene's load and keeps it there (kLastFightFile) when its
+  // result shows, one fight at most however long the run; the results' "Watch again" then
+  // plays that fight and comes back to the main menu. options.record, when given, records the
+  // whole run (in memory, growing with it) and is written by finishWindowRun().
   engine::World& startWindowWorld(const GameOptions& options, engine::UrlOpener& urls, std::ostream& out,
                                   std::ostream& err);
   // The window plays the replay in file instead: the world its header describes, on a copy of

@@ -24,6 +24,15 @@ void Random::reseed(uint64_t seed) {
   if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 
+void Random::setState(const State& state) {
+  if ((state.words[0] | state.words[1] | state.words[2] | state.words[3]) == 0) {
+    reseed(state.seed);
+    return;
+  }
+  seed_ = state.seed;
+  for (int i = 0; i < 4; ++i) s_[i] = state.words[i];
+}
+
 uint32_t Random::nextU32() {
   uint32_t result = rotl(s_[1] * 5, 7) * 9;
   uint32_t t = s_[1] << 9;

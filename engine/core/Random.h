@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include <glm/vec2.hpp>
@@ -13,6 +14,18 @@ class Random {
   explicit Random(uint64_t seed = 1) { reseed(seed); }
   void reseed(uint64_t seed);
   uint64_t seed() const { return seed_; }
+
+  // The generator's whole state: a generator given it goes on with the very draws this one
+  // would make next.
+  struct State {
+    uint64_t seed = 1;
+    std::array<uint32_t, 4> words{};
+    bool operator==(const State&) const = default;
+  };
+  State state() const { return {seed_, {s_[0], s_[1], s_[2], s_[3]}}; }
+  // Takes over state. Words that are all zero (which the generator never reaches) mean a
+  // fresh start from state.seed.
+  void setState(const State& state);
 
   // Uniform integer in [a, b), upper bound excluded; a when b <= a.
   int rangeInt(int a, int b);

@@ -118,6 +118,10 @@ class World {
   void completePendingLoad();
   Time& time() { return time_; }
   const Time& time() const { return time_; }
+  // Game seconds gathered toward the next physics step (0 up to one step), read and set to
+  // carry a world's clocks into another exactly.
+  double physicsBacklog() const { return physicsAccumulator_; }
+  void setPhysicsBacklog(double seconds) { physicsAccumulator_ = seconds; }
   // Asks the frame loop to stop. The frame under way runs to its end (the preference store
   // writes if anything changed); the runner then stops before the next frame. Asking again
   // changes nothing; the request is never withdrawn.

@@ -240,5 +240,40 @@ bool Input::getKeyDown(std::string_view key) const {
   return inPhysics_ ? keysDownPhysics_.count(key) != 0 : keysDownFrame_.count(key) != 0;
 }
 
+Input::Snapshot Input::snapshot() const {
+  Snapshot s;
+  s.held = held_;
+  s.keysDownFrame = keysDownFrame_;
+  s.keysUpFrame = keysUpFrame_;
+  s.keysDownPhysics = keysDownPhysics_;
+  s.buttons = buttons_;
+  s.back = back_;
+  s.analog = analog_;
+  s.axisValue = axisValue_;
+  s.framePointer = framePointer_;
+  s.touches = touches_;
+  s.quiet = quiet_;
+  s.resting = resting_;
+  s.downsForPhysics = downsForPhysics_;
+  return s;
+}
+
+void Input::restore(const Snapshot& state) {
+  held_ = state.held;
+  keysDownFrame_ = state.keysDownFrame;
+  keysUpFrame_ = state.keysUpFrame;
+  keysDownPhysics_ = state.keysDownPhysics;
+  // A button the bindings lack would throw on every read of it; only bound ones are taken.
+  for (auto& [name, button] : buttons_)
+    if (auto it = state.buttons.find(name); it != state.buttons.end()) button = it->second;
+  back_ = state.back;
+  analog_ = state.analog;
+  axisValue_ = state.axisValue;
+  framePointer_ = state.framePointer;
+  touches_ = state.touches;
+  quiet_ = state.quiet;
+  resting_ = state.resting;
+  downsForPhysics_ = state.downsForPhysics;
+}
 
 }  // namespace engine

@@ -95,14 +95,34 @@ class Input {
   void beginPhysics();
   void endPhysics(int stepsRun, bool clockStopped = false);
 
- private:
-  using Queued = InputEvent;
+  // --- Carrying the state into another world. ---
   struct ButtonState {
     bool held = false;
     bool down = false;
     bool up = false;
     bool downForPhysics = false;
+    bool operator==(const ButtonState&) const = default;
   };
+  // Everything the game reads, as folded in so far (the bindings and the queue aside).
+  struct Snapshot {
+    std::set<std::string, std::less<>> held, keysDownFrame, keysUpFrame, keysDownPhysics;
+    std::map<std::string, ButtonState, std::less<>> buttons;
+    ButtonState back;
+    std::map<std::string, float, std::less<>> analog, axisValue;
+    std::vector<PointerEvent> framePointer;
+    std::vector<Touch> touches;
+    bool quiet = true;
+    bool resting = false;
+    bool downsForPhysics = false;
+  };
+  // Between phases (outside the physics steps), with nothing queued since beginFrame.
+  Snapshot snapshot() const;
+  // Takes over state, as snapshot() gave it from an input with the same bindings: every read
+  // from now on answers as that input's would. Queued events stay queued.
+  void restore(const Snapshot& state);
+
+ private:
+  using Queued = InputEvent;
   void updateButton(ButtonState& b, const std::vector<std::string>& keys) const;
   const ButtonState& buttonState(std::string_view name) const;
   bool anyHeld(const std::vector<std::string>& keys) const;

@@ -15,4 +15,10 @@ void keepLargeBlocksMapped() {
 #endif
 }
 
+void giveBackFreeHeapPages() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace engine

@@ -18,4 +18,14 @@ void keepLargeBlocksMapped();
 // Bytes from which a block that finds no free room in the heap gets a mapping of its own.
 inline constexpr int kMappedBlockBytes = 128 * 1024;
 
+// Gives the pages of the main heap's free blocks back to the system, wherever in the heap they
+// lie (glibc's malloc_trim). glibc itself gives back only free room at the heap's top: a block
+// still in use above a free stretch keeps that stretch resident. A frame whose blocks in use
+// once reach a few megabytes past any frame before it (the software GL driver's per-frame
+// blocks vary with what is on screen) grows the heap, a block made meanwhile can come to lie
+// above the new room, and the resident memory stays that much higher for the rest of the run.
+// Takes a few milliseconds over a heap of tens of megabytes: call it where a frame may take
+// that, such as a scene load. Does nothing on other C libraries.
+void giveBackFreeHeapPages();
+
 }  // namespace engine

@@ -353,4 +353,25 @@ std::vector<UiDrawCommand> EventSystem::drawList() const {
   return out;
 }
 
+EventSystem::Snapshot EventSystem::snapshot() const {
+  Snapshot s;
+  s.screen = screen_;
+  for (const auto& [id, p] : pointers_) s.pointers.push_back({id, p.pressPosition, p.position, p.dragging});
+  s.mouse = mouse_;
+  s.heldDirection = heldDirection_;
+  s.repeatLeft = repeatLeft_;
+  s.sendNavigationEvents = sendNavigationEvents;
+  return s;
+}
+
+void EventSystem::restore(const Snapshot& state) {
+  setScreenSize(state.screen);
+  pointers_.clear();
+  for (const Snapshot::Pointer& p : state.pointers) pointers_[p.id] = {nullptr, p.pressPosition, p.position, p.dragging};
+  mouse_ = state.mouse;
+  heldDirection_ = state.heldDirection;
+  repeatLeft_ = state.repeatLeft;
+  sendNavigationEvents = state.sendNavigationEvents;
+}
+
 }  // namespace engine

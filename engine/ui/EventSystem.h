@@ -85,6 +85,28 @@ class EventSystem : public WorldSystem {
   bool runsIn(FramePhase phase) const override { return phase == FramePhase::UiEvents; }
   void onObjectDestroyed(World& world, GameObject& object) override;
 
+  // What outlasts a scene, to carry into another world: the screen size, the pointers held
+  // down (where they went down and are now; the object each went down on is not carried,
+  // being the scene's), the mouse's place, the held navigation direction and its repeat, the
+  // navigation switch. The focus is not in it (it rests on the scene's objects).
+  struct Snapshot {
+    glm::vec2 screen = kDefaultScreenSize;
+    struct Pointer {
+      int id = 0;
+      glm::vec2 pressPosition{0.0f};
+      glm::vec2 position{0.0f};
+      bool dragging = false;
+    };
+    std::vector<Pointer> pointers;
+    std::optional<glm::vec2> mouse;
+    int heldDirection = -1;
+    float repeatLeft = 0.0f;
+    bool sendNavigationEvents = true;
+  };
+  Snapshot snapshot() const;
+  // Takes over state: the pointers in it are held on nothing.
+  void restore(const Snapshot& state);
+
  private:
   struct PointerState {
     GameObject* press = nullptr;  // the handler that took the down; nullptr: none (or destroyed)

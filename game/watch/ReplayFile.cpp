@@ -210,6 +210,14 @@ class Reader {
       h.build = std::string(rest);
       return;
     }
+    if (key == "start") {
+      try {
+        h.start = FightStart::parse(rest);
+      } catch (const std::runtime_error& e) {
+        fail(e.what());
+      }
+      return;
+    }
     if (w.size() != 1) fail("\"" + key + "\" needs one value");
     if (key == "mode") {
       if (w[0] == "game") h.mode = ReplayMode::Game;
@@ -366,6 +374,7 @@ std::string ReplayFile::headerText(const ReplayHeader& h) {
     << "koSlowMotion " << (h.play.koSlowMotion ? 1 : 0) << "\n"
     << "watchAgain " << (h.watchAgain ? 1 : 0) << "\n"
     << "bindings " << h.bindings.toJson() << "\n";
+  if (h.start) o << "start " << h.start->text() << "\n";
   for (const ReplayHeader::Saved& s : h.progress) {
     if (s.isReal)
       o << "real " << escapeToken(s.key) << " " << exactText(s.realValue) << "\n";

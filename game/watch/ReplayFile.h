@@ -19,6 +19,7 @@ namespace game {
 //   seed 42 / fight 1 / fights 1 / scene 0
 //   controls keyboard | touch / blockToggle 0|1 / koSlowMotion 0|1 / watchAgain 0|1
 //   bindings {...}                          engine::InputBindings as one line of JSON
+//   start {...}                             optional: the run is one fight from here (FightStart)
 //   int Coins 1100 / real Specifacations1 0x1.4p+4    the saved progress, one value a line
 //   frames
 //   f dt=0x1.111112p-6 screen=0x1.4p+10,0x1.68p+9 focus=0 +J -J ~Pad.LeftX=0x1p-1 pd-1,0x1p+4,0x1p+5 ! #9e3779b9

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/input/InputBindings.h"
 #include "game/match/PlaySettings.h"
+#include "game/watch/FightStart.h"
 
 namespace engine {
 class PrefStore;
@@ -47,6 +49,10 @@ struct ReplayHeader {
   bool watchAgain = false;  // the fight's results had the "Watch again" button
   engine::InputBindings bindings;
   std::vector<Saved> progress;  // every saved value at the start, in key order
+  // Set: the run is one fight, from the moment its scene loaded in the world recorded (scene is
+  // then the fight's); the world is made as mode says, the fight scene loaded at once, and as
+  // it loads this is put into the world, with progress. Unset: the run starts with the world.
+  std::optional<FightStart> start;
 
   // Every value in store, in key order.
   static std::vector<Saved> progressOf(const engine::PrefStore& store);

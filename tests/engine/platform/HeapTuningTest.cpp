@@ -2,7 +2,11 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include <unistd.h>
 
 #include "engine/platform/HeapTuning.h"
 
@@ -51,6 +55,37 @@ TEST(HeapTuningTest, BlocksFromTheThresholdUpStayMappedAfterALargeOneIsFreed) {
     EXPECT_GE(mallinfo2().hblkhd, before + bytes) << bytes << " bytes came from a heap";
     std::free(block);
   }
+#else
+  GTEST_SKIP() << "only glibc's allocator is tuned";
+#endif
+}
+
+// Resident bytes of this process, from /proc/self/statm.
+std::size_t residentBytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  unsigned long size = 0, resident = 0;
+  if (f) {
+    if (std::fscanf(f, "%lu %lu", &size, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Free room below a block still in use stays resident until it is given back: 16 MB of small
+// blocks freed under one kept block, then given back, leave the resident memory at least 8 MB
+// lower than freeing alone did.
+TEST(HeapTuningTest, FreeRoomBelowABlockInUseIsGivenBack) {
+#if defined(__GLIBC__)
+  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer replaces the C library's allocator";
+  engine::keepLargeBlocksMapped();
+  std::vector<void*> blocks;
+  for (int i = 0; i < 4096; ++i) blocks.push_back(filled(4096));
+  void* kept = filled(4096);  // after the others, from the top of the heap
+  for (void* b : blocks) std::free(b);
+  const std::size_t freed = residentBytes();
+  engine::giveBackFreeHeapPages();
+  EXPECT_LE(residentBytes() + (std::size_t(8) << 20), freed);
+  std::free(kept);
 #else
   GTEST_SKIP() << "only glibc's allocator is tuned";
 #endif

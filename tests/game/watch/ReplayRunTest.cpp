@@ -287,7 +287,7 @@ TEST_F(ReplayRunTest, TheLastFightIsKeptAndWatchedAgainFromItsStart) {
   ASSERT_TRUE(fs::exists(kept)) << "no fight ended";
   const std::string result = resultOf(*w);
   const game::ReplayFile file = game::ReplayFile::load(kept.string());
-  EXPECT_GT(file.showFrom, 1u) << "the walk through the menus runs unseen";
+  EXPECT_TRUE(file.header.start) << "the fight alone, from its scene's load";
 
   game::Game other;  // this game's window world stays as it is
   const Replayed r = replay(kept, other);
@@ -303,11 +303,59 @@ TEST_F(ReplayRunTest, TheLastFightIsKeptAndWatchedAgainFromItsStart) {
     next.world->tick(*next.seconds);
     next = game.beforeFrame(true);
   }
-  EXPECT_EQ(shown, file.frames.size() - file.showFrom + 1);
+  EXPECT_EQ(shown, file.frames.size());
   EXPECT_TRUE(next.newWorld) << "the game's own world again";
   EXPECT_EQ(read(dir / "progress" / "prefs.json"), progress) << "a replay never writes the player's progress";
   next.world->tick(1.0f / 60.0f);
   EXPECT_EQ(next.world->scenes().activeName(), "mainMenue");
+}
+
+// However long the run, the kept fight is the latest one alone: after two fights the file
+// holds the frames from the second fight's load to its result, starts from what the first
+// fight left (progress, random streams, clocks), and replays with every check agreeing.
+TEST_F(ReplayRunTest, TheKeptFightHoldsOnlyTheLatestFightAndReplaysExactly) {
+  game::Game game;
+  engine::RecordingUrlOpener urls;
+  std::ostringstream out, err;
+  game::GameOptions o;
+  o.autoplay = true;
+  o.fights = 3;
+  o.seed = 7;
+  o.dataDir = (dir / "progress").string();
+  const fs::path kept = dir / "progress" / game::Game::kLastFightFile;
+  engine::World* w = &game.startWindowWorld(o, urls, out, err);
+  std::vector<std::string> files;  // each fight's kept file, as it was written
+  uint64_t loadedAt = 0, framesSinceLoad = 0;
+  std::string scene;
+  for (int frame = 0; frame < 60 * 1800 && files.size() < 2; ++frame) {
+    w = game.beforeFrame(true).world;
+    w->tick(1.0f / 60.0f);
+    ++framesSinceLoad;
+    if (w->scenes().activeName() != scene || static_cast<uint64_t>(w->scenes().loadsCompleted()) != loadedAt) {
+      scene = w->scenes().activeName();
+      loadedAt = static_cast<uint64_t>(w->scenes().loadsCompleted());
+      framesSinceLoad = 1;
+    }
+    if (fs::exists(kept) && (files.empty() || read(kept) != files.back())) {
+      files.push_back(read(kept));
+      ASSERT_EQ(scene, "GamePlay");
+      const game::ReplayFile file = game::ReplayFile::parse(files.back(), "kept");
+      EXPECT_EQ(file.frames.size(), framesSinceLoad) << "fight " << files.size() << ": its own frames only";
+      EXPECT_EQ(file.showFrom, 1u);
+    }
+  }
+  ASSERT_EQ(files.size(), 2u) << "two fights did not end";
+  const game::ReplayFile first = game::ReplayFile::parse(files[0], "first");
+  const game::ReplayFile second = game::ReplayFile::parse(files[1], "second");
+  ASSERT_TRUE(second.header.start);
+  EXPECT_NE(second.header.progress, first.header.progress) << "the second starts where the first left off";
+  EXPECT_GT(second.header.start->scaledTime, first.header.start->scaledTime);
+
+  game::Game other;
+  const Replayed r = replay(kept, other);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_GT(r.line["checks"].get<int>(), 0);
+  EXPECT_EQ(r.line["result"], resultOf(*w));
 }
 
 }  // namespace
