@@ -33,8 +33,9 @@ inline float sampleAt(StreamSamples s, std::size_t i) {
   return static_cast<float>(s.stream->sampleAt(i)) * (1.0f / SoundClip::kPcm16Scale);
 }
 
-// A looping streamed voice never wraps its cursor: the stream itself runs on without end.
-constexpr std::size_t kEndlessFrames = std::size_t(1) << 48;
+// A looping streamed voice never wraps its cursor: the stream itself runs on without end. Where
+// size_t has 32 bits (the web build, which streams nothing) that is still half a day at 48 kHz.
+constexpr std::size_t kEndlessFrames = std::size_t(1) << (sizeof(std::size_t) >= 8 ? 48 : 31);
 
 std::size_t playedFrames(const SoundClip& clip, bool loop) {
   return clip.streamed() && loop ? kEndlessFrames : clip.frames();
