@@ -1,6 +1,7 @@
 #include "engine/audio/SampleCache.h"
 
 #include "engine/audio/SoundClip.h"
+#include "engine/core/FileDescriptorIo.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -59,28 +60,6 @@ uint64_t checksumOf(std::span<const float> samples) {
   return c.value();
 }
 
-bool readAll(int fd, void* to, std::size_t bytes) {
-  auto* p = static_cast<char*>(to);
-  while (bytes > 0) {
-    const ssize_t got = ::read(fd, p, bytes);
-    if (got <= 0) return false;
-    p += got;
-    bytes -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-bool writeAll(int fd, const void* from, std::size_t bytes) {
-  const auto* p = static_cast<const char*>(from);
-  while (bytes > 0) {
-    const ssize_t put = ::write(fd, p, bytes);
-    if (put <= 0) return false;
-    p += put;
-    bytes -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
 }  // namespace
 
 uint64_t SampleCache::keyOf(std::string_view description) {
@@ -101,7 +80,7 @@ namespace {
 // they do not.
 uint64_t wholeEntry(int fd, uint64_t key, int sampleRate, Header& h) {
   const off_t size = ::lseek(fd, 0, SEEK_END);
-  const bool ok = size >= static_cast<off_t>(sizeof h) && ::lseek(fd, 0, SEEK_SET) == 0 && readAll(fd, &h, sizeof h) &&
+  const bool ok = size >= static_cast<off_t>(sizeof h) && ::lseek(fd, 0, SEEK_SET) == 0 && readFully(fd, &h, sizeof h) &&
                   std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.key == key &&
                   h.sampleRate == static_cast<uint32_t>(sampleRate) && h.count > 0 &&
                   static_cast<uint64_t>(size) == sizeof h + h.count * sizeof(float);
@@ -118,7 +97,7 @@ std::optional<std::vector<float>> SampleCache::read(uint64_t key, int sampleRate
   Header h{};
   if (const uint64_t count = wholeEntry(fd, key, sampleRate, h)) {
     std::vector<float> samples(static_cast<std::size_t>(count));
-    if (readAll(fd, samples.data(), samples.size() * sizeof(float)) && checksumOf(samples) == h.checksum)
+    if (readFully(fd, samples.data(), samples.size() * sizeof(float)) && checksumOf(samples) == h.checksum)
       out = std::move(samples);
   }
   ::close(fd);
@@ -136,7 +115,7 @@ bool checkedPass(int fd, uint64_t count, uint64_t checksum, std::size_t pieceSam
   Checksum sum;
   for (std::size_t at = 0; at < count; at += piece.size()) {
     const std::size_t n = std::min<std::size_t>(piece.size(), count - at);
-    if (!readAll(fd, piece.data(), n * sizeof(float))) return false;
+    if (!readFully(fd, piece.data(), n * sizeof(float))) return false;
     sum.add(std::span<const float>(piece.data(), n));
     bool inRange = true;
     for (std::size_t i = 0; i < n; ++i) inRange = inRange && std::abs(piece[i]) <= 1.0f;
@@ -200,7 +179,7 @@ bool SampleCache::write(uint64_t key, int sampleRate, std::span<const float> sam
   h.checksum = checksumOf(samples);
   // No fsync: an entry torn by a crash fails its checksum and is made again, which is all a
   // cache needs, and the first run's start does not wait on the disk.
-  const bool ok = writeAll(fd, &h, sizeof h) && writeAll(fd, samples.data(), samples.size_bytes());
+  const bool ok = writeFully(fd, &h, sizeof h) && writeFully(fd, samples.data(), samples.size_bytes());
   const bool closed = ::close(fd) == 0;
   if (!ok || !closed || ::rename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());

@@ -1,5 +1,7 @@
 #include "engine/prefs/AtomicFile.h"
 
+#include "engine/core/FileDescriptorIo.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,21 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kTempSuffix = ".tmp";
 
-// Writes all of data to fd; false on any failure.
-bool writeAll(int fd, const std::string& data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 }  // namespace
 
 std::optional<std::string> writeFileAtomically(const std::string& folder, const std::string& path,
@@ -38,7 +25,7 @@ std::optional<std::string> writeFileAtomically(const std::string& folder, const 
   const std::string tmp = path + kTempSuffix;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return std::string(std::strerror(errno));
-  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  bool ok = writeFully(fd, text.data(), text.size()) && ::fsync(fd) == 0;
   int err = errno;
   ::close(fd);
   if (!ok) {

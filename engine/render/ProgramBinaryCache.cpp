@@ -1,5 +1,7 @@
 #include "engine/render/ProgramBinaryCache.h"
 
+#include "engine/core/FileDescriptorIo.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,28 +34,6 @@ uint64_t fnv(uint64_t h, const void* data, std::size_t n) {
   return h;
 }
 
-bool readAll(int fd, void* to, std::size_t bytes) {
-  auto* p = static_cast<char*>(to);
-  while (bytes > 0) {
-    const ssize_t got = ::read(fd, p, bytes);
-    if (got <= 0) return false;
-    p += got;
-    bytes -= static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-bool writeAll(int fd, const void* from, std::size_t bytes) {
-  const auto* p = static_cast<const char*>(from);
-  while (bytes > 0) {
-    const ssize_t put = ::write(fd, p, bytes);
-    if (put <= 0) return false;
-    p += put;
-    bytes -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
 }  // namespace
 
 uint64_t ProgramBinaryCache::keyOf(const std::vector<std::string_view>& parts) {
@@ -81,14 +61,14 @@ std::optional<ProgramBinaryCache::Binary> ProgramBinaryCache::read(uint64_t key)
   Header h{};
   const off_t size = ::lseek(fd, 0, SEEK_END);
   const bool headerOk = size >= static_cast<off_t>(sizeof h) && ::lseek(fd, 0, SEEK_SET) == 0 &&
-                        readAll(fd, &h, sizeof h) && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
+                        readFully(fd, &h, sizeof h) && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
                         h.key == key && h.size > 0 && h.size <= kMostBytes &&
                         static_cast<uint64_t>(size) == sizeof h + h.size;
   if (headerOk) {
     Binary b;
     b.format = h.format;
     b.bytes.resize(static_cast<std::size_t>(h.size));
-    if (readAll(fd, b.bytes.data(), b.bytes.size()) && fnv(kFnvOffset, b.bytes.data(), b.bytes.size()) == h.checksum)
+    if (readFully(fd, b.bytes.data(), b.bytes.size()) && fnv(kFnvOffset, b.bytes.data(), b.bytes.size()) == h.checksum)
       out = std::move(b);
   }
   ::close(fd);
@@ -112,7 +92,7 @@ bool ProgramBinaryCache::write(uint64_t key, const Binary& binary) const {
   h.checksum = fnv(kFnvOffset, binary.bytes.data(), binary.bytes.size());
   // No fsync: a torn entry fails its checksum and the program is compiled again, which is all
   // a cache needs, and the first run's start does not wait on the disk.
-  const bool ok = writeAll(fd, &h, sizeof h) && writeAll(fd, binary.bytes.data(), binary.bytes.size());
+  const bool ok = writeFully(fd, &h, sizeof h) && writeFully(fd, binary.bytes.data(), binary.bytes.size());
   const bool closed = ::close(fd) == 0;
   if (!ok || !closed || ::rename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());
