@@ -167,25 +167,15 @@ bool SampleCache::write(uint64_t key, int sampleRate, std::span<const float> sam
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   const std::string path = pathOf(key);
-  // Unique per process, so two games filling the cache at once do not write into one file.
-  const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
   Header h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
   h.key = key;
   h.sampleRate = static_cast<uint32_t>(sampleRate);
   h.count = samples.size();
   h.checksum = checksumOf(samples);
-  // No fsync: an entry torn by a crash fails its checksum and is made again, which is all a
-  // cache needs, and the first run's start does not wait on the disk.
-  const bool ok = writeFully(fd, &h, sizeof h) && writeFully(fd, samples.data(), samples.size_bytes());
-  const bool closed = ::close(fd) == 0;
-  if (!ok || !closed || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
+  // An entry torn by a crash fails its checksum and is made again, which is all a cache needs,
+  // so the first run's start does not wait on the disk.
+  return replaceFileUnsynced(path, &h, sizeof h, samples.data(), samples.size_bytes());
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/FileDescriptorIo.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,20 @@ bool writeFully(int fd, const void* from, std::size_t bytes) {
     if (put <= 0) return false;
     p += put;
     bytes -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool replaceFileUnsynced(const std::string& path, const void* head, std::size_t headBytes, const void* body,
+                         std::size_t bodyBytes) {
+  const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool ok = writeFully(fd, head, headBytes) && writeFully(fd, body, bodyBytes);
+  const bool closed = ::close(fd) == 0;
+  if (!ok || !closed || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
   }
   return true;
 }

@@ -80,25 +80,15 @@ bool ProgramBinaryCache::write(uint64_t key, const Binary& binary) const {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   const std::string path = pathOf(key);
-  // Unique per process, so two games filling the cache at once do not write into one file.
-  const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
   Header h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
   h.key = key;
   h.format = binary.format;
   h.size = binary.bytes.size();
   h.checksum = fnv(kFnvOffset, binary.bytes.data(), binary.bytes.size());
-  // No fsync: a torn entry fails its checksum and the program is compiled again, which is all
-  // a cache needs, and the first run's start does not wait on the disk.
-  const bool ok = writeFully(fd, &h, sizeof h) && writeFully(fd, binary.bytes.data(), binary.bytes.size());
-  const bool closed = ::close(fd) == 0;
-  if (!ok || !closed || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
+  // A torn entry fails its checksum and the program is compiled again, which is all a cache
+  // needs, so the first run's start does not wait on the disk.
+  return replaceFileUnsynced(path, &h, sizeof h, binary.bytes.data(), binary.bytes.size());
 }
 
 }  // namespace engine
