@@ -1,6 +1,9 @@
 #include "game/watch/FightStart.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +31,22 @@ double toDouble(const json& j) {
   return *v;
 }
 
+// A whole number of type T, or an error: json would convert a real or an out-of-range number
+// with undefined results.
+template <typename T>
+T whole(const json& j) {
+  if (j.is_number_unsigned()) {
+    const uint64_t v = j.get<uint64_t>();
+    if (v <= static_cast<uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(v);
+  } else if (j.is_number_integer()) {
+    const int64_t v = j.get<int64_t>();
+    if (std::numeric_limits<T>::is_signed && v >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+        v <= static_cast<int64_t>(std::numeric_limits<T>::max()))
+      return static_cast<T>(v);
+  }
+  throw std::runtime_error(j.dump() + " is no whole number in range");
+}
+
 json vec(glm::vec2 v) { return json::array({real(v.x), real(v.y)}); }
 glm::vec2 toVec(const json& j) { return {toFloat(j.at(0)), toFloat(j.at(1))}; }
 
@@ -37,8 +56,8 @@ json stream(const engine::Random::State& s) {
 
 engine::Random::State toStream(const json& j) {
   engine::Random::State s;
-  s.seed = j.at(0).get<uint64_t>();
-  for (int i = 0; i < 4; ++i) s.words[i] = j.at(i + 1).get<uint32_t>();
+  s.seed = whole<uint64_t>(j.at(0));
+  for (int i = 0; i < 4; ++i) s.words[i] = whole<uint32_t>(j.at(i + 1));
   return s;
 }
 
@@ -104,16 +123,16 @@ engine::Input::Snapshot toInput(const json& j) {
   s.analog = toReals(j.at("analog"));
   s.axisValue = toReals(j.at("axes"));
   for (const json& p : j.at("pointer")) {
-    const int type = p.at(0).get<int>();
+    const int type = whole<int>(p.at(0));
     if (type < 0 || type > static_cast<int>(engine::PointerEvent::Type::Cancel))
       throw std::runtime_error("a pointer event's type is 0 to 3");
-    s.framePointer.push_back({static_cast<engine::PointerEvent::Type>(type), p.at(1).get<int>(), toVec(p.at(2))});
+    s.framePointer.push_back({static_cast<engine::PointerEvent::Type>(type), whole<int>(p.at(1)), toVec(p.at(2))});
   }
   for (const json& t : j.at("touches")) {
-    const int phase = t.at(3).get<int>();
+    const int phase = whole<int>(t.at(3));
     if (phase < 0 || phase > static_cast<int>(engine::Touch::Phase::Ended))
       throw std::runtime_error("a touch's phase is 0 to 3");
-    s.touches.push_back({t.at(0).get<int>(), toVec(t.at(1)), toVec(t.at(2)), static_cast<engine::Touch::Phase>(phase)});
+    s.touches.push_back({whole<int>(t.at(0)), toVec(t.at(1)), toVec(t.at(2)), static_cast<engine::Touch::Phase>(phase)});
   }
   s.quiet = j.at("quiet").get<bool>();
   s.resting = j.at("resting").get<bool>();
@@ -136,9 +155,9 @@ engine::EventSystem::Snapshot toUi(const json& j) {
   engine::EventSystem::Snapshot s;
   s.screen = toVec(j.at("screen"));
   for (const json& p : j.at("pointers"))
-    s.pointers.push_back({p.at(0).get<int>(), toVec(p.at(1)), toVec(p.at(2)), p.at(3).get<bool>()});
+    s.pointers.push_back({whole<int>(p.at(0)), toVec(p.at(1)), toVec(p.at(2)), p.at(3).get<bool>()});
   if (!j.at("mouse").is_null()) s.mouse = toVec(j.at("mouse"));
-  s.heldDirection = j.at("heldDirection").get<int>();
+  s.heldDirection = whole<int>(j.at("heldDirection"));
   s.repeatLeft = toFloat(j.at("repeatLeft"));
   s.sendNavigationEvents = j.at("navigation").get<bool>();
   return s;
