@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/core/AssetPaths.h"
@@ -46,13 +47,20 @@ void BM_Watch20Fights(benchmark::State& state) {
 BENCHMARK(BM_Watch20Fights)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
-// One fight's frame: what a single world tick of the fight scene with two boxing computer
-// fighters costs.
+// One frame of a watched fight, as the program steps it: fights of seed 1 one after another,
+// each new one built outside the timing once the last has shown its result.
 void BM_WatchFrame(benchmark::State& state) {
-  game::SceneWatch w(content(), 1, 1, "");
-  for (auto _ : state) w.world().tick(game::SceneWatch::kFrameSeconds);
+  int fight = 1;
+  auto watch = std::make_unique<game::SceneWatch>(content(), 1, fight, "");
+  for (auto _ : state) {
+    if (watch->step()) continue;
+    state.PauseTiming();
+    watch = std::make_unique<game::SceneWatch>(content(), 1, ++fight, "");
+    state.ResumeTiming();
+  }
   state.counters["game_s_per_wall_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * game::SceneWatch::kFrameSeconds, benchmark::Counter::kIsRate);
+  state.counters["fights"] = fight;
 }
 BENCHMARK(BM_WatchFrame);
 

@@ -98,48 +98,55 @@ void SceneWatch::stillPresentation() {
   }
 }
 
+bool SceneWatch::step() {
+  if (ran_) return false;
+  engine::World& w = *world_;
+  w.tick(kFrameSeconds);
+  // A quit asked for during the frame ends the watch once that frame has saved.
+  if (w.quitRequested()) return finish();
+  if (scene_) {
+    fk_ = scene_->fkManage;
+    ui_ = scene_->setup;
+    stillPresentation();
+  }
+  if (!fk_ || !ui_) return true;
+  const double now = w.time().scaledTime;
+  if (knockOutAt_ < 0.0 && fk_->RoundEnded) knockOutAt_ = now;
+  if (slowFrom_ < 0.0 && w.time().timeScale < 1.0f && w.time().timeScale > 0.0f) slowFrom_ = now;
+  if (slowFrom_ >= 0.0 && slowTo_ < 0.0 && w.time().timeScale == 1.0f) slowTo_ = now;
+  // The winner is the one still standing once the other is down.
+  if (slowTo_ >= 0.0 && !report_.winnerCelebrated) {
+    engine::GameObject* standing = fk_->playerwon ? fk_->LocalPlayer : fk_->Enemy;
+    auto* anim = standing ? standing->getComponent<engine::Animator>() : nullptr;
+    report_.winnerCelebrated = anim && anim->currentState().isName("Celebrate");
+  }
+  const bool results =
+      (ui_->gameWinPanel && ui_->gameWinPanel->activeSelf()) || (ui_->GameFail && ui_->GameFail->activeSelf());
+  if (results || now >= kMaxGameSeconds) {
+    if (results) report_.winner = fk_->playerwon ? 0 : 1;
+    return finish();
+  }
+  return true;
+}
+
 const FightReport& SceneWatch::run() {
-  if (ran_) return report_;
+  while (step()) {
+  }
+  return report_;
+}
+
+bool SceneWatch::finish() {
   ran_ = true;
   engine::World& w = *world_;
-  FKManage* fk = nullptr;
-  GameuiManager* ui = nullptr;
-  double knockOutAt = -1.0, slowFrom = -1.0, slowTo = -1.0;
-  for (;;) {
-    w.tick(kFrameSeconds);
-    // A quit asked for during the frame ends the watch once that frame has saved.
-    if (w.quitRequested()) break;
-    if (scene_) {
-      fk = scene_->fkManage;
-      ui = scene_->setup;
-      stillPresentation();
-    }
-    if (!fk || !ui) continue;
-    const double now = w.time().scaledTime;
-    if (knockOutAt < 0.0 && fk->RoundEnded) knockOutAt = now;
-    if (slowFrom < 0.0 && w.time().timeScale < 1.0f && w.time().timeScale > 0.0f) slowFrom = now;
-    if (slowFrom >= 0.0 && slowTo < 0.0 && w.time().timeScale == 1.0f) slowTo = now;
-    // The winner is the one still standing once the other is down.
-    if (slowTo >= 0.0 && !report_.winnerCelebrated) {
-      engine::GameObject* standing = fk->playerwon ? fk->LocalPlayer : fk->Enemy;
-      auto* anim = standing ? standing->getComponent<engine::Animator>() : nullptr;
-      report_.winnerCelebrated = anim && anim->currentState().isName("Celebrate");
-    }
-    const bool results = (ui->gameWinPanel && ui->gameWinPanel->activeSelf()) || (ui->GameFail && ui->GameFail->activeSelf());
-    if (results || now >= kMaxGameSeconds) {
-      if (results) report_.winner = fk->playerwon ? 0 : 1;
-      break;
-    }
-  }
-  report_.seconds = knockOutAt >= 0.0 ? knockOutAt : w.time().scaledTime;
-  if (slowFrom >= 0.0 && slowTo >= 0.0) report_.slowMotionSeconds = slowTo - slowFrom;
-  if (fk) {
-    describe(report_.fighters[0], fk->Player1Name, fk->LocalPlayer);
-    describe(report_.fighters[1], fk->Player2Name, fk->Enemy);
+  report_.seconds = knockOutAt_ >= 0.0 ? knockOutAt_ : w.time().scaledTime;
+  if (slowFrom_ >= 0.0 && slowTo_ >= 0.0) report_.slowMotionSeconds = slowTo_ - slowFrom_;
+  if (fk_) {
+    describe(report_.fighters[0], fk_->Player1Name, fk_->LocalPlayer);
+    describe(report_.fighters[1], fk_->Player2Name, fk_->Enemy);
   }
   report_.level = PrefKeys::kLevel.read(w.prefs());
   report_.coins = PrefKeys::kCoins.read(w.prefs());
-  return report_;
+  return false;
 }
 
 }  // namespace game

@@ -13,6 +13,8 @@ class World;
 namespace game {
 
 class FighterContent;
+class FKManage;
+class GameuiManager;
 struct GamePlayScene;
 
 // Who boxes in the player's corner of a watched fight.
@@ -56,6 +58,9 @@ class SceneWatch {
   // A quit requested during a frame (world().quitRequested()) stops it after that frame, with
   // no winner.
   const FightReport& run();
+  // One frame of run(): false once the watch has ended (the report is then complete) and for
+  // every call after that, which runs nothing.
+  bool step();
   engine::World& world() { return *world_; }
   // The fight scene's objects; built by the first frame of run() (nullptr before).
   GamePlayScene* scene() { return scene_; }
@@ -69,8 +74,12 @@ class SceneWatch {
   bool cameraStilled_ = false;
   bool hudStilled_ = false;
   bool focusStilled_ = false;
+  FKManage* fk_ = nullptr;
+  GameuiManager* ui_ = nullptr;
+  double knockOutAt_ = -1.0, slowFrom_ = -1.0, slowTo_ = -1.0;
 
   void stillPresentation();
+  bool finish();  // fills in the report; false, as step() returns then
 };
 
 }  // namespace game
