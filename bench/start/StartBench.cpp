@@ -8,7 +8,8 @@
 // bare_ms is the bare window's median that each case is set against. Warm: Mesa's shader cache
 // and the game's cache folder (its sounds and its programs' binaries) hold what an untimed run
 // before made; cold: the shader cache is disabled and the game's cache folder emptied before
-// each run (a first run ever).
+// each run (a first run ever). RINGSIDE_START_PROGRAM, when set, names another build of the
+// game to time in place of this one's (a build before a change, beside the same bare window).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -39,9 +40,21 @@ const fs::path& scratch() {
   return dir;
 }
 
+std::string gameProgram() {
+  const char* other = std::getenv("RINGSIDE_START_PROGRAM");
+  return other && *other ? other : RINGSIDE_PROGRAM;
+}
+
+// Printed in the run's header: what is timed, and what it is set against.
+const bool kNamed = [] {
+  benchmark::AddCustomContext("game", gameProgram());
+  benchmark::AddCustomContext("reference", std::string(RINGSIDE_BARE_WINDOW) + " (bare window)");
+  return true;
+}();
+
 std::vector<std::string> command(Program p) {
   if (p == kBare) return {RINGSIDE_BARE_WINDOW};
-  std::vector<std::string> args = {RINGSIDE_PROGRAM, "--screenshot", (scratch() / "first.png").string(), "--frames", "1",
+  std::vector<std::string> args = {gameProgram(), "--screenshot", (scratch() / "first.png").string(), "--frames", "1",
                                    "--size", "1280x720", "--report-first-frame", "--data-dir",
                                    (scratch() / "data").string()};
   if (p == kWatch) args.push_back("--watch");

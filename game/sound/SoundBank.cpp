@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "engine/core/BackgroundPriority.h"
 #include "game/sound/SoundRecipes.h"
 
 namespace game {
@@ -157,6 +158,8 @@ bool SoundBank::prepare(std::string_view name) const {
     if (std::filesystem::exists(cache_.pathOf(e->cacheKey), ec)) return true;
     // Copies only: the thread touches nothing of the bank's, which may go on changing.
     e->preparing = std::async(std::launch::async, [recipe = e->recipe, key = e->cacheKey, cache = cache_] {
+      // A first frame is being drawn meanwhile, on every core the system gives us.
+      engine::runAtBackgroundPriority();
       try {
         std::vector<float> samples = recipe(kSampleRate);
         if (!samples.empty() && inRange(samples)) cache.write(key, kSampleRate, samples);
