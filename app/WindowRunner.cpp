@@ -87,7 +87,9 @@ void WindowRunner::attach(engine::World& world) {
 void WindowRunner::connect(engine::World& world) {
   attached_ = &world;
   engine::CrashListener::instance().startListening(world);
-  if (!world.system<engine::EventPump>()) world.addSystem(std::make_unique<engine::EventPump>(window_.get()));
+  // The pads' look at the devices waits for the first stepped frame, as the sound device does.
+  if (!world.system<engine::EventPump>())
+    world.addSystem(std::make_unique<engine::EventPump>(window_.get(), firstStepped_ != 0.0));
   pump_ = world.system<engine::EventPump>();
   // A long run in the window goes from scene to scene in one heap, which the GL driver shares.
   if (!world.system<engine::HeapTrimOnLoad>()) world.addSystem(std::make_unique<engine::HeapTrimOnLoad>());
@@ -201,6 +203,7 @@ std::optional<int> WindowRunner::step(std::ostream& err, const std::function<Nex
   if (shot && frame == frames) picture = renderer_->readPixels(px, false);
   window_->present();
   notePresented(err, true);
+  if (pump_) pump_->startPads();
   if (soundPending_ && soundPending_ == current_) {
     openSound(*soundPending_);
     soundPending_ = nullptr;

@@ -73,7 +73,8 @@ class WindowRunner {
   WindowRunner& operator=(const WindowRunner&) = delete;
 
   // Hooks the world up: the crash listener follows it, the event pump is added (unless it has
-  // one), the sound device opens on its Mixer (once a first frame is presented; a
+  // one; its game controllers start once a first frame of step() is presented), the sound
+  // device opens on its Mixer (once a first frame is presented; a
   // failure is the mixer's one warning, and the game plays silent), and its UI gets the window's size. The world must outlive the
   // runner's use of it.
   void attach(engine::World& world);

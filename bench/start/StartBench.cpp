@@ -5,10 +5,15 @@
 // measured in the same run as the reference; the goals are the game at most 1.5x it, and the
 // fight straight from the command line (--watch) at most 2x. --watch presents its loading
 // screen first: x_bare is that frame's, scene_ms and scene_x_bare the fight's first frame's.
-// bare_ms is the bare window's median that each case is set against. Warm: Mesa's shader cache
-// and the game's cache folder (its sounds and its programs' binaries) hold what an untimed run
-// before made; cold: the shader cache is disabled and the game's cache folder emptied before
-// each run (a first run ever).
+// bare_ms is the bare window's median that each case is set against. The game's runs take the
+// seeds 1, 2, ... in turn, so every build times the same fights and tracks. Warm: Mesa's shader
+// cache and the game's cache folder (its sounds and its programs' binaries) hold what two
+// untimed runs of the same seed made before (a fight of another seed can need program variants
+// and music that one seed's runs leave uncompiled and unmade, and a program loaded from its
+// binary, as from the second run on, needs a driver variant of its own); cold: the shader cache
+// is disabled and the game's cache folder emptied before each run (a first run ever).
+// RINGSIDE_START_PROGRAM, when set, names another build of the game to time in place of this
+// one's (a build before a change, beside the same bare window).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -39,11 +44,23 @@ const fs::path& scratch() {
   return dir;
 }
 
-std::vector<std::string> command(Program p) {
+std::string gameProgram() {
+  const char* other = std::getenv("RINGSIDE_START_PROGRAM");
+  return other && *other ? other : RINGSIDE_PROGRAM;
+}
+
+// Printed in the run's header: what is timed, and what it is set against.
+const bool kNamed = [] {
+  benchmark::AddCustomContext("game", gameProgram());
+  benchmark::AddCustomContext("reference", std::string(RINGSIDE_BARE_WINDOW) + " (bare window)");
+  return true;
+}();
+
+std::vector<std::string> command(Program p, int seed) {
   if (p == kBare) return {RINGSIDE_BARE_WINDOW};
-  std::vector<std::string> args = {RINGSIDE_PROGRAM, "--screenshot", (scratch() / "first.png").string(), "--frames", "1",
+  std::vector<std::string> args = {gameProgram(), "--screenshot", (scratch() / "first.png").string(), "--frames", "1",
                                    "--size", "1280x720", "--report-first-frame", "--data-dir",
-                                   (scratch() / "data").string()};
+                                   (scratch() / "data").string(), "--seed", std::to_string(seed)};
   if (p == kWatch) args.push_back("--watch");
   return args;
 }
@@ -59,10 +76,10 @@ struct Presented {
   double first = -1.0, scene = -1.0;
 };
 
-Presented timeToFirstFrame(Program p, Cache c) {
+Presented timeToFirstFrame(Program p, Cache c, int seed) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return {};
-  const std::vector<std::string> args = command(p);
+  const std::vector<std::string> args = command(p, seed);
   if (c == kCold) fs::remove_all(scratch() / "cache");
   const double before = steadyNow();
   const pid_t child = fork();
@@ -118,12 +135,15 @@ double median(std::vector<double> v) {
 void BM_Start(benchmark::State& state) {
   const auto program = static_cast<Program>(state.range(0));
   const auto cache = static_cast<Cache>(state.range(1));
-  static std::map<int, bool> filled;
-  if (cache == kWarm && !filled[program]) filled[program] = timeToFirstFrame(program, kWarm).first >= 0.0;  // untimed
+  static std::map<std::pair<int, int>, int> runs;
+  static std::map<std::pair<int, int>, bool> filled;
+  const int seed = 1 + runs[{program, cache}]++;
+  for (int fill = 0; fill < 2 && cache == kWarm && !filled[{program, seed}]; ++fill)  // untimed
+    if (timeToFirstFrame(program, kWarm, seed).first < 0.0 || fill == 1) filled[{program, seed}] = true;
   std::vector<double>& mine = times()[{program, cache}];
   const double bare = median(times()[{kBare, cache}]);
   for (auto _ : state) {
-    const Presented t = timeToFirstFrame(program, cache);
+    const Presented t = timeToFirstFrame(program, cache, seed);
     if (t.first < 0.0) {
       state.SkipWithError("the program did not present a frame");
       return;

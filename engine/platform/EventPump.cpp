@@ -11,22 +11,31 @@
 namespace engine {
 
 namespace {
-constexpr Uint32 kSubsystems = SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
+constexpr Uint32 kPadSubsystems = SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
 }
 
-EventPump::EventPump(Window* window) : window_(window) {
+EventPump::EventPump(Window* window, bool padsNow) : window_(window) {
   // Fingers arrive as touches of their own; the mouse events SDL would make of them would
   // count every finger twice, and the mouse SDL would make of touches the same.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(kSubsystems) != 0)
-    throw std::runtime_error(std::string("could not start SDL's event and game controller subsystems: ") + SDL_GetError());
-  // Pads plugged in before start arrive as SDL_CONTROLLERDEVICEADDED events on the first pump.
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("could not start SDL's event subsystem: ") + SDL_GetError());
+  if (padsNow) startPads();
+}
+
+void EventPump::startPads() {
+  if (padsStarted_) return;
+  if (SDL_InitSubSystem(kPadSubsystems) != 0)
+    throw std::runtime_error(std::string("could not start SDL's game controller subsystem: ") + SDL_GetError());
+  // Pads plugged in before arrive as SDL_CONTROLLERDEVICEADDED events on the next pump.
+  padsStarted_ = true;
 }
 
 EventPump::~EventPump() {
   for (auto& [id, pad] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
-  SDL_QuitSubSystem(kSubsystems);
+  if (padsStarted_) SDL_QuitSubSystem(kPadSubsystems);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 void EventPump::onPhase(World& world, FramePhase phase) {

@@ -26,10 +26,13 @@ class Window;
 //                     (on the web a hidden page counts as lost focus, shown again as regained)
 //   quit request   -> quitRequested() reads true, and the world's quitRequested() too
 // Owns the SDL events, game controller and joystick subsystems while it lives. The window may
-// be null (tests that only need devices); it must outlive the pump.
+// be null (tests that only need devices); it must outlive the pump. Throws std::runtime_error
+// when a subsystem does not start.
 class EventPump : public WorldSystem {
  public:
-  explicit EventPump(Window* window);
+  // padsNow false: the game controller and joystick subsystems wait for startPads(), so that a
+  // first frame need not wait for their look at the devices (some milliseconds).
+  explicit EventPump(Window* window, bool padsNow = true);
   ~EventPump() override;
   EventPump(const EventPump&) = delete;
   EventPump& operator=(const EventPump&) = delete;
@@ -47,6 +50,9 @@ class EventPump : public WorldSystem {
   bool hasFocus() const { return focused_; }
   // Game controllers open now.
   int controllerCount() const { return static_cast<int>(controllers_.size()); }
+  // Starts the game controller and joystick subsystems unless started; pads plugged in before
+  // arrive on the next pump. Throws std::runtime_error as the constructor does.
+  void startPads();
 
  private:
   void handleKey(Input& input, int scancode, bool down, bool repeat, uint16_t mods);
@@ -68,6 +74,7 @@ class EventPump : public WorldSystem {
   bool mouseDown_ = false;
   bool quitRequested_ = false;
   bool focused_ = true;
+  bool padsStarted_ = false;
 };
 
 }  // namespace engine

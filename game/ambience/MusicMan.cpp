@@ -35,13 +35,29 @@ void MusicMan::onStart() {
     mixer->releaseClip(*other);
     Sounds->release(name);
   }
-  playing_ = &Sounds->clip(chosen);
   Sounds->hold(chosen);
+  waiting_ = !Sounds->prepare(chosen);
+  if (!waiting_) play();
+}
+
+void MusicMan::onFrame() {
+  if (!waiting_ || !Sounds->prepare(MusicList[static_cast<std::size_t>(ID)])) return;
+  waiting_ = false;
+  play();
+}
+
+void MusicMan::play() {
+  playing_ = &Sounds->clip(MusicList[static_cast<std::size_t>(ID)]);
   AS->clip = playing_;
   AS->play();
 }
 
 void MusicMan::onDestroy() {
+  if (waiting_) {
+    Sounds->unhold(MusicList[static_cast<std::size_t>(ID)]);
+    waiting_ = false;
+    return;
+  }
   if (!playing_) return;
   // Another world's MusicMan may free the track once it is let go, so no voice of this world
   // may still be reading it, not even a fading one.

@@ -16,7 +16,10 @@ class SoundBank;
 // Gives a scene its music: at creation it draws one track of MusicList on the world's
 // presentation stream (never the fight's), and before its first frame plays it on the audio
 // player of its own object; whether it loops, its volume and its bus are that player's
-// settings. The track never changes while the scene lasts; the next scene load draws again.
+// settings. A track the sound cache does not hold yet is made on another thread
+// (SoundBank::prepare) and starts with the first frame after it is ready, so that no frame
+// waits for its synthesis. The track never changes while the scene lasts; the next scene load
+// draws again.
 //
 // Memory: the tracks are lazy sounds of Sounds. Starting, it frees every other track of its list
 // that nobody holds (ending them in this world's mixer first), then holds and makes its own,
@@ -39,12 +42,16 @@ class MusicMan : public engine::Component {
  protected:
   void onCreate() override;
   void onStart() override;
+  void onFrame() override;
   void onDestroy() override;
 
  private:
+  void play();
+
   engine::AudioSource* AS = nullptr;
   int ID = -1;  // index into MusicList; -1 with an empty list
   const engine::SoundClip* playing_ = nullptr;
+  bool waiting_ = false;  // the track is held and being made; it plays once prepared
 };
 
 }  // namespace game

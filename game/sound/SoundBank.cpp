@@ -1,9 +1,12 @@
 #include "game/sound/SoundBank.h"
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <type_traits>
 
+#include "engine/core/BackgroundPriority.h"
 #include "game/sound/SoundRecipes.h"
 
 namespace game {
@@ -147,7 +150,32 @@ constexpr bool kCanStream = false;
 constexpr bool kCanStream = true;
 #endif
 
+bool SoundBank::prepare(std::string_view name) const {
+  Entry* e = entry(name);
+  if (!e || e->made || e->cacheKey == 0 || !cache_.enabled() || !kCanStream) return true;
+  if (!e->preparing.valid()) {
+    std::error_code ec;
+    if (std::filesystem::exists(cache_.pathOf(e->cacheKey), ec)) return true;
+    // Copies only: the thread touches nothing of the bank's, which may go on changing.
+    e->preparing = std::async(std::launch::async, [recipe = e->recipe, key = e->cacheKey, cache = cache_] {
+      // A first frame is being drawn meanwhile, on every core the system gives us.
+      engine::runAtBackgroundPriority();
+      try {
+        std::vector<float> samples = recipe(kSampleRate);
+        if (!samples.empty() && inRange(samples)) cache.write(key, kSampleRate, samples);
+      } catch (const std::exception&) {
+        // clip() makes it again on its own thread, and throws there.
+      }
+    });
+  }
+  if (e->preparing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  e->preparing.get();
+  return true;
+}
+
 void SoundBank::makeLazy(Entry& e) const {
+  // Two writers of one entry would share its temporary file.
+  if (e.preparing.valid()) e.preparing.get();
   const bool streamed = kCanStream && e.storage == Storage::Streamed && e.cacheKey != 0 && cache_.enabled();
   const bool sixteen = e.storage == Storage::Pcm16 || e.storage == Storage::Streamed;
   if (streamed) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,6 +78,17 @@ class SoundBank {
   // Bumped whenever a recipe's code changes what it makes, so that no older entry is read.
   static constexpr int kSynthesisVersion = 1;
 
+  // Makes a lazy sound's cache entry ahead, on a thread of its own, when clip() would otherwise
+  // synthesize it on the caller's thread: a sound with a recipe key, not made, whose entry the
+  // cache (cacheIn) does not hold yet, where there are threads (the web build has none). Returns
+  // whether clip(name) now comes without synthesizing: true for a sound made, cached, without a
+  // key or cache, or unknown (clip() throws as ever), and once the thread is done; false while it
+  // makes the entry. Call it again to know when: it waits for nothing. The samples are the
+  // recipe's bit for bit either way. A thread that could not write the entry (or whose recipe
+  // made bad samples) leaves clip() to do what it does without one. A clip() of the sound while
+  // its thread runs waits for the thread; the bank's end does too.
+  bool prepare(std::string_view name) const;
+
   // The clip of that name, made now if it is a lazy sound not made yet. Throws
   // std::out_of_range naming it and the bank's sounds when there is none.
   const engine::SoundClip& clip(std::string_view name) const;
@@ -107,6 +119,7 @@ class SoundBank {
     int holders = 0;
     uint64_t cacheKey = 0;  // 0: never cached
     Storage storage = Storage::Float;
+    std::future<void> preparing;  // valid while prepare()'s thread is making the cache entry
   };
   static void make(engine::SoundClip& clip, const Recipe& recipe);
   void makeLazy(Entry& e) const;

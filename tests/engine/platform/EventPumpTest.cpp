@@ -155,6 +155,31 @@ TEST_F(EventPumpTest, VirtualControllerDrivesInputAndReleasesOnUnplug) {
   EXPECT_FLOAT_EQ(in.getAxisRaw("Horizontal"), 0.0f);
 }
 
+// A window's first frame does not wait for the pads: they start when asked, and a pad plugged
+// in before that arrives on the next pump.
+TEST(EventPumpPadsTest, PadsWaitForStartPadsAndThenArrive) {
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  engine::World world;
+  world.addSystem(std::make_unique<engine::EventPump>(nullptr, /*padsNow=*/false));
+  auto* pump = world.system<engine::EventPump>();
+  world.tick(1.0f / 60.0f);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+  EXPECT_EQ(pump->controllerCount(), 0);
+
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // the test's own hold, to plug the pad in first
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  pump->startPads();
+  pump->startPads();  // once is enough
+  world.tick(1.0f / 60.0f);
+  EXPECT_EQ(pump->controllerCount(), 1) << "the pad plugged in before the start was not opened";
+  SDL_JoystickDetachVirtual(index);
+  world.tick(1.0f / 60.0f);
+  EXPECT_EQ(pump->controllerCount(), 0);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
 TEST_F(EventPumpTest, FingersAndMouseArriveAsTouchesInScreenPixels) {
   engine::Input& in = world.input();
   finger(SDL_FINGERDOWN, 77, 0.25f, 0.5f);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/SampleCache.h"
@@ -144,6 +145,57 @@ TEST_F(SoundBankCacheTest, AStreamedSoundHoldsOnlyItsRingWhereTheCacheHoldsIt) {
   EXPECT_TRUE(reading.release("ramp"));
   EXPECT_EQ(reading.bytesHeld(), 0u);
   EXPECT_TRUE(reading.clip("ramp").streamed()) << "opened again on the next ask";
+}
+
+TEST_F(SoundBankCacheTest, APreparedSoundIsMadeOnAnotherThreadIntoTheCacheOnlyWhenItWouldBeSynthesized) {
+  std::vector<std::thread::id> madeOn;  // the thread of each run of the recipe
+  const SoundBank::Recipe ramp = [&madeOn](int rate) {
+    madeOn.push_back(std::this_thread::get_id());
+    std::vector<float> s(std::size_t(rate) * 2);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = std::sin(float(i) * 0.003f) * 0.8f;
+    return s;
+  };
+  std::vector<int16_t> want;
+  for (float v : ramp(SoundBank::kSampleRate)) want.push_back(engine::SoundClip::toPcm16(v));
+  madeOn.clear();
+
+  // Nothing to make ahead: no cache, no recipe key, an unknown name. clip() makes it as ever.
+  SoundBank uncached, unkeyed;
+  uncached.addLazy("ramp", ramp, "ramp v1", SoundBank::Storage::Streamed);
+  unkeyed.addLazy("ramp", ramp, "", SoundBank::Storage::Streamed);
+  unkeyed.cacheIn(dir.string());
+  for (SoundBank* b : {&uncached, &unkeyed}) {
+    EXPECT_TRUE(b->prepare("ramp"));
+    EXPECT_TRUE(b->prepare("nothing"));
+    EXPECT_TRUE(madeOn.empty());
+    EXPECT_EQ(b->clip("ramp").pcm16, want);
+    madeOn.clear();
+  }
+  EXPECT_TRUE(entries().empty());
+
+  // Not cached yet: made once, on another thread, into the entry the stream then plays.
+  {
+    SoundBank b;
+    b.addLazy("ramp", ramp, "ramp v1", SoundBank::Storage::Streamed);
+    b.cacheIn(dir.string());
+    while (!b.prepare("ramp")) std::this_thread::yield();
+    ASSERT_EQ(madeOn.size(), 1u);
+    EXPECT_NE(madeOn[0], std::this_thread::get_id());
+    EXPECT_EQ(b.madeClip("ramp"), nullptr) << "prepared is not yet made";
+    const engine::SoundClip& c = b.clip("ramp");
+    ASSERT_TRUE(c.streamed());
+    ASSERT_EQ(c.frames(), want.size());
+    for (uint64_t k = 0; k < c.stream->available() && k < c.stream->ringSamples(); ++k)
+      ASSERT_EQ(c.stream->sampleAt(k), want[k]) << "sample " << k;
+    EXPECT_EQ(madeOn.size(), 1u) << "clip() read the entry the thread wrote";
+  }
+  // Cached: nothing is made, ahead or later.
+  SoundBank b;
+  b.addLazy("ramp", ramp, "ramp v1", SoundBank::Storage::Streamed);
+  b.cacheIn(dir.string());
+  EXPECT_TRUE(b.prepare("ramp"));
+  EXPECT_TRUE(b.clip("ramp").streamed());
+  EXPECT_EQ(madeOn.size(), 1u);
 }
 
 TEST_F(SoundBankCacheTest, AWholeEntryIsReadInsteadOfMakingTheSound) {
