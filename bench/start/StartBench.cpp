@@ -35,13 +35,18 @@ namespace fs = std::filesystem;
 enum Program { kBare, kGame, kWatch };
 enum Cache { kWarm, kCold };
 
+// The runs' data and caches, gone again when the bench ends.
 const fs::path& scratch() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("ringside_start_" + std::to_string(::getpid()));
-    fs::create_directories(d / "data");
-    return d;
-  }();
-  return dir;
+  struct Dir {
+    fs::path path = fs::temp_directory_path() / ("ringside_start_" + std::to_string(::getpid()));
+    Dir() { fs::create_directories(path / "data"); }
+    ~Dir() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  };
+  static const Dir dir;
+  return dir.path;
 }
 
 std::string gameProgram() {
@@ -80,7 +85,9 @@ Presented timeToFirstFrame(Program p, Cache c, int seed) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return {};
   const std::vector<std::string> args = command(p, seed);
-  if (c == kCold) fs::remove_all(scratch() / "cache");
+  // Made here, not in the child: a bare window's child would make a folder of its own.
+  const fs::path& dir = scratch();
+  if (c == kCold) fs::remove_all(dir / "cache");
   const double before = steadyNow();
   const pid_t child = fork();
   if (child == 0) {
@@ -89,9 +96,9 @@ Presented timeToFirstFrame(Program p, Cache c, int seed) {
     close(pipeFds[1]);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("XDG_DATA_HOME", (scratch() / "data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (scratch() / "cache").c_str(), 1);
-    setenv("MESA_SHADER_CACHE_DIR", (scratch() / "mesa").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+    setenv("MESA_SHADER_CACHE_DIR", (dir / "mesa").c_str(), 1);
     if (c == kCold) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
