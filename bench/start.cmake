@@ -10,3 +10,10 @@ ringside_bench(start_bench ${CMAKE_CURRENT_LIST_DIR}/start/StartBench.cpp)
 target_compile_definitions(start_bench PRIVATE RINGSIDE_PROGRAM="$<TARGET_FILE:ringside>"
                                                RINGSIDE_BARE_WINDOW="$<TARGET_FILE:bare_window>")
 add_dependencies(start_bench ringside bare_window)
+
+# Peak memory of the whole process on the player's path and through a fight, beside the same
+# bare window measured in the same run.
+ringside_bench(peak_memory_bench ${CMAKE_CURRENT_LIST_DIR}/start/PeakMemoryBench.cpp)
+target_compile_definitions(peak_memory_bench PRIVATE RINGSIDE_PROGRAM="$<TARGET_FILE:ringside>"
+                                                     RINGSIDE_BARE_WINDOW="$<TARGET_FILE:bare_window>")
+add_dependencies(peak_memory_bench ringside bare_window)
