@@ -30,6 +30,10 @@ namespace {
 
 constexpr uint64_t kStaleFrames = 600;  // GPU copies unused this long are released
 constexpr unsigned kNoLightsSet = 1u << 31;  // a program's lights before a batch sets them
+// Triangles sent to the lit pass after which the software rasteriser's workers get them at a
+// flush, even inside a draw-order group: binning the figures alone keeps them waiting for
+// milliseconds otherwise.
+constexpr std::size_t kFlushTriangles = 4000;
 
 bool hasDrawables(const World& world) {
   return world.findObjectOfType<MeshRenderer>() || world.findObjectOfType<InstancedRenderer>() ||
@@ -191,13 +195,17 @@ void Renderer::uploadInstances() {
 void Renderer::drawBatches(bool shadowPass) {
   const ShaderProgram* program = nullptr;
   const std::vector<BatchCollector::Batch>& batches = collector_.batches();
+  std::size_t unflushed = 0;  // triangles sent since the last flush
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const BatchCollector::Batch& b = batches[i];
     if (shadowPass ? !b.castsShadow : !b.lit) continue;
     // The software rasteriser's workers start on what has been sent only at a flush: one
-    // between draw-order groups (fighters, ring, lights, crowd, hall) lets them fill the
-    // group just sent while this thread prepares the next.
-    if (!shadowPass && i > 0 && b.order != batches[i - 1].order) glFlush();
+    // between draw-order groups (fighters, ring, lights, crowd, hall), and one inside a group
+    // once enough has piled up, lets them fill what was sent while this thread prepares more.
+    if (!shadowPass && unflushed > 0 && (b.order != batches[i - 1].order || unflushed >= kFlushTriangles)) {
+      glFlush();
+      unflushed = 0;
+    }
     const ShaderProgram& wanted = shadowPass ? depthProgram(b.moving) : litProgram(b.lighting, b.moving);
     if (&wanted != program) {
       program = &wanted;
@@ -219,6 +227,7 @@ void Renderer::drawBatches(bool shadowPass) {
     if (!shadowPass) {
       stats_.instances += int(b.instances.size());
       stats_.triangles += std::size_t(g.indexCount / 3) * b.instances.size();
+      unflushed += std::size_t(g.indexCount / 3) * b.instances.size();
     }
   }
   glBindVertexArray(0);
