@@ -483,18 +483,23 @@ void Renderer::useFrameUniforms(const ShaderProgram& lit, const FrameUniforms& f
   glUniform1f(lit.uniform("uTime"), frame.seconds);
   glUniform3fv(lit.uniform("uCameraPosition"), 1, glm::value_ptr(frame.camera));
   glUniform3fv(lit.uniform("uSunDirection"), 1, glm::value_ptr(frame.sunDirection));
-  glUniform3fv(lit.uniform("uSunColour"), 1, glm::value_ptr(frame.sunColour));
+  // The fragment stage's light comes scaled for the tone curve (finish() in the lit shaders).
+  const float lightScale = frame.exposure * 1.25f;
+  glUniform1f(lit.uniform("uLightScale"), lightScale);
+  glUniform3fv(lit.uniform("uSunColour"), 1, glm::value_ptr(frame.sunColour * lightScale));
   glUniform3fv(lit.uniform("uSunColourV"), 1, glm::value_ptr(frame.sunColour));
   glUniform3fv(lit.uniform("uSunDirectionV"), 1, glm::value_ptr(frame.sunDirection));
   glUniform1i(lit.uniform("uShadowMap"), 0);
   glUniform3fv(lit.uniform("uSkyAmbient"), 1, glm::value_ptr(frame.skyAmbient));
   glUniform3fv(lit.uniform("uGroundAmbient"), 1, glm::value_ptr(frame.groundAmbient));
   glUniform3fv(lit.uniform("uFogColour"), 1, glm::value_ptr(frame.fogColour));
-  glUniform3fv(lit.uniform("uRimColour"), 1, glm::value_ptr(frame.rimColour));
+  glUniform3fv(lit.uniform("uRimColour"), 1, glm::value_ptr(frame.rimColour * lightScale));
   glUniform1f(lit.uniform("uFogDensity"), frame.fogDensity);
-  glUniform2f(lit.uniform("uInverseViewport"), 1.0f / float(frame.pixels.x), 1.0f / float(frame.pixels.y));
-  glUniform1f(lit.uniform("uVignette"), frame.vignette);
-  glUniform1f(lit.uniform("uExposure"), frame.exposure);
+  // The vignette darkens by vignette * 1.6 * |q|^2, q the pixel's offset from the centre in
+  // fractions of the screen.
+  const float strength = std::sqrt(frame.vignette * 1.6f);
+  glUniform2f(lit.uniform("uVignetteScale"), strength / float(frame.pixels.x), strength / float(frame.pixels.y));
+  glUniform2f(lit.uniform("uVignetteCentre"), strength * 0.5f, strength * 0.5f);
 }
 
 std::vector<uint8_t> Renderer::readPixels(glm::ivec2 pixels, bool topRowFirst) const {

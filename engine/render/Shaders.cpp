@@ -61,6 +61,7 @@ uniform vec3 uGroundAmbient;
 uniform float uFogDensity;
 uniform vec3 uSunColourV;
 uniform vec3 uSunDirectionV;
+uniform float uLightScale;  // exposure times 1.25: finish() takes light already scaled
 uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];  // xyz, 1 / range
 uniform vec4 uLightColour[kMaxLights];    // rgb times intensity
@@ -115,19 +116,19 @@ void main() {
   vec3 colour = aColour.rgb * mix(iColour2.rgb, iColour.rgb, aColour.a);
   vec3 light = mix(uGroundAmbient, uSkyAmbient, normal.y * 0.5 + 0.5) + localLights(world.xyz, normal) + vec3(iMaterial.y);
 #if RINGSIDE_LIT_MODE == 1
-  vLit = colour * (light + uSunColourV * max(dot(normal, -uSunDirectionV), 0.0));
+  vLit = colour * (light + uSunColourV * max(dot(normal, -uSunDirectionV), 0.0)) * uLightScale;
 #elif RINGSIDE_LIT_MODE == 2
   // A matte surface has no highlight or rim, and its sun is plain diffuse: across a flat face
   // that is the same per vertex as per pixel. Only the shadow is looked up per pixel.
   float ndl = dot(normal, -uSunDirectionV);
-  vLit = colour * light;
-  vSunLit = colour * uSunColourV * max(ndl, 0.0);
+  vLit = colour * light * uLightScale;
+  vSunLit = colour * uSunColourV * (max(ndl, 0.0) * uLightScale);
   vBias = 0.0015 + 0.002 * (1.0 - clamp(ndl, 0.0, 1.0));
 #else
   vNormal = normal;
   vView = view;
   vColour = colour;
-  vLight = light;
+  vLight = light * uLightScale;
   vMaterial = vec3(iMaterial.x, iMaterial.z, iMaterial.w);
 #endif
 #if RINGSIDE_LIT_MODE == 0 || RINGSIDE_LIT_MODE == 2
@@ -161,21 +162,21 @@ in float vFog;
 layout(location = 0) out vec4 outColour;
 
 uniform vec3 uSunDirection;   // the way the light travels
-uniform vec3 uSunColour;
-uniform vec3 uRimColour;
+uniform vec3 uSunColour;      // times uLightScale, like every light the fragment stage adds
+uniform vec3 uRimColour;      // times uLightScale
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColour;      // as displayed
-uniform vec2 uInverseViewport;
-uniform float uVignette;
-uniform float uExposure;
+uniform vec2 uVignetteScale;  // per pixel of gl_FragCoord, so that q is 0 at the centre...
+uniform vec2 uVignetteCentre; // ...and dot(q, q) is the vignette's darkening there
 
+// Every instruction here runs for every pixel of every lit surface: the exposure and the
+// curve's 1.25 come in with the light (uLightScale) and the vignette's strength with its scale.
 vec3 finish(vec3 light) {
-  light *= uExposure;
-  vec3 c = light / (1.0 + light * 0.55);       // soft shoulder keeps hot spots from clipping
-  c = sqrt(c * 1.25);                          // close to the display's 1/2.2 curve, and cheap
+  // Soft shoulder that keeps hot spots from clipping, then close to the display's 1/2.2 curve.
+  vec3 c = sqrt(light / (1.0 + light * 0.44));
   c = mix(c, uFogColour, vFog);
-  vec2 q = gl_FragCoord.xy * uInverseViewport - 0.5;
-  return c * (1.0 - uVignette * dot(q, q) * 1.6);
+  vec2 q = gl_FragCoord.xy * uVignetteScale - uVignetteCentre;
+  return c * (1.0 - dot(q, q));
 }
 
 void main() {
