@@ -482,7 +482,7 @@ void Renderer::useFrameUniforms(const ShaderProgram& lit, const FrameUniforms& f
   glUniformMatrix4fv(lit.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(frame.shadowMatrix));
   glUniform1f(lit.uniform("uTime"), frame.seconds);
   glUniform3fv(lit.uniform("uCameraPosition"), 1, glm::value_ptr(frame.camera));
-  glUniform3fv(lit.uniform("uSunDirection"), 1, glm::value_ptr(frame.sunDirection));
+  glUniform3fv(lit.uniform("uSunToward"), 1, glm::value_ptr(-frame.sunDirection));
   // The fragment stage's light comes scaled for the tone curve (finish() in the lit shaders).
   const float lightScale = frame.exposure * 1.25f;
   glUniform1f(lit.uniform("uLightScale"), lightScale);

@@ -78,7 +78,9 @@ out vec3 vNormal;
 out vec3 vView;
 out vec3 vColour;
 out vec3 vLight;
-flat out vec3 vMaterial;   // roughness, rim, 2 where no shadow falls on it
+// Highlight exponent, highlight strength (0 for rough surfaces, which have none), rim, 2 where
+// no shadow falls on it: worked out once per vertex, not for every pixel.
+flat out vec4 vMaterial;
 #endif
 #if RINGSIDE_LIT_MODE == 0 || RINGSIDE_LIT_MODE == 2
 out vec3 vShadow;
@@ -129,7 +131,8 @@ void main() {
   vView = view;
   vColour = colour;
   vLight = light * uLightScale;
-  vMaterial = vec3(iMaterial.x, iMaterial.z, iMaterial.w);
+  float roughness = iMaterial.x;
+  vMaterial = vec4(mix(96.0, 4.0, roughness), roughness < 0.8 ? (1.0 - roughness) * 0.6 : 0.0, iMaterial.z, iMaterial.w);
 #endif
 #if RINGSIDE_LIT_MODE == 0 || RINGSIDE_LIT_MODE == 2
   // Looked up a little off the surface along its normal, so a curved body does not shadow
@@ -153,7 +156,7 @@ in vec3 vNormal;
 in vec3 vView;
 in vec3 vColour;
 in vec3 vLight;
-flat in vec3 vMaterial;
+flat in vec4 vMaterial;
 #endif
 #if RINGSIDE_LIT_MODE == 0 || RINGSIDE_LIT_MODE == 2
 in vec3 vShadow;
@@ -161,7 +164,7 @@ in vec3 vShadow;
 in float vFog;
 layout(location = 0) out vec4 outColour;
 
-uniform vec3 uSunDirection;   // the way the light travels
+uniform vec3 uSunToward;      // toward the sun: against the way its light travels
 uniform vec3 uSunColour;      // times uLightScale, like every light the fragment stage adds
 uniform vec3 uRimColour;      // times uLightScale
 uniform sampler2DShadow uShadowMap;
@@ -189,28 +192,27 @@ void main() {
     shade = texture(uShadowMap, vec3(p.xy, p.z - vBias));
   outColour = vec4(finish(vLit + vSunLit * shade), 1.0);
 #else
+  // Back faces are culled in this pass: every pixel here faces the camera.
   vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
   vec3 v = normalize(vView);
-  vec3 l = -uSunDirection;
+  vec3 l = uSunToward;
   float ndl = dot(n, l);
   float sun = max(ndl, 0.0);
 #if RINGSIDE_LIT_MODE == 0
   vec3 p = vShadow;
-  if (ndl > 0.0 && vMaterial.z < 1.5 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+  if (ndl > 0.0 && vMaterial.w < 1.5 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
     float bias = 0.0015 + 0.002 * (1.0 - ndl);
     // One filtered comparison: the linear filter already blends the four nearest texels.
     sun *= texture(uShadowMap, vec3(p.xy, p.z - bias));
   }
 #endif
   float highlight = 0.0;
-  float roughness = vMaterial.x;
-  if (roughness < 0.8 && sun > 0.0) {
+  if (vMaterial.y > 0.0 && sun > 0.0) {
     vec3 h = normalize(l + v);
-    highlight = pow(max(dot(n, h), 0.0), mix(96.0, 4.0, roughness)) * (1.0 - roughness) * 0.6 * sun;
+    highlight = pow(max(dot(n, h), 0.0), vMaterial.x) * vMaterial.y * sun;
   }
   float edge = 1.0 - max(dot(n, v), 0.0);
-  vec3 light = vColour * (vLight + uSunColour * sun + uRimColour * (edge * edge * edge * vMaterial.y)) + uSunColour * highlight;
+  vec3 light = vColour * (vLight + uSunColour * sun + uRimColour * (edge * edge * edge * vMaterial.z)) + uSunColour * highlight;
   outColour = vec4(finish(light), 1.0);
 #endif
 }
