@@ -25,6 +25,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "bench/Statistics.h"
 
 namespace {
 
@@ -99,12 +100,6 @@ std::map<int, std::vector<double>>& peaks() {
   return p;
 }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 void BM_PeakMemory(benchmark::State& state) {
   const auto which = static_cast<Case>(state.range(0));
   // Two untimed runs fill the caches: the driver's shader cache holds all that a case compiles
@@ -113,7 +108,7 @@ void BM_PeakMemory(benchmark::State& state) {
   static std::map<int, bool> warmed;
   if (!warmed[which]) warmed[which] = peakMb(which) >= 0.0 && peakMb(which) >= 0.0;
   std::vector<double>& mine = peaks()[which];
-  const double bare = median(peaks()[kBare]);
+  const double bare = bench::median(peaks()[kBare]);
   for (auto _ : state) {
     const double mb = peakMb(which);
     if (mb < 0.0) {
@@ -129,8 +124,6 @@ void BM_PeakMemory(benchmark::State& state) {
   state.counters["goal_x_bare"] = which == kBare ? 1.0 : 1.3;
 }
 
-double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 // Bare first, so its median is there when the game's cases report against it. The times the
 // table shows are the benchmark's own bookkeeping; the figures are the counters.
@@ -140,7 +133,7 @@ BENCHMARK(BM_PeakMemory)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
-    ->ComputeStatistics("min", minOf)
-    ->ComputeStatistics("max", maxOf);
+    ->ComputeStatistics("min", bench::minOf)
+    ->ComputeStatistics("max", bench::maxOf);
 
 }  // namespace

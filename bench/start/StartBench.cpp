@@ -27,6 +27,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "bench/Statistics.h"
 
 namespace {
 
@@ -133,12 +134,6 @@ std::map<std::pair<int, int>, std::vector<double>>& times() {
   return t;
 }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 void BM_Start(benchmark::State& state) {
   const auto program = static_cast<Program>(state.range(0));
   const auto cache = static_cast<Cache>(state.range(1));
@@ -148,7 +143,7 @@ void BM_Start(benchmark::State& state) {
   for (int fill = 0; fill < 2 && cache == kWarm && !filled[{program, seed}]; ++fill)  // untimed
     if (timeToFirstFrame(program, kWarm, seed).first < 0.0 || fill == 1) filled[{program, seed}] = true;
   std::vector<double>& mine = times()[{program, cache}];
-  const double bare = median(times()[{kBare, cache}]);
+  const double bare = bench::median(times()[{kBare, cache}]);
   for (auto _ : state) {
     const Presented t = timeToFirstFrame(program, cache, seed);
     if (t.first < 0.0) {
@@ -169,8 +164,6 @@ void BM_Start(benchmark::State& state) {
   state.counters["goal_x_bare"] = program == kGame ? 1.5 : program == kWatch ? 2.0 : 1.0;
 }
 
-double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 // Bare first, so its median is there when the game's cases report against it.
 BENCHMARK(BM_Start)
@@ -180,7 +173,7 @@ BENCHMARK(BM_Start)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(7)
-    ->ComputeStatistics("min", minOf)
-    ->ComputeStatistics("max", maxOf);
+    ->ComputeStatistics("min", bench::minOf)
+    ->ComputeStatistics("max", bench::maxOf);
 
 }  // namespace

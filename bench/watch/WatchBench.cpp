@@ -22,6 +22,7 @@
 #include "engine/core/World.h"
 #include "game/content/FighterContent.h"
 #include "game/watch/SceneWatch.h"
+#include "bench/Statistics.h"
 
 namespace {
 
@@ -127,14 +128,12 @@ void BM_WatchProcess(benchmark::State& state) {
   }
   state.counters["goal"] = kGoal;
 }
-double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 BENCHMARK(BM_WatchProcess)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
-    ->ComputeStatistics("min", minOf)
-    ->ComputeStatistics("max", maxOf);
+    ->ComputeStatistics("min", bench::minOf)
+    ->ComputeStatistics("max", bench::maxOf);
 
 }  // namespace
