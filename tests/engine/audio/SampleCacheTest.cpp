@@ -4,18 +4,20 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/SampleCache.h"
 #include "engine/audio/SoundClip.h"
+#include "tests/engine/core/FileBytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::SampleCache;
+using enginetest::bytesOf;
+using enginetest::put;
 
 class SampleCacheTest : public testing::Test {
  protected:
@@ -25,15 +27,6 @@ class SampleCacheTest : public testing::Test {
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
-
-  std::vector<char> bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  void put(const std::string& path, const std::vector<char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
 
   fs::path dir;
   const std::vector<float> samples{0.0f, 0.25f, -0.5f, 1.0f, -1.0f, 0.125f, 0.0f};

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,25 +15,18 @@
 #include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
+#include "tests/engine/core/FileBytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::ProgramBinaryCache;
+using enginetest::bytesOf;
+using enginetest::put;
 
 fs::path scratch() {
   return fs::temp_directory_path() /
          ("ringside_programs_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
-}
-
-std::vector<char> bytesOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void put(const fs::path& path, const std::vector<char>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(ProgramBinaryCacheTest, AnEntryReadsBackUnderItsKeyAndADamagedOneAsNone) {
